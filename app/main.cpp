@@ -1,0 +1,2 @@
+#include "engine/core/World.h"
+int main() { return 0; }

@@ -1,0 +1,42 @@
+// Singleton<T>: a lazily created service in a process-wide registry. The game
+// never resets services; tests do, through SingletonRegistry::TearDownAll,
+// which destroys them in reverse creation order.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class SingletonRegistry {
+public:
+  static void Register(std::function<void()> destroy);
+  // Destroys every registered service, newest first. A test facility.
+  static void TearDownAll();
+  static size_t Count();
+};
+
+template <typename T>
+class Singleton {
+public:
+  static T& Instance() {
+    if (slot == nullptr) {
+      slot = new T();
+      SingletonRegistry::Register([] {
+        delete slot;
+        slot = nullptr;
+      });
+    }
+    return *slot;
+  }
+  static bool Exists() { return slot != nullptr; }
+
+protected:
+  Singleton() = default;
+  ~Singleton() = default;
+
+private:
+  static inline T* slot = nullptr;
+};
+
+}  // namespace engine

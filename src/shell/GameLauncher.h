@@ -1,0 +1,31 @@
+// GameLauncher: the one entry the executable calls. It applies the launch
+// options, creates the root object and runs the loop on the given platform
+// until the game quits or the frame limit is reached.
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace siege {
+
+struct LaunchOptions {
+  bool Headless = false;
+  bool Autoplay = false;
+  int LevelFrom = 0;  // 0: no range given
+  int LevelTo = 0;
+  int64_t Frames = 0;  // 0: run until quit
+  std::optional<uint64_t> Seed;
+  std::string ScreenshotPath;
+  std::string SettingsPath;
+};
+
+class GameLauncher {
+public:
+  // Returns the process exit code.
+  static int Run(engine::Platform& platform, const LaunchOptions& options);
+};
+
+}  // namespace siege
