@@ -99,6 +99,21 @@ std::vector<std::string> AssetBundle::List(const std::string& assetsDir) {
 }
 
 std::shared_ptr<BundleMainAsset> AssetBundle::Load(const std::string& assetsDir, const std::string& name) {
+  return LoadCore(assetsDir, name, nullptr);
+}
+
+std::vector<DataError> AssetBundle::Check(const std::string& assetsDir, const std::string& name) {
+  std::vector<DataError> problems;
+  try {
+    LoadCore(assetsDir, name, &problems);
+  } catch (const DataError& error) {
+    problems.push_back(error);
+  }
+  return problems;
+}
+
+std::shared_ptr<BundleMainAsset> AssetBundle::LoadCore(const std::string& assetsDir, const std::string& name,
+                                                       std::vector<DataError>* problems) {
   std::string lower = ToLower(name);
   // The main asset is named like the bundle's file name up to its first ".".
   std::string mainName = lower.substr(0, lower.find('.'));
@@ -122,35 +137,41 @@ std::shared_ptr<BundleMainAsset> AssetBundle::Load(const std::string& assetsDir,
   int position = 0;
   for (const auto& item : manifest["assets"]) {
     ++position;
-    if (!item.is_object() || !item.contains("key") || !item["key"].is_string() || !item.contains("type") ||
-        !item["type"].is_string()) {
-      throw DataError(manifestPath, position, "assets[" + std::to_string(position) + "]",
-                      "an entry with string \"key\" and \"type\"");
-    }
     AssetEntry entry;
-    entry.Bundle = lower;
-    entry.Key = item["key"].get<std::string>();
-    entry.Type = item["type"].get<std::string>();
-    entry.Json = item;
-    entry.Directory = directory;
-    entry.ManifestPath = manifestPath;
-    entry.Index = position;
-    for (const auto& reference : main->References) {
-      if (reference.first == entry.Key) {
-        throw DataError(manifestPath, position, entry.Key, "a unique asset key (duplicate)");
-      }
-    }
     std::shared_ptr<Asset> asset;
-    if (const AssetLoader* loader = AssetLoaders::Find(entry.Type)) {
-      asset = (*loader)(entry);
-    } else if (item.contains("value")) {
-      auto json = std::make_shared<JsonAsset>();
-      json->Value = item["value"];
-      asset = json;
-    } else {
-      throw DataError(manifestPath, position, entry.Key, "a known asset type, got \"" + entry.Type + "\"");
+    try {
+      if (!item.is_object() || !item.contains("key") || !item["key"].is_string() || !item.contains("type") ||
+          !item["type"].is_string()) {
+        throw DataError(manifestPath, position, "assets[" + std::to_string(position) + "]",
+                        "an entry with string \"key\" and \"type\"");
+      }
+      entry.Bundle = lower;
+      entry.Key = item["key"].get<std::string>();
+      entry.Type = item["type"].get<std::string>();
+      entry.Json = item;
+      entry.Directory = directory;
+      entry.ManifestPath = manifestPath;
+      entry.Index = position;
+      for (const auto& reference : main->References) {
+        if (reference.first == entry.Key) {
+          throw DataError(manifestPath, position, entry.Key, "a unique asset key (duplicate)");
+        }
+      }
+      if (const AssetLoader* loader = AssetLoaders::Find(entry.Type)) {
+        asset = (*loader)(entry);
+      } else if (item.contains("value")) {
+        auto json = std::make_shared<JsonAsset>();
+        json->Value = item["value"];
+        asset = json;
+      } else {
+        throw DataError(manifestPath, position, entry.Key, "a known asset type, got \"" + entry.Type + "\"");
+      }
+      if (!asset) throw DataError(manifestPath, position, entry.Key, "an asset (the loader gave none)");
+    } catch (const DataError& error) {
+      if (!problems) throw;
+      problems->push_back(error);
+      continue;
     }
-    if (!asset) throw DataError(manifestPath, position, entry.Key, "an asset (the loader gave none)");
     asset->name = entry.Key;
     main->Add(entry.Key, std::move(asset));
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/DataError.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ public:
 
   // Reads the manifest and loads every entry. Throws DataError.
   static std::shared_ptr<BundleMainAsset> Load(const std::string& assetsDir, const std::string& name);
+  // Loads like Load but goes on past bad entries, collecting every problem.
+  static std::vector<DataError> Check(const std::string& assetsDir, const std::string& name);
+
+private:
+  static std::shared_ptr<BundleMainAsset> LoadCore(const std::string& assetsDir, const std::string& name,
+                                                   std::vector<DataError>* problems);
 };
 
 std::string ToLower(std::string text);

@@ -53,7 +53,7 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
   if (!state) return;
   state->Current = h;
   state->Wait = Kind;
-  state->RegisteredFrame = Time::frameCount;
+  state->RegisteredFrame = Time::inFrame ? Time::frameCount : Time::frameCount - 1;
   state->RegisteredFixedStep = Time::fixedStepCount;
   if (Kind == RoutineWait::Seconds) {
     state->ResumeAt = static_cast<double>(Time::time) + Amount;

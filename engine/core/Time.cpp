@@ -12,6 +12,7 @@ void Time::Reset() {
   realtimeSinceStartup = 0.0;
   frameCount = 0;
   fixedStepCount = 0;
+  inFrame = false;
   timeScale = 1.0f;
   targetFrameRate = 60;
 }

@@ -20,6 +20,8 @@ struct Time {
   static inline double realtimeSinceStartup = 0.0;
   static inline int64_t frameCount = 0;
   static inline uint64_t fixedStepCount = 0;
+  // True while World::Frame runs; routines started between frames belong to the next one.
+  static inline bool inFrame = false;
   static inline float timeScale = 1.0f;
   static inline int targetFrameRate = 60;
 

@@ -179,6 +179,7 @@ void World::CompactLive() {
 }
 
 void World::Frame(float realDt, bool render) {
+  Time::inFrame = true;
   Time::unscaledDeltaTime = realDt;
   Time::deltaTime = realDt * Time::timeScale;
   Time::realtimeSinceStartup += realDt;
@@ -244,6 +245,7 @@ void World::Frame(float realDt, bool render) {
     }
   }
   ++Time::frameCount;
+  Time::inFrame = false;
 }
 
 void World::BroadcastApplicationPause(bool paused) {

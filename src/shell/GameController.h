@@ -1,0 +1,56 @@
+// GameController: the game's root object. It runs the start-up sequence (the
+// loading routine reads the tables and starts the services in a fixed order),
+// drives the per-frame and per-physics-step work of the services, and writes
+// the save when the application goes to the background or quits.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "src/shell/SceneServices.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace siege {
+
+class GameController : public engine::Component {
+public:
+  static inline GameController* Instance = nullptr;
+
+  // True once the loading routine has run its first step.
+  bool IsInit = false;
+  // Every newly made soldier takes this over as its GPU-body switch.
+  bool IsGPUEntity = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update(float dt) override;
+  void FixedUpdate(float dt) override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  void InitConfig();
+  engine::Routine OpenLoadAct();
+  void LoadPlayerData();
+  void CallFirstMethod();
+  void InitGameData();
+  void PreloadAsset();
+  void PreloadBattleAsset();
+
+  // Scene switching; isCloseLoad is accepted and not used.
+  engine::Routine LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete,
+                            std::function<void()> loadComplete, std::function<bool()> isCloseLoad, float delayTime);
+
+  // Set when the loading routine finished all of its frames (the map is shown).
+  bool LoadingFinished() const { return loadingFinished; }
+  // The message of the start-up step that failed, if one did.
+  const std::optional<std::string>& StartupError() const { return startupError; }
+
+private:
+  bool loadingFinished = false;
+  std::optional<std::string> startupError;
+};
+
+}  // namespace siege
