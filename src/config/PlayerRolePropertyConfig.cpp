@@ -1,0 +1,45 @@
+#include "src/config/PlayerRolePropertyConfig.h"
+
+#include "src/config/ConfigRowReader.h"
+#include "src/config/ConfigRowWriter.h"
+
+namespace siege {
+
+const std::vector<std::string>& PlayerRolePropertyConfig::Columns() {
+  static const std::vector<std::string> columns{
+      "Id", "InfantryKey", "InfantryValue", "PikemanKey", "PikemanValue", "CavalryKey", "CavalryValue",
+      "UpgradeCoins"
+  };
+  return columns;
+}
+
+void PlayerRolePropertyConfig::DeSerialize(const ConfigCells& cells) {
+  ConfigRowReader row(cells, Columns());
+  Id = row.Int(0);
+  InfantryKey = row.IntList(1);
+  InfantryValue = row.FloatList(2);
+  PikemanKey = row.IntList(3);
+  PikemanValue = row.FloatList(4);
+  CavalryKey = row.IntList(5);
+  CavalryValue = row.FloatList(6);
+  UpgradeCoins = row.Int(7);
+  row.Finish(*this);
+}
+
+std::shared_ptr<IConfig> PlayerRolePropertyConfig::Clone() const { return std::make_shared<PlayerRolePropertyConfig>(*this); }
+
+std::string PlayerRolePropertyConfig::CopyValueToExcel() const {
+  ConfigRowWriter line;
+  line.Add(Id);
+  line.Add(InfantryKey);
+  line.Add(InfantryValue);
+  line.Add(PikemanKey);
+  line.Add(PikemanValue);
+  line.Add(CavalryKey);
+  line.Add(CavalryValue);
+  line.Add(UpgradeCoins);
+  line.Add(ConfigName);
+  return line.Text();
+}
+
+}  // namespace siege
