@@ -1,0 +1,16 @@
+// PreLoad() lives apart from the rest of ConfigService because it is the only
+// part that reaches the resource service.
+#include "src/config/ConfigService.h"
+
+#include "src/resources/ResourcesService.h"
+
+namespace siege {
+
+void ConfigService::PreLoad() {
+  ResourcesService* resources = ResourcesService::Instance;
+  if (resources == nullptr) throw std::runtime_error("ConfigService.PreLoad: the resource service is not created");
+  resources->LoadBundle("Config");
+  PreLoad(resources->GetAllAsset("Config"));
+}
+
+}  // namespace siege
