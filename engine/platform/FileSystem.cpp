@@ -1,0 +1,148 @@
+#include "engine/platform/FileSystem.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Without this the rename itself may not survive a power cut.
+void SyncDirectory(const fs::path& directory) {
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string TemporaryNameFor(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  return target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::string TimestampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+bool FileSystem::EnsureDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (fs::is_directory(path)) return true;
+  Log::Error("cannot create the folder {0}: {1}", path, ec ? ec.message() : std::string("not a folder"));
+  return false;
+}
+
+bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  const fs::path target(path);
+  const std::string temporary = TemporaryNameFor(target);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Log::Error("cannot write {0}: {1}", path, ErrnoText(errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes);
+  int error = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    Log::Error("cannot write {0}: {1}", path, ErrnoText(error));
+    return false;
+  }
+  SyncDirectory(target.parent_path());
+  return true;
+}
+
+std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string content;
+  if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool FileSystem::Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+std::optional<std::string> FileSystem::KeepAside(const std::string& path, const std::string& tag) {
+  const std::string base = path + "." + tag + "-" + TimestampNow();
+  for (int n = 0; n < 1000; ++n) {
+    const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
+    // RENAME_NOREPLACE: an earlier file kept aside must never be replaced by a later one.
+    int result = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL && !Exists(aside)) result = ::rename(path.c_str(), aside.c_str());
+    if (result == 0) {
+      SyncDirectory(fs::path(path).parent_path());
+      return aside;
+    }
+    if (errno != EEXIST) break;
+  }
+  Log::Error("cannot move {0} aside: {1}", path, ErrnoText(errno));
+  return std::nullopt;
+}
+
+}  // namespace engine
