@@ -26,7 +26,9 @@ void PlayerRolePropertyConfig::DeSerialize(const ConfigCells& cells) {
   row.Finish(*this);
 }
 
-std::shared_ptr<IConfig> PlayerRolePropertyConfig::Clone() const { return std::make_shared<PlayerRolePropertyConfig>(*this); }
+std::shared_ptr<IConfig> PlayerRolePropertyConfig::Clone() const {
+  return std::make_shared<PlayerRolePropertyConfig>(*this);
+}
 
 std::string PlayerRolePropertyConfig::CopyValueToExcel() const {
   ConfigRowWriter line;

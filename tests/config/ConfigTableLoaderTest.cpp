@@ -48,7 +48,8 @@ TEST(ConfigTableLoaderTest, TableWithOnlyAHeaderHasNoRows) {
 }
 
 TEST(ConfigTableLoaderTest, StringCellKeepsItsTextAndTurnsBackslashNIntoLineBreak) {
-  auto category = ConfigTableLoader::Parse("AdScene", "Id\tName\tGroupType\tGDTID\n3\tScreen\t2\tline\\none\n", "s.tsv");
+  auto category =
+      ConfigTableLoader::Parse("AdScene", "Id\tName\tGroupType\tGDTID\n3\tScreen\t2\tline\\none\n", "s.tsv");
   auto scenes = std::dynamic_pointer_cast<AdSceneCategory>(category);
   ASSERT_NE(scenes, nullptr);
   EXPECT_EQ(scenes->TryGetRow(3)->Name, "Screen");
