@@ -19,8 +19,7 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 void AnimationCurve::AddKey(const Keyframe& key) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), key.time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto it = std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
   keys.insert(it, key);
 }
 
@@ -28,8 +27,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return 0.0f;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   float span = b.time - a.time;

@@ -27,13 +27,13 @@ public:
 
 // One entry of a bundle manifest as the loader sees it.
 struct AssetEntry {
-  std::string Bundle;       // lower-case bundle name
-  std::string Key;          // the asset's name as written
-  std::string Type;         // "table", "tuning", "prefab", ...
-  nlohmann::json Json;      // the whole entry
-  std::string Directory;    // the bundle folder, for "file" references
-  std::string ManifestPath; // for error messages
-  int Index = 0;            // position in the manifest, 1-based
+  std::string Bundle;        // lower-case bundle name
+  std::string Key;           // the asset's name as written
+  std::string Type;          // "table", "tuning", "prefab", ...
+  nlohmann::json Json;       // the whole entry
+  std::string Directory;     // the bundle folder, for "file" references
+  std::string ManifestPath;  // for error messages
+  int Index = 0;             // position in the manifest, 1-based
 
   // Reads the file an entry names (relative to the bundle folder); throws DataError.
   std::string ReadFileText(const std::string& relative) const;

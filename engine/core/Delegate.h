@@ -58,14 +58,13 @@ public:
 
   // A lambda with its own identity: equal only to copies of this delegate.
   template <typename F>
-    requires(std::is_invocable_r_v<R, F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
-             !std::is_same_v<std::decay_t<F>, Delegate>)
-  Delegate(F&& function) : call(std::forward<F>(function)), key(DelegateKey::Unique()) {}
+  requires(std::is_invocable_r_v<R, F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+           !std::is_same_v<std::decay_t<F>, Delegate>) Delegate(F&& function)
+      : call(std::forward<F>(function)), key(DelegateKey::Unique()) {}
 
   // A lambda with an explicit identity, for listeners added and removed by key.
   template <typename F>
-  Delegate(DelegateKey explicitKey, F&& function)
-      : call(std::forward<F>(function)), key(explicitKey) {}
+  Delegate(DelegateKey explicitKey, F&& function) : call(std::forward<F>(function)), key(explicitKey) {}
 
   R operator()(Args... args) const { return call(args...); }
   explicit operator bool() const { return static_cast<bool>(call); }

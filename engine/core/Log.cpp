@@ -111,14 +111,13 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-  return std::any_of(records.begin(), records.end(), [&](const LogRecord& r) {
-    return r.Level == level && r.Text.find(text) != std::string::npos;
-  });
+  return std::any_of(records.begin(), records.end(),
+                     [&](const LogRecord& r) { return r.Level == level && r.Text.find(text) != std::string::npos; });
 }
 
 size_t LogCapture::Count(LogLevel level) const {
-  return static_cast<size_t>(std::count_if(records.begin(), records.end(),
-                                           [&](const LogRecord& r) { return r.Level == level; }));
+  return static_cast<size_t>(
+      std::count_if(records.begin(), records.end(), [&](const LogRecord& r) { return r.Level == level; }));
 }
 
 }  // namespace engine

@@ -109,8 +109,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
 }
 
 void Object::RemoveComponent(Component* component) {
-  auto it = std::find_if(components.begin(), components.end(),
-                         [&](const auto& c) { return c.get() == component; });
+  auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == component; });
   if (it == components.end()) return;
   if (component->live) {
     world->UnregisterLive(*component);
@@ -118,8 +117,7 @@ void Object::RemoveComponent(Component* component) {
   }
   if (component->awoken) component->OnDestroy();
   // Find again: OnDestroy may have changed the list.
-  it = std::find_if(components.begin(), components.end(),
-                    [&](const auto& c) { return c.get() == component; });
+  it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == component; });
   if (it != components.end()) components.erase(it);
 }
 

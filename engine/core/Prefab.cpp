@@ -54,7 +54,7 @@ void PrefabAsset::Validate() const {
   // Building under a throw-away world would need a second world; checking the
   // shape and the component types is what can go wrong in data.
   std::function<void(const nlohmann::json&, const std::string&)> check = [&](const nlohmann::json& node,
-                                                                            const std::string& path) {
+                                                                             const std::string& path) {
     if (!node.is_object()) throw DataError(where, 0, path, "an object description");
     ReadVec3(node, "position", glm::vec3(0), where);
     ReadVec3(node, "euler", glm::vec3(0), where);
@@ -65,8 +65,8 @@ void PrefabAsset::Validate() const {
           throw DataError(where, 0, path + ".components", "entries with a string \"type\"");
         }
         if (!ComponentFactory::Find(c["type"].get<std::string>())) {
-          throw DataError(where, 0, path + ".components", "a known component type, got \"" +
-                                                              c["type"].get<std::string>() + "\"");
+          throw DataError(where, 0, path + ".components",
+                          "a known component type, got \"" + c["type"].get<std::string>() + "\"");
         }
       }
     }
@@ -116,7 +116,8 @@ void PrefabAsset::RegisterAssetType() {
       try {
         description = nlohmann::json::parse(text);
       } catch (const nlohmann::json::parse_error& ex) {
-        throw DataError(entry.FilePath(entry.Json["file"].get<std::string>()), 0, "", std::string("valid JSON: ") + ex.what());
+        throw DataError(entry.FilePath(entry.Json["file"].get<std::string>()), 0, "",
+                        std::string("valid JSON: ") + ex.what());
       }
     } else {
       throw DataError(entry.ManifestPath, entry.Index, entry.Key, "a prefab with \"object\" or \"file\"");

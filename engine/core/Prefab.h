@@ -16,7 +16,8 @@
 namespace engine {
 
 // Builds a component from its prefab fields; throws DataError for bad fields.
-using ComponentMaker = std::function<std::unique_ptr<Component>(const nlohmann::json& fields, const std::string& where)>;
+using ComponentMaker =
+    std::function<std::unique_ptr<Component>(const nlohmann::json& fields, const std::string& where)>;
 
 class ComponentFactory {
 public:

@@ -123,8 +123,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(std::count_if(states.begin(), states.end(),
-                                           [](const auto& s) { return !s->Finished; }));
+  return static_cast<size_t>(std::count_if(states.begin(), states.end(), [](const auto& s) { return !s->Finished; }));
 }
 
 bool RoutineScheduler::HostAlive(const RoutineState& state) const {

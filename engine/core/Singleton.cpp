@@ -10,9 +10,7 @@ std::vector<std::function<void()>>& Destroyers() {
 
 }  // namespace
 
-void SingletonRegistry::Register(std::function<void()> destroy) {
-  Destroyers().push_back(std::move(destroy));
-}
+void SingletonRegistry::Register(std::function<void()> destroy) { Destroyers().push_back(std::move(destroy)); }
 
 void SingletonRegistry::TearDownAll() {
   auto& destroyers = Destroyers();

@@ -76,15 +76,11 @@ glm::vec3 Transform::Position() const {
   return glm::vec3(LocalToWorld()[3]);
 }
 
-glm::quat Transform::Rotation() const {
-  return parent ? parent->Rotation() * localRotation : localRotation;
-}
+glm::quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 
-glm::vec3 Transform::LossyScale() const {
-  return parent ? parent->LossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
 void Transform::SetPosition(const glm::vec3& world) {
   if (!parent) {
@@ -133,9 +129,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localPosition = parent->InverseTransformPoint(worldPos);
       localRotation = glm::inverse(parent->Rotation()) * worldRot;
       glm::vec3 ps = parent->LossyScale();
-      localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+      localScale =
+          glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     } else {
       localPosition = worldPos;
       localRotation = worldRot;

@@ -84,8 +84,8 @@ int TweenSystem::KillTarget(const void* target) {
 }
 
 int TweenSystem::ActiveCount() const {
-  return static_cast<int>(std::count_if(tweens.begin(), tweens.end(),
-                                        [](const auto& t) { return !t->Killed && !t->Completed; }));
+  return static_cast<int>(
+      std::count_if(tweens.begin(), tweens.end(), [](const auto& t) { return !t->Killed && !t->Completed; }));
 }
 
 void TweenSystem::LateFrame(float dt, float unscaledDt) {

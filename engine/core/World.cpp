@@ -53,9 +53,7 @@ Object* World::NewObject(const std::string& name) {
 
 Object* World::Create(const std::string& name) { return Current().NewObject(name); }
 
-Object* World::Instantiate(const Object& original, Transform* parent) {
-  return Current().CloneTree(original, parent);
-}
+Object* World::Instantiate(const Object& original, Transform* parent) { return Current().CloneTree(original, parent); }
 
 Object* World::CloneTree(const Object& original, Transform* parent) {
   Object* copy = NewObject(original.name);

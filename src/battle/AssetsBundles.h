@@ -21,8 +21,8 @@ enum class AssetsBundles : int {
 };
 
 inline constexpr std::array<AssetsBundles, 10> AllAssetsBundles = {
-    AssetsBundles::Config, AssetsBundles::Build, AssetsBundles::GameConfig, AssetsBundles::Barrier,
-    AssetsBundles::Lines,  AssetsBundles::UiEffect, AssetsBundles::Sound,   AssetsBundles::Map,
+    AssetsBundles::Config, AssetsBundles::Build,       AssetsBundles::GameConfig, AssetsBundles::Barrier,
+    AssetsBundles::Lines,  AssetsBundles::UiEffect,    AssetsBundles::Sound,      AssetsBundles::Map,
     AssetsBundles::Plane,  AssetsBundles::RoleGPUAnima};
 
 inline std::string ToString(AssetsBundles bundle) {

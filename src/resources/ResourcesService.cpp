@@ -139,9 +139,8 @@ engine::Object* ResourcesService::GetObjFromBundlePool(const std::string& assetN
 }
 
 engine::Object* ResourcesService::GetObjFromBundlePool(const std::string& assetName,
-                                                       const std::string& assetsBundleName,
-                                                       const glm::vec3& position, const glm::vec3& eulerAngles,
-                                                       engine::Transform* parent) {
+                                                       const std::string& assetsBundleName, const glm::vec3& position,
+                                                       const glm::vec3& eulerAngles, engine::Transform* parent) {
   std::string poolName = assetName + "@" + assetsBundleName;
   if (ObjectPoolHelper::Instance().HasPool(poolName)) {
     engine::Object* object = nullptr;

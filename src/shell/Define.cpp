@@ -13,10 +13,10 @@ engine::Object* Define::Container(engine::ObjectRef& slot, const char* name, boo
   return created;
 }
 
-#define SIEGE_CONTAINER(Property, NodeName, Keep)      \
-  engine::Object* Define::Property() {                 \
-    static engine::ObjectRef slot;                     \
-    return Container(slot, NodeName, Keep);            \
+#define SIEGE_CONTAINER(Property, NodeName, Keep) \
+  engine::Object* Define::Property() {            \
+    static engine::ObjectRef slot;                \
+    return Container(slot, NodeName, Keep);       \
   }
 
 SIEGE_CONTAINER(Root, "[Root]", true)

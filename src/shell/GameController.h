@@ -40,8 +40,8 @@ public:
   void PreloadBattleAsset();
 
   // Scene switching; isCloseLoad is accepted and not used.
-  engine::Routine LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete,
-                            std::function<void()> loadComplete, std::function<bool()> isCloseLoad, float delayTime);
+  engine::Routine LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete, std::function<void()> loadComplete,
+                            std::function<bool()> isCloseLoad, float delayTime);
 
   // Set when the loading routine finished all of its frames (the map is shown).
   bool LoadingFinished() const { return loadingFinished; }

@@ -30,11 +30,9 @@ TEST_F(RoutineTest, EachAwaiterResumesInItsPhase) {
     int framesUntilDone;  // whole frames of 1/60 s to run before the routine has ended
   };
   const Case cases[] = {
-      {"NextFrame", engine::NextFrame(), 1},
-      {"EndOfFrame", engine::EndOfFrame(), 1},
+      {"NextFrame", engine::NextFrame(), 1},         {"EndOfFrame", engine::EndOfFrame(), 1},
       {"NextFixedStep", engine::NextFixedStep(), 2},  // 1/60 s < 0.02 s: the first frame takes no step
-      {"Seconds", engine::Seconds(0.1), 6},
-      {"RealSeconds", engine::RealSeconds(0.1), 6},
+      {"Seconds", engine::Seconds(0.1), 6},          {"RealSeconds", engine::RealSeconds(0.1), 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,8 +39,8 @@ TEST_F(WorldTest, FrameRunsPhasesInOrderWithFixedStepsFromAccumulatedTime) {
   object->AddComponent<Recorder>(&journal);
   // 0.05 s holds two fixed steps of 0.02 s; the remainder carries over.
   engine::World::Current().Frame(0.05f, false);
-  std::vector<std::string> expected = {"r:Awake",       "r:OnEnable", "r:FixedUpdate", "r:FixedUpdate",
-                                       "r:Start",       "r:Update",   "r:LateUpdate"};
+  std::vector<std::string> expected = {"r:Awake", "r:OnEnable", "r:FixedUpdate", "r:FixedUpdate",
+                                       "r:Start", "r:Update",   "r:LateUpdate"};
   EXPECT_EQ(journal, expected);
   journal.clear();
   engine::World::Current().Frame(0.01f, false);  // 0.01 + 0.01 carried = one step

@@ -41,7 +41,6 @@ TEST_F(ResourcesServiceTest, BundleFileIsReleasedAfterADelayButAssetsStay) {
   RunFrames(10);  // > 0.1 s
   EXPECT_EQ(service->Bundles().at("build").assetBundle, nullptr);
   EXPECT_NE(service->GetAsset<engine::JsonAsset>("BuildMeg", "Build"), nullptr);
-
 }
 
 TEST_F(ResourcesServiceTest, MissingAssetsFailWithTheirNames) {

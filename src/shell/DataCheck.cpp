@@ -1,0 +1,34 @@
+#include "src/shell/DataCheck.h"
+
+#include "engine/core/AssetBundle.h"
+#include "src/battle/AssetsBundles.h"
+#include "src/shell/AssetTypes.h"
+
+#include <filesystem>
+
+namespace siege {
+
+int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
+  RegisterAssetTypes();
+  int problems = 0;
+  std::vector<std::string> bundles = engine::AssetBundle::List(assetsDir);
+  // Bundles the game loads by name must exist even when nothing else lists them.
+  for (AssetsBundles bundle : AllAssetsBundles) {
+    std::string lower = engine::ToLower(ToString(bundle));
+    if (std::find(bundles.begin(), bundles.end(), lower) == bundles.end()) {
+      out << (std::filesystem::path(assetsDir) / "bundles" / lower).string()
+          << ": a bundle folder with its manifest (missing)\n";
+      ++problems;
+    }
+  }
+  for (const std::string& name : bundles) {
+    for (const engine::DataError& error : engine::AssetBundle::Check(assetsDir, name)) {
+      out << error.what() << "\n";
+      ++problems;
+    }
+  }
+  out << "checked " << bundles.size() << " bundles: " << problems << (problems == 1 ? " problem" : " problems") << "\n";
+  return problems;
+}
+
+}  // namespace siege

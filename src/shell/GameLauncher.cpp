@@ -1,0 +1,51 @@
+#include "src/shell/GameLauncher.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "src/resources/ResourcesService.h"
+#include "src/shell/AssetTypes.h"
+#include "src/shell/GameController.h"
+
+namespace siege {
+namespace {
+// Without --frames, a screenshot is taken after this many frames and the game ends.
+constexpr int64_t DefaultScreenshotFrame = 120;
+}  // namespace
+
+int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  if (options.Seed) engine::Random::Seed(*options.Seed);
+  RegisterAssetTypes();
+
+  engine::Object* root = engine::World::Create("GameController");
+  root->AddComponent<ResourcesService>();
+  GameController* controller = root->AddComponent<GameController>();
+
+  engine::World& world = engine::World::Current();
+  int64_t limit = options.Frames;
+  if (!options.ScreenshotPath.empty() && limit == 0) limit = DefaultScreenshotFrame;
+  int exitCode = 0;
+  for (int64_t frame = 1;; ++frame) {
+    platform.PollEvents();
+    if (platform.QuitRequested()) break;
+    world.Frame(platform.FrameDelta(), platform.HasWindow());
+    platform.Present();
+    if (controller->StartupError()) {
+      engine::Log::Error("start-up failed: {0}", *controller->StartupError());
+      exitCode = 2;
+      break;
+    }
+    if (limit > 0 && frame >= limit) {
+      if (!options.ScreenshotPath.empty() && !platform.SaveScreenshot(options.ScreenshotPath)) {
+        engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+      }
+      break;
+    }
+  }
+  world.BroadcastApplicationQuit();
+  engine::Log::Info("quit after {0} frames ({1:.2f} s of game time)", engine::Time::frameCount, engine::Time::time);
+  return exitCode;
+}
+
+}  // namespace siege
