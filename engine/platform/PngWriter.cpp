@@ -5,29 +5,8 @@
 
 #include <stb/stb_image_write.h>
 
-#include <dlfcn.h>
-
-// Weak, so that a build which does not link the system's stb library still
-// links. When the linker dropped the library (it only satisfies a weak
-// reference, so --as-needed drops it), the encoder is looked up at run time.
-#pragma weak stbi_write_png_to_func
-
 namespace engine {
 namespace {
-
-using EncodeFunction = decltype(&stbi_write_png_to_func);
-
-EncodeFunction ResolveEncoder() {
-  if (&stbi_write_png_to_func != nullptr) return &stbi_write_png_to_func;
-  void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
-  return reinterpret_cast<EncodeFunction>(dlsym(library, "stbi_write_png_to_func"));
-}
-
-EncodeFunction Encoder() {
-  static const EncodeFunction encoder = ResolveEncoder();
-  return encoder;
-}
 
 void AppendBytes(void* context, void* data, int size) {
   if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
@@ -35,14 +14,14 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool PngWriter::Available() { return Encoder() != nullptr; }
+bool PngWriter::Available() { return true; }
 
 std::optional<std::string> PngWriter::Encode(int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0) return std::nullopt;
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return std::nullopt;
   if (!Available()) return std::nullopt;
   std::string bytes;
-  if (Encoder()(AppendBytes, &bytes, width, height, 4, rgba.data(), width * 4) == 0) return std::nullopt;
+  if (stbi_write_png_to_func(AppendBytes, &bytes, width, height, 4, rgba.data(), width * 4) == 0) return std::nullopt;
   return bytes;
 }
 
