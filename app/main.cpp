@@ -1,2 +1,83 @@
-#include "engine/core/World.h"
-int main() { return 0; }
+// siegeline: parses the platform flags, picks the window or the headless
+// platform and hands over to the game.
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Signals.h"
+#include "src/shell/DataCheck.h"
+#include "src/shell/GameLauncher.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <regex>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Siegeline: capture every tower on the map."};
+  app.set_version_flag("--version", SIEGELINE_VERSION);
+
+  siege::LaunchOptions options;
+  std::string dataDir = engine::AppPaths::DefaultPersistentDataDir();
+  std::string assetsDir = engine::AppPaths::DefaultAssetsDir(argv[0]);
+  std::string levels;
+  std::string logLevel = "info";
+  uint64_t seed = 0;
+  bool checkData = false;
+
+  app.add_option("--data-dir", dataDir, "Where saves, preferences and logs go")->capture_default_str();
+  app.add_option("--assets", assetsDir, "The game's data folder")->capture_default_str();
+  auto* seedOption = app.add_option("--seed", seed, "Seed for all gameplay randomness");
+  app.add_flag("--headless", options.Headless, "Run without a window or sound device");
+  app.add_flag("--autoplay", options.Autoplay, "Let a bot play the levels and print a result table");
+  app.add_option("--levels", levels, "Levels to autoplay, as A-B");
+  app.add_option("--frames", options.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", options.ScreenshotPath, "Write a PNG of the last frame");
+  app.add_option("--settings", options.SettingsPath, "Build settings file to use instead of the shipped one");
+  app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
+  app.add_flag("--check-data", checkData, "Validate every data file and exit");
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    engine::Log::SetLevel(engine::Log::ParseLevel(logLevel));
+  } catch (const std::invalid_argument& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  if (seedOption->count() > 0) options.Seed = seed;
+  if (!levels.empty()) {
+    std::smatch match;
+    if (!std::regex_match(levels, match, std::regex(R"((\d+)-(\d+))")) || std::stoi(match[1]) > std::stoi(match[2])) {
+      std::cerr << "--levels expects A-B with A <= B, got '" << levels << "'\n";
+      return 1;
+    }
+    options.LevelFrom = std::stoi(match[1]);
+    options.LevelTo = std::stoi(match[2]);
+  }
+  engine::AppPaths::SetAssetsDir(assetsDir);
+
+  if (checkData) {
+    int problems = siege::DataCheck::Run(assetsDir, std::cout);
+    return problems == 0 ? 0 : 1;
+  }
+
+  engine::AppPaths::SetPersistentDataDir(dataDir);
+  engine::Log::OpenFile((std::filesystem::path(dataDir) / "logs").string());
+  engine::Signals::Install();
+
+  std::unique_ptr<engine::Platform> platform;
+  if (!options.Headless) {
+    if (engine::SdlPlatform::DisplayAvailable()) {
+      platform = std::make_unique<engine::SdlPlatform>();
+    } else {
+      engine::Log::Info("no display found: running headless");
+      options.Headless = true;
+    }
+  }
+  if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();
+  int code = siege::GameLauncher::Run(*platform, options);
+  engine::Log::CloseFile();
+  return code;
+}
