@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetBundle.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 
 #include <filesystem>
@@ -26,6 +27,12 @@ int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
       out << error.what() << "\n";
       ++problems;
     }
+  }
+  try {
+    BuildSettings::Load((std::filesystem::path(assetsDir) / "settings" / "build.json").string());
+  } catch (const engine::DataError& error) {
+    out << error.what() << "\n";
+    ++problems;
   }
   out << "checked " << bundles.size() << " bundles: " << problems << (problems == 1 ? " problem" : " problems") << "\n";
   return problems;

@@ -5,7 +5,13 @@
 #include "engine/core/World.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/config/ConfigService.h"
+#include "src/player/GoldServices.h"
+#include "src/player/GuideService.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/player/PlayerLifecycle.h"
+#include "src/player/SkinServices.h"
 #include "src/resources/ResourcesService.h"
+#include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
 #include "src/shell/TimerService.h"
 
@@ -18,6 +24,9 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (TimerService::Exists()) {
+    TimerService::Instance().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
+  }
 }
 
 void GameController::Start() {
@@ -50,11 +59,32 @@ engine::Routine GameController::OpenLoadAct() {
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
 
-void GameController::LoadPlayerData() {}
+void GameController::LoadPlayerData() {
+  PlayerLifecycle::LoadPlayerData();
+  PlayerLifecycle::StoreGameVersion();
+}
 
-void GameController::CallFirstMethod() { InitGameData(); }
+void GameController::CallFirstMethod() {
+  InitGameData();
+  PlayerDataServices::Instance().InitData();
+  TimerService::Instance().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
+}
 
-void GameController::InitGameData() {}
+void GameController::InitGameData() {
+  GoldServices::Instance().InitReadData();
+  GuideService::Instance().InitGuideData();
+  BackMainServices::Instance().SetContext(&GuideService::Instance());
+  SkinServices::Instance().ReSetSkinData();
+  SkinServices::Instance().InitSkinData();
+  PlayerDataServices::Instance().CheckUpgreadesCount();
+  PlayerDataServices::Instance().RefreshAdTaskConfig();
+}
+
+void GameController::UpdateDay() { PlayerLifecycle::UpdateDay(); }
+
+void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
+
+void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
   ResourcesService* resources = ResourcesService::Instance;
@@ -71,9 +101,11 @@ void GameController::Update(float /*dt*/) {}
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
 
-void GameController::OnApplicationPause(bool /*paused*/) {}
+void GameController::OnApplicationPause(bool paused) {
+  if (paused) PlayerLifecycle::Save("pause");
+}
 
-void GameController::OnApplicationQuit() {}
+void GameController::OnApplicationQuit() { PlayerLifecycle::Save("quit"); }
 
 engine::Routine GameController::LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete,
                                           std::function<void()> loadComplete, std::function<bool()> /*isCloseLoad*/,

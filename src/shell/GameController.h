@@ -39,6 +39,12 @@ public:
   void PreloadAsset();
   void PreloadBattleAsset();
 
+  // The once-a-second day check and the day roll-over.
+  void UpdateDay();
+  void RefreshDayData();
+  // Social login with its one-time gold reward; `complete` runs only after a successful login.
+  void LoginToFB(std::function<void()> complete);
+
   // Scene switching; isCloseLoad is accepted and not used.
   engine::Routine LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete, std::function<void()> loadComplete,
                             std::function<bool()> isCloseLoad, float delayTime);
