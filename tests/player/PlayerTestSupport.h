@@ -10,11 +10,15 @@
 #include "src/config/ConfigService.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/DefaultPlayerHost.h"
+#include "src/player/GoldServices.h"
+#include "src/player/GuideService.h"
 #include "src/player/ManualPlayerClock.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
+#include "src/player/SkinServices.h"
 #include "src/player/StaticProgressionTuning.h"
+#include "src/shell/BackMainServices.h"
 #include "tests/support/GameTest.h"
 
 #include <map>
@@ -96,11 +100,17 @@ protected:
     ConfigService::Instance().PreLoad(assets);
   }
 
-  // The player-data half of start-up.
+  // The player-data half of start-up, in the root object's order.
   void StartGame() {
     PlayerLifecycle::LoadPlayerData();
     PlayerLifecycle::StoreGameVersion();
+    GoldServices::Instance().InitReadData();
+    GuideService::Instance().InitGuideData();
+    BackMainServices::Instance().SetContext(&GuideService::Instance());
+    SkinServices::Instance().ReSetSkinData();
+    SkinServices::Instance().InitSkinData();
     PlayerDataServices::Instance().CheckUpgreadesCount();
+    PlayerDataServices::Instance().RefreshAdTaskConfig();
     PlayerDataServices::Instance().InitData();
   }
 
