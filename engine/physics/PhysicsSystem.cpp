@@ -41,6 +41,17 @@ bool RayTouchesBounds(const Bounds& bounds, const glm::vec3& origin, const glm::
   return true;
 }
 
+constexpr uint32_t ColliderPrefetchDistance = 16;
+constexpr uint32_t ObjectPrefetchDistance = 8;
+
+// Asks for the first four cache lines of an object (a collider with its cached shape, or a
+// scene object with its transform).
+void Prefetch(const void* address) {
+  if (!address) return;
+  const char* bytes = static_cast<const char*>(address);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + line * 64);
+}
+
 uint64_t PairKey(uint32_t slotA, uint32_t slotB) {
   uint32_t lo = std::min(slotA, slotB);
   uint32_t hi = std::max(slotA, slotB);
@@ -213,7 +224,14 @@ void PhysicsSystem::UpdateContacts() {
 void PhysicsSystem::GatherProxies() {
   proxies.clear();
   uint32_t triggerReach = 0;
-  for (uint32_t s = 0; s < slots.size(); ++s) {
+  const uint32_t slotCount = static_cast<uint32_t>(slots.size());
+  for (uint32_t s = 0; s < slotCount; ++s) {
+    // Colliders and their objects lie all over the heap: fetch them a few slots ahead, the
+    // collider first and its object once the collider's owner pointer has arrived.
+    if (s + ColliderPrefetchDistance < slotCount) Prefetch(slots[s + ColliderPrefetchDistance].collider);
+    if (s + ObjectPrefetchDistance < slotCount) {
+      if (const Collider* ahead = slots[s + ObjectPrefetchDistance].collider) Prefetch(&ahead->GetObject());
+    }
     Collider* collider = slots[s].collider;
     if (!collider) continue;
     const Object& object = collider->GetObject();
@@ -223,7 +241,8 @@ void PhysicsSystem::GatherProxies() {
     if (row == 0) continue;
     const WorldShape& shape = collider->GetWorldShape();
     if (shape.Empty) continue;
-    proxies.push_back({s, layer, collider->isTrigger, &object, &shape});
+    proxies.push_back({shape.WorldBounds, shape.SegmentA, shape.SegmentB, shape.Radius, s, layer, collider->isTrigger,
+                       shape.IsRound(), &object, &shape});
     if (collider->isTrigger) triggerReach |= row;
   }
   // Solid colliders matter only where a trigger's layer can meet them.
@@ -242,7 +261,7 @@ void PhysicsSystem::FindOverlaps() {
     boxes.clear();
     footprints.clear();
     for (const Proxy& proxy : proxies) {
-      const Bounds& b = proxy.shape->WorldBounds;
+      const Bounds& b = proxy.bounds;
       boxes.push_back({b.Min.x, b.Min.z, b.Max.x, b.Max.z});
       footprints.push_back(std::max(b.Max.x - b.Min.x, b.Max.z - b.Min.z));
     }
@@ -258,8 +277,15 @@ void PhysicsSystem::FindOverlaps() {
     if (!a.trigger && !b.trigger) continue;
     if (((layerMatrix[a.layer] >> b.layer) & 1u) == 0) continue;
     if (a.object == b.object) continue;
-    if (!a.shape->WorldBounds.Intersects(b.shape->WorldBounds)) continue;
-    if (!Narrowphase::Overlap(*a.shape, *b.shape)) continue;
+    if (!a.bounds.Intersects(b.bounds)) continue;
+    if (a.round && b.round) {
+      float reach = a.radius + b.radius;
+      if (Narrowphase::SegmentSegmentDistanceSquared(a.segmentA, a.segmentB, b.segmentA, b.segmentB) > reach * reach) {
+        continue;
+      }
+    } else if (!Narrowphase::Overlap(*a.shape, *b.shape)) {
+      continue;
+    }
     uint64_t key = PairKey(a.slot, b.slot);
     overlapping.push_back(key);
     if (contacts.Contains(key)) continue;

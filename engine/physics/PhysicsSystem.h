@@ -72,10 +72,17 @@ private:
     // Registration number: never reused, orders reports and tells a reused slot apart.
     uint64_t serial = 0;
   };
+  // A collider's part in one contact pass. Bounds and round shapes are copied in while the
+  // collider is hot in the cache, so the pair tests rarely reach back into the colliders.
   struct Proxy {
+    Bounds bounds;
+    glm::vec3 segmentA;
+    glm::vec3 segmentB;
+    float radius;
     uint32_t slot;
     int layer;
     bool trigger;
+    bool round;
     const Object* object;
     const WorldShape* shape;
   };
