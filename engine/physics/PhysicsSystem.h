@@ -86,6 +86,13 @@ private:
     const Object* object;
     const WorldShape* shape;
   };
+  // A ray of unit direction with what the bounds test needs precomputed.
+  struct RayProbe {
+    glm::vec3 Origin;
+    glm::vec3 Direction;
+    glm::vec3 Inverse;
+    bool Parallel[3];
+  };
   struct NewPair {
     uint32_t slotA, slotB;
     uint64_t serialA, serialB;
@@ -97,7 +104,9 @@ private:
   void ReportNewPairs();
   Collider* LiveCollider(uint32_t slot, uint64_t serial) const;
   bool Deliver(const NewPair& pair, bool firstSide);
-  bool RayPrepare(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& unit) const;
+  bool RayPrepare(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayProbe& ray) const;
+  static bool RayTouchesBounds(const Bounds& bounds, const RayProbe& ray, float maxDistance);
+  bool RayAgainst(size_t index, const RayProbe& ray, uint32_t layerMask, float maxDistance, RaycastHit& hit) const;
 
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
