@@ -28,8 +28,10 @@ int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
       ++problems;
     }
   }
+  // A data folder without build settings (a bundle-only fixture) is checked for its bundles alone.
+  std::string settings = (std::filesystem::path(assetsDir) / "settings" / "build.json").string();
   try {
-    BuildSettings::Load((std::filesystem::path(assetsDir) / "settings" / "build.json").string());
+    if (std::filesystem::exists(settings)) BuildSettings::Load(settings);
   } catch (const engine::DataError& error) {
     out << error.what() << "\n";
     ++problems;

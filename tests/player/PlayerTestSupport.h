@@ -88,7 +88,8 @@ protected:
     tuning->SkinAD_CD = 600;
     tuning->OpenSuperRewardCount = 3;
     tuning->OpenSuperRewardRate = 30;
-    tuning->Guides = StaticProgressionTuning::LoadShippedGuides();
+    if (!guides) guides = StaticProgressionTuning::LoadShippedGuides();
+    tuning->Guides = guides;
     PlayerBindings::SetClock(clock);
     PlayerBindings::SetHost(host);
     PlayerBindings::SetWindows(windows);
@@ -129,6 +130,8 @@ protected:
   std::shared_ptr<RecordingHost> host;
   std::shared_ptr<RecordingWindows> windows;
   std::shared_ptr<StaticProgressionTuning> tuning;
+  // Kept across restarts; the shipped guides unless a test chose others.
+  std::shared_ptr<const GuideConfigs> guides;
 };
 
 }  // namespace siege::test
