@@ -1,7 +1,5 @@
 #include "src/player/ManualPlayerClock.h"
-#include "src/player/SystemPlayerClock.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace siege {
@@ -35,28 +33,6 @@ int64_t ManualPlayerClock::SecondsOfDay(int yyyymmdd) {
   parts.tm_mon = yyyymmdd / 100 % 100 - 1;
   parts.tm_mday = yyyymmdd % 100;
   return static_cast<int64_t>(timegm(&parts));
-}
-
-int64_t SystemPlayerClock::ClientNowSeconds() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-int SystemPlayerClock::ClintNow() const {
-  std::time_t time = static_cast<std::time_t>(ClientNowSeconds());
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return ToDayNumber(parts);
-}
-
-int64_t SystemPlayerClock::TomorrowTime() const {
-  std::time_t time = static_cast<std::time_t>(ClientNowSeconds());
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  parts.tm_hour = 0;
-  parts.tm_min = 0;
-  parts.tm_sec = 0;
-  parts.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&parts)) + SecondsPerDay;
 }
 
 }  // namespace siege
