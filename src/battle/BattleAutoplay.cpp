@@ -59,7 +59,8 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
   std::vector<AutoplayResult> results;
   PlayerBot* bot = root.GetComponent<PlayerBot>();
   if (!bot) bot = root.AddComponent<PlayerBot>();
-  EventServices::AddListener(CustomEventType::BuildChangeGroup, EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
+  EventServices::AddListener(CustomEventType::BuildChangeGroup,
+                             EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
   IPlayerDataView& player = BattleHooks::PlayerData();
   LevelServices& levels = LevelServices::Instance();
   BattleServices& battle = BattleServices::Instance();

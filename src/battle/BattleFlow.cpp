@@ -63,7 +63,8 @@ void BattleFlow::OnCloudLoadComplete() {
 void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
   IBattleWindow& window = BattleHooks::Window();
   if (window.IsPanelBattleOpen()) window.ClosePanelBattle();
-  TimerService::Instance().Decrease(CloudBackDelay, [] { BackToMainMenu(); }, 1.0f);
+  TimerService::Instance().Decrease(
+      CloudBackDelay, [] { BackToMainMenu(); }, 1.0f);
   if (CameraController::Instance) CameraController::Instance->AcMoveOver -= backListener;
 }
 

@@ -1,6 +1,9 @@
 #include "src/battle/BattleHooks.h"
 
 #include "engine/core/Random.h"
+#include "src/battle/GameConfigService.h"
+#include "src/config/ConfigService.h"
+#include "src/config/SkinConfig.h"
 
 namespace siege {
 namespace {
@@ -20,9 +23,25 @@ std::map<SkinType, std::string> ISkinView::UseRoleSkin() const {
           {SkinType::OnHorseWeapon, GetDefaultSkinModelID(SkinType::OnHorseWeapon)}};
 }
 
-std::string ISkinView::GetDefaultSkinModelID(SkinType slot) const { return ToString(slot) + "_0"; }
+std::string ISkinView::GetDefaultSkinModelID(SkinType slot) const {
+  return SkinModelOfRow(GameConfigService::Instance().GetDefaultSkin(slot));
+}
 
-int ISkinView::GetRanmSkin(SkinType /*slot*/) const { return engine::Random::Range(0, DefaultClothesChoices); }
+std::string ISkinView::SkinModelOfRow(int id) const {
+  auto row = ConfigService::sharedInstance().TryGet<SkinConfig>(id);
+  return row ? row->ModelID : "Skin_" + std::to_string(id);
+}
+
+int ISkinView::GetRanmSkin(SkinType slot) const {
+  std::vector<int> ids;
+  if (ConfigService::sharedInstance().GetCategory(typeid(SkinConfig))) {
+    for (const auto& row : ConfigService::sharedInstance().GetAll<SkinConfig>()) {
+      if (row->SkinType == static_cast<int>(slot)) ids.push_back(row->Id);
+    }
+  }
+  if (ids.empty()) return engine::Random::Range(0, DefaultClothesChoices);
+  return ids[engine::Random::Range(0, static_cast<int>(ids.size()))];
+}
 
 std::string ISkinView::GetSkinConfigModel(SkinType /*slot*/, int id) const { return SkinModelOfRow(id); }
 

@@ -70,7 +70,9 @@ public:
   virtual bool IsShake() const { return true; }
   virtual void AddGold(int value) { gold += value; }
   virtual int Gold() const { return gold; }
-  virtual int GetUseSkin(SkinType /*slot*/) const { return 0; }
+  // The map skin in use; the other slots are the skin service's.
+  virtual int GetUseSkin(SkinType /*slot*/) const { return DefaultMapSkin; }
+  static constexpr int DefaultMapSkin = 100;
   virtual void TryFlyGold() {}
 
 private:
@@ -87,10 +89,10 @@ public:
   virtual bool IsClothesDefaultSkin() const { return true; }
   virtual std::string GetDefaultSkinModelID(SkinType slot) const;
   // The model of the skin table row `id` (clothes rows 0, 5 and 3 are the kinds' default clothes).
-  virtual std::string SkinModelOfRow(int id) const { return "Clothes_" + std::to_string(id); }
+  virtual std::string SkinModelOfRow(int id) const;
   virtual int GetRanmSkin(SkinType /*slot*/) const;
   virtual std::string GetSkinConfigModel(SkinType slot, int id) const;
-  virtual std::string MapModel(int skinId) const { return "Map_" + std::to_string(skinId); }
+  virtual std::string MapModel(int skinId) const { return SkinModelOfRow(skinId); }
   virtual void Recycle() {}
   virtual void ShowRole(bool /*show*/) {}
 };

@@ -8,6 +8,7 @@
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
+#include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/battle/GameConfigService.h"
@@ -15,7 +16,6 @@
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/RoleServices.h"
-#include "src/battle/BuildAI.h"
 #include "src/config/AIRolePropertyConfig.h"
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
@@ -37,8 +37,8 @@ constexpr glm::vec4 White{1.0f};
 }  // namespace
 
 BattleServices::BattleServices() {
-  CoverMask = (1u << BattleLayers::BuildLayer) | (1u << BattleLayers::BarrierLayer) |
-              (1u << BattleLayers::GridPlaneLayer);
+  CoverMask =
+      (1u << BattleLayers::BuildLayer) | (1u << BattleLayers::BarrierLayer) | (1u << BattleLayers::GridPlaneLayer);
   InitBattleData();
 }
 
@@ -119,7 +119,8 @@ Com_BuildMeg* BattleServices::GetCom_BuildMeg(engine::Transform* parent) {
   host->GetTransform().SetParent(parent, false);
   host->GetTransform().SetLocalPosition(glm::vec3(0.0f));
   Com_BuildMeg* widget = nullptr;
-  if (host->GetTransform().ChildCount() > 0) widget = host->GetTransform().GetChild(0)->GetObject().GetComponent<Com_BuildMeg>();
+  if (host->GetTransform().ChildCount() > 0)
+    widget = host->GetTransform().GetChild(0)->GetObject().GetComponent<Com_BuildMeg>();
   if (!widget) return nullptr;
   widgetPool.emplace_back(widget, engine::ObjectRef(host));
   return widget;
@@ -196,14 +197,16 @@ void BattleServices::SetGroupRoleSkinMeg() {
     }
   }
   std::map<SkinType, std::string> defaults;
-  for (SkinType slot : {SkinType::Shield, SkinType::Weapon, SkinType::Lance, SkinType::Horse, SkinType::OnHorseWeapon}) {
+  for (SkinType slot :
+       {SkinType::Shield, SkinType::Weapon, SkinType::Lance, SkinType::Horse, SkinType::OnHorseWeapon}) {
     defaults[slot] = skins.GetDefaultSkinModelID(slot);
   }
   for (GroupType side : AllGroupTypes) {
     if (side == GroupType::One) continue;
     auto& looks = GroupRoleMeg[side];
     std::string clothes = skins.GetSkinConfigModel(SkinType::Clothes, skins.GetRanmSkin(SkinType::Clothes));
-    for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman}) looks[kind][SkinType::Clothes] = clothes;
+    for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman})
+      looks[kind][SkinType::Clothes] = clothes;
     looks[RoleType::Infantry][SkinType::Shield] = defaults[SkinType::Shield];
     looks[RoleType::Infantry][SkinType::Weapon] = defaults[SkinType::Weapon];
     looks[RoleType::Pikeman][SkinType::Lance] = defaults[SkinType::Lance];
@@ -223,7 +226,7 @@ const std::map<SkinType, std::string>* BattleServices::GetRoleSkinMeg(GroupType 
 }
 
 std::map<PropertyType, double> BattleServices::GetProperty(const std::vector<int>& keys,
-                                                          const std::vector<float>& values) {
+                                                           const std::vector<float>& values) {
   std::map<PropertyType, double> result;
   for (size_t i = 0; i < keys.size(); ++i) {
     if (!result.emplace(static_cast<PropertyType>(keys[i]), static_cast<double>(values.at(i))).second) {

@@ -36,15 +36,17 @@ std::string ToString(GridPlaneType value) {
   switch (value) {
 #define SIEGE_TILE(name) \
   case GridPlaneType::name: return #name;
-    SIEGE_TILE(None) SIEGE_TILE(Fill) SIEGE_TILE(LeftUpOuter) SIEGE_TILE(RightUpOuter) SIEGE_TILE(LeftDownOuter)
-    SIEGE_TILE(RightDownOuter) SIEGE_TILE(LeftEdge) SIEGE_TILE(RightEdge) SIEGE_TILE(UpEdge) SIEGE_TILE(BottomEdge)
-    SIEGE_TILE(LeftUpHalfOuter) SIEGE_TILE(RightUpHalfOuter) SIEGE_TILE(LeftDownHalfOuter)
-    SIEGE_TILE(RightDownHalfOuter) SIEGE_TILE(NoneLeftUp) SIEGE_TILE(NoneRightUp) SIEGE_TILE(NoneLeftDown)
-    SIEGE_TILE(NoneRightDown) SIEGE_TILE(Alone) SIEGE_TILE(Up) SIEGE_TILE(Down) SIEGE_TILE(Left) SIEGE_TILE(Right)
-    SIEGE_TILE(DownLeftHalfEdge) SIEGE_TILE(DownRightHalfEdge) SIEGE_TILE(LeftDownHalfEdge) SIEGE_TILE(LeftUpHalfEdge)
-    SIEGE_TILE(RightDownHalfEdge) SIEGE_TILE(RightUpHalfEdge) SIEGE_TILE(UpLeftHalfEdge) SIEGE_TILE(UpRightHalfEdge)
-    SIEGE_TILE(FillOnly) SIEGE_TILE(UpDownEdge) SIEGE_TILE(LeftRightEdge) SIEGE_TILE(LeftU) SIEGE_TILE(RightU)
-    SIEGE_TILE(UpU) SIEGE_TILE(DownU)
+    SIEGE_TILE(None)
+    SIEGE_TILE(Fill) SIEGE_TILE(LeftUpOuter) SIEGE_TILE(RightUpOuter) SIEGE_TILE(LeftDownOuter)
+        SIEGE_TILE(RightDownOuter) SIEGE_TILE(LeftEdge) SIEGE_TILE(RightEdge) SIEGE_TILE(UpEdge) SIEGE_TILE(BottomEdge)
+            SIEGE_TILE(LeftUpHalfOuter) SIEGE_TILE(RightUpHalfOuter) SIEGE_TILE(LeftDownHalfOuter)
+                SIEGE_TILE(RightDownHalfOuter) SIEGE_TILE(NoneLeftUp) SIEGE_TILE(NoneRightUp) SIEGE_TILE(NoneLeftDown)
+                    SIEGE_TILE(NoneRightDown) SIEGE_TILE(Alone) SIEGE_TILE(Up) SIEGE_TILE(Down) SIEGE_TILE(Left)
+                        SIEGE_TILE(Right) SIEGE_TILE(DownLeftHalfEdge) SIEGE_TILE(DownRightHalfEdge)
+                            SIEGE_TILE(LeftDownHalfEdge) SIEGE_TILE(LeftUpHalfEdge) SIEGE_TILE(RightDownHalfEdge)
+                                SIEGE_TILE(RightUpHalfEdge) SIEGE_TILE(UpLeftHalfEdge) SIEGE_TILE(UpRightHalfEdge)
+                                    SIEGE_TILE(FillOnly) SIEGE_TILE(UpDownEdge) SIEGE_TILE(LeftRightEdge)
+                                        SIEGE_TILE(LeftU) SIEGE_TILE(RightU) SIEGE_TILE(UpU) SIEGE_TILE(DownU)
 #undef SIEGE_TILE
   }
   return std::to_string(static_cast<int>(value));
@@ -52,15 +54,44 @@ std::string ToString(GridPlaneType value) {
 
 const std::array<GridPlaneType, 38>& AllGridPlaneTypes() {
   using G = GridPlaneType;
-  static const std::array<GridPlaneType, 38> all = {
-      G::None,          G::Fill,           G::LeftUpOuter,     G::RightUpOuter,      G::LeftDownOuter,
-      G::RightDownOuter, G::LeftEdge,      G::RightEdge,       G::UpEdge,            G::BottomEdge,
-      G::LeftUpHalfOuter, G::RightUpHalfOuter, G::LeftDownHalfOuter, G::RightDownHalfOuter, G::NoneLeftUp,
-      G::NoneRightUp,   G::NoneLeftDown,   G::NoneRightDown,   G::Alone,             G::Up,
-      G::Down,          G::Left,           G::Right,           G::DownLeftHalfEdge,  G::DownRightHalfEdge,
-      G::LeftDownHalfEdge, G::LeftUpHalfEdge, G::RightDownHalfEdge, G::RightUpHalfEdge, G::UpLeftHalfEdge,
-      G::UpRightHalfEdge, G::FillOnly,     G::UpDownEdge,      G::LeftRightEdge,     G::LeftU,
-      G::RightU,        G::UpU,            G::DownU};
+  static const std::array<GridPlaneType, 38> all = {G::None,
+                                                    G::Fill,
+                                                    G::LeftUpOuter,
+                                                    G::RightUpOuter,
+                                                    G::LeftDownOuter,
+                                                    G::RightDownOuter,
+                                                    G::LeftEdge,
+                                                    G::RightEdge,
+                                                    G::UpEdge,
+                                                    G::BottomEdge,
+                                                    G::LeftUpHalfOuter,
+                                                    G::RightUpHalfOuter,
+                                                    G::LeftDownHalfOuter,
+                                                    G::RightDownHalfOuter,
+                                                    G::NoneLeftUp,
+                                                    G::NoneRightUp,
+                                                    G::NoneLeftDown,
+                                                    G::NoneRightDown,
+                                                    G::Alone,
+                                                    G::Up,
+                                                    G::Down,
+                                                    G::Left,
+                                                    G::Right,
+                                                    G::DownLeftHalfEdge,
+                                                    G::DownRightHalfEdge,
+                                                    G::LeftDownHalfEdge,
+                                                    G::LeftUpHalfEdge,
+                                                    G::RightDownHalfEdge,
+                                                    G::RightUpHalfEdge,
+                                                    G::UpLeftHalfEdge,
+                                                    G::UpRightHalfEdge,
+                                                    G::FillOnly,
+                                                    G::UpDownEdge,
+                                                    G::LeftRightEdge,
+                                                    G::LeftU,
+                                                    G::RightU,
+                                                    G::UpU,
+                                                    G::DownU};
   return all;
 }
 
@@ -73,8 +104,7 @@ std::string ToString(FloorBuildType value) {
 }
 
 std::string ToString(CameraType value) {
-  static const char* names[] = {"Main",          "Battle",        "SkinShop",
-                                "BattleModel_0", "BattleModel_1", "MainToBattleModel_0"};
+  static const char* names[] = {"Main", "Battle", "SkinShop", "BattleModel_0", "BattleModel_1", "MainToBattleModel_0"};
   int i = static_cast<int>(value);
   return i >= 0 && i < 6 ? names[i] : std::to_string(i);
 }

@@ -9,7 +9,7 @@
 namespace siege {
 
 enum class GroupType : int { Zero = 0, One = 1, Two = 2, Three = 3, Four = 4, Five = 5, Six = 6 };
-inline constexpr std::array<GroupType, 7> AllGroupTypes = {GroupType::Zero, GroupType::One,  GroupType::Two,
+inline constexpr std::array<GroupType, 7> AllGroupTypes = {GroupType::Zero,  GroupType::One,  GroupType::Two,
                                                            GroupType::Three, GroupType::Four, GroupType::Five,
                                                            GroupType::Six};
 
@@ -86,7 +86,15 @@ enum class AiDataType : int { Custom = 0, Inside = 1 };
 enum class GPUAnimaArmsType : int { DAOBIN = 0, QIANGBIN = 1, QIBING = 2 };
 enum class MoveActionType : int { Null = 0, House = 1, Screen = 2 };
 enum class ColorState : int { Red = 0, Bule = 1 };
-enum class GuideType : int { Null = 0, FirstGame = 1, TwoGame = 2, Intensify = 3, UnitMeg = 4, GetSkin = 5, Evaluate = 6 };
+enum class GuideType : int {
+  Null = 0,
+  FirstGame = 1,
+  TwoGame = 2,
+  Intensify = 3,
+  UnitMeg = 4,
+  GetSkin = 5,
+  Evaluate = 6
+};
 
 enum class CameraType : int {
   Main = 0,

@@ -182,8 +182,7 @@ void BuildAI::CreateBuild() {
 }
 
 void BuildAI::AddFloor(FloorBuildType type) {
-  Floor* piece =
-      BuildServices::Instance().CreateOneFloor(BuildData.GroupType, BuildStartData.ShowRoleType, type);
+  Floor* piece = BuildServices::Instance().CreateOneFloor(BuildData.GroupType, BuildStartData.ShowRoleType, type);
   if (!piece) return;
   engine::Transform& t = piece->GetTransform();
   t.SetParent(&GetTransform(), false);

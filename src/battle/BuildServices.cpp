@@ -41,7 +41,8 @@ void BuildServices::LoadMap(int id) {
     if (engine::Object* map = ref.Get()) map->SetActive(skin == id);
   }
   if (MapOBJ.count(id) && MapOBJ[id].Get()) return;
-  engine::Object* map = Resources().GetObjFromBundlePool(BattleHooks::Skins().MapModel(id), ToString(AssetsBundles::Map));
+  engine::Object* map =
+      Resources().GetObjFromBundlePool(BattleHooks::Skins().MapModel(id), ToString(AssetsBundles::Map));
   if (!map) return;
   MapOBJ[id] = engine::ObjectRef(map);
   map->GetTransform().SetParent(&Define::Maps()->GetTransform(), false);
@@ -63,6 +64,7 @@ engine::Object* BuildServices::MapGrids() {
 void BuildServices::InitPool(GridPlaneType type, int count) {
   const std::string name = ToString(type);
   ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  if (!Resources().IsABLoaded(ToString(AssetsBundles::Plane))) Resources().LoadBundle(ToString(AssetsBundles::Plane));
   engine::Object* made = Resources().GetGameObject(ToString(AssetsBundles::Plane), name);
   if (!made) throw std::runtime_error(name + " not in " + ToString(AssetsBundles::Plane));
   made->name = name;

@@ -136,23 +136,23 @@ bool CameraController::SetCamera(CameraType target) {
   float startShadow = ShadowDistance;
   auto time = nowCameraMeg.ChangeTime.find(OldCameraType);
   float duration = time == nowCameraMeg.ChangeTime.end() ? DefaultChangeTime : time->second;
-  engine::Tween::To(0.0f, 1.0f, duration,
-                    [this, startPos, startAngles, startFov, startShadow](float v) {
-                      const CameraMeg& meg = nowCameraMeg;
-                      float d = meg.DefaultAnimationCurve.Evaluate(v);
-                      GetTransform().SetPosition(Lerp(startPos, PosTargte, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
-                      GetTransform().SetEulerAngles(
-                          Lerp(startAngles, AngleTargte, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
-                      if (MyCameraType == CameraType::BattleModel_1) {
-                        VertexPosOffset = 1.0f - v;
-                      } else if (MyCameraType == CameraType::BattleModel_0) {
-                        VertexPosOffset = v;
-                      } else {
-                        float f = meg.MyDistance ? meg.DistanceAnimationCurve.Evaluate(v) : d;
-                        FieldOfView = startFov + (nowFieldOfView - startFov) * f;
-                      }
-                      ShadowDistance = startShadow + (static_cast<float>(meg.ShadowDistance) - startShadow) * v;
-                    })
+  engine::Tween::To(
+      0.0f, 1.0f, duration,
+      [this, startPos, startAngles, startFov, startShadow](float v) {
+        const CameraMeg& meg = nowCameraMeg;
+        float d = meg.DefaultAnimationCurve.Evaluate(v);
+        GetTransform().SetPosition(Lerp(startPos, PosTargte, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
+        GetTransform().SetEulerAngles(Lerp(startAngles, AngleTargte, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
+        if (MyCameraType == CameraType::BattleModel_1) {
+          VertexPosOffset = 1.0f - v;
+        } else if (MyCameraType == CameraType::BattleModel_0) {
+          VertexPosOffset = v;
+        } else {
+          float f = meg.MyDistance ? meg.DistanceAnimationCurve.Evaluate(v) : d;
+          FieldOfView = startFov + (nowFieldOfView - startFov) * f;
+        }
+        ShadowDistance = startShadow + (static_cast<float>(meg.ShadowDistance) - startShadow) * v;
+      })
       .SetTarget(this)
       .OnComplete([this] { MovingPos = MovingAngle = false; });
   return true;

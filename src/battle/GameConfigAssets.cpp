@@ -2,9 +2,12 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/Prefab.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/battle/Floor.h"
+#include "src/battle/LineServices.h"
 
 #include <array>
 #include <functional>
@@ -146,7 +149,7 @@ public:
 constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman};
 constexpr std::array<TowerGainType, 3> TowerKinds = {TowerGainType::Normal, TowerGainType::Attack,
                                                      TowerGainType::Defence};
-constexpr std::array<SkinType, 7> Slots = {SkinType::Shield, SkinType::Clothes, SkinType::Weapon, SkinType::Map,
+constexpr std::array<SkinType, 7> Slots = {SkinType::Shield, SkinType::Clothes, SkinType::Weapon,       SkinType::Map,
                                            SkinType::Lance,  SkinType::Horse,   SkinType::OnHorseWeapon};
 constexpr std::array<CameraType, 6> Views = {CameraType::Main,          CameraType::Battle,
                                              CameraType::SkinShop,      CameraType::BattleModel_0,
@@ -281,16 +284,19 @@ void CheckLevel(const LevelConfig& level, const Reader& r) {
   }
   for (const BuildStartData& build : level.BuildStartDatas) {
     for (int id : build.CanLinkBuildId) {
-      if (!ids.count(id)) r.Fail("BuildStartDatas.CanLinkBuildId", "ids of towers of this level, got " + std::to_string(id));
+      if (!ids.count(id))
+        r.Fail("BuildStartDatas.CanLinkBuildId", "ids of towers of this level, got " + std::to_string(id));
     }
   }
   std::map<GroupType, bool> sides;
   for (const PlayerAIData& ai : level.PlayerAis) {
-    if (ai.GroupType == GroupType::One || ai.GroupType == GroupType::Zero || !sides.emplace(ai.GroupType, true).second) {
+    if (ai.GroupType == GroupType::One || ai.GroupType == GroupType::Zero ||
+        !sides.emplace(ai.GroupType, true).second) {
       r.Fail("PlayerAis", "one record per computer side (Two to Six)");
     }
     for (const MustDoAct& act : ai.MustDoActs) {
-      if (!ids.count(act.FromBuildId) || !ids.count(act.ToBuildId)) r.Fail("PlayerAis.MustDoActs", "tower ids of this level");
+      if (!ids.count(act.FromBuildId) || !ids.count(act.ToBuildId))
+        r.Fail("PlayerAis.MustDoActs", "tower ids of this level");
     }
   }
 }
@@ -311,8 +317,8 @@ json EntryValue(const engine::AssetEntry& entry) {
 template <typename F>
 engine::AssetLoader Loader(F parse) {
   return [parse](const engine::AssetEntry& entry) -> std::shared_ptr<engine::Asset> {
-    std::string file = entry.Json.contains("file") ? entry.FilePath(entry.Json.at("file").get<std::string>())
-                                                   : entry.ManifestPath;
+    std::string file =
+        entry.Json.contains("file") ? entry.FilePath(entry.Json.at("file").get<std::string>()) : entry.ManifestPath;
     return parse(EntryValue(entry), file);
   };
 }
@@ -335,7 +341,7 @@ AIData GameConfigAssets::ParseAIData(const json& value, const std::string& file,
 }
 
 std::shared_ptr<GameContentValueConfig> GameConfigAssets::ParseContentValues(const json& value,
-                                                                            const std::string& file) {
+                                                                             const std::string& file) {
   Reader r(value, file, "");
   auto config = std::make_shared<GameContentValueConfig>();
   config->ClosestBuildAdsorb = r.Float("ClosestBuildAdsorb");
@@ -381,9 +387,8 @@ std::shared_ptr<GameContentValueConfig> GameConfigAssets::ParseContentValues(con
 std::shared_ptr<GameAILevelConfig> GameConfigAssets::ParseAILevels(const json& value, const std::string& file) {
   Reader r(value, file, "");
   auto config = std::make_shared<GameAILevelConfig>();
-  EachItem(r, "PlayerAiDatas", [&](const Reader& item) {
-    config->PlayerAiDatas.push_back(ParseAIData(item.value, file, item.path));
-  });
+  EachItem(r, "PlayerAiDatas",
+           [&](const Reader& item) { config->PlayerAiDatas.push_back(ParseAIData(item.value, file, item.path)); });
   if (config->PlayerAiDatas.empty()) r.Fail("PlayerAiDatas", "at least one preset");
   return config;
 }
@@ -417,7 +422,6 @@ std::shared_ptr<GameCameraConfig> GameConfigAssets::ParseCamera(const json& valu
     config->CameraMegs[view] = ReadCameraMeg(Reader(r.At("CameraMegs").at(ToString(view)), file, field));
   });
   config->CameraFieldView = r.Vec<2>("CameraFieldView");
-  EachItem(r, "MianRolePos", [&](const Reader&) {});
   if (r.Has("MianRolePos")) {
     for (const json& p : r.At("MianRolePos")) {
       if (!p.is_array() || p.size() != 3) r.Fail("MianRolePos", "a list of [x, y, z]");
@@ -432,7 +436,9 @@ std::shared_ptr<GameGPUConfig> GameConfigAssets::ParseGPU(const json& value, con
   auto config = std::make_shared<GameGPUConfig>();
   if (r.Has("GPUCurve")) config->GPUCurve = r.Curve("GPUCurve");
   r.EachKey("ClipInfos", ArmsSets, [&](GPUAnimaArmsType arms, const std::string& field) {
-    Reader list(json::object({{"Clips", r.At("ClipInfos").at(ToString(arms))}}), file, field);
+    json wrapped = json::object();
+    wrapped["Clips"] = r.At("ClipInfos").at(ToString(arms));
+    Reader list(wrapped, file, field);
     EachItem(list, "Clips", [&](const Reader& clip) {
       glm::vec2 range = clip.Vec<2>("FrameRange");
       if (range.y < range.x) clip.Fail("FrameRange", "[first, last] with first <= last");
@@ -466,21 +472,48 @@ void GameConfigAssets::Register() {
   engine::AssetLoaders::Register("GameGPUConfig", Loader(&ParseGPU));
   engine::AssetLoaders::Register("LevelConfigCategory", Loader(&ParseLevels));
   engine::AssetLoaders::Register("GameConfig", Loader([](const json& value, const std::string& file) {
-    auto config = std::make_shared<GameConfig>();
-    config->Frame = Reader(value, file, "").Int("Frame", 60);
-    return config;
-  }));
+                                   auto config = std::make_shared<GameConfig>();
+                                   config->Frame = Reader(value, file, "").Int("Frame", 60);
+                                   return config;
+                                 }));
   engine::ComponentFactory::Register("Floor", [](const json& fields, const std::string&) {
     auto floor = std::make_unique<Floor>();
     floor->ColorParts = fields.value("ColorParts", 1);
     return floor;
   });
-  engine::ComponentFactory::Register("BuildAI", [](const json&, const std::string&) {
-    return std::make_unique<BuildAI>();
-  });
-  engine::ComponentFactory::Register("Com_BuildMeg", [](const json&, const std::string&) {
-    return std::make_unique<Com_BuildMeg>();
-  });
+  engine::ComponentFactory::Register("BuildAI",
+                                     [](const json&, const std::string&) { return std::make_unique<BuildAI>(); });
+  engine::ComponentFactory::Register("LineStrip",
+                                     [](const json&, const std::string&) { return std::make_unique<LineStrip>(); });
+  auto vec3 = [](const json& fields, const char* key, glm::vec3 fallback, const std::string& where) {
+    if (!fields.contains(key)) return fallback;
+    const json& v = fields.at(key);
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+      throw engine::DataError(where, 0, key, "a list of 3 numbers");
+    }
+    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  };
+  if (!engine::ComponentFactory::Find("BoxCollider")) {
+    engine::ComponentFactory::Register("BoxCollider", [vec3](const json& fields, const std::string& where) {
+      auto box = std::make_unique<engine::BoxCollider>();
+      box->size = vec3(fields, "size", glm::vec3(1.0f), where);
+      box->center = vec3(fields, "center", glm::vec3(0.0f), where);
+      box->isTrigger = fields.value("isTrigger", false);
+      return box;
+    });
+  }
+  if (!engine::ComponentFactory::Find("CapsuleCollider")) {
+    engine::ComponentFactory::Register("CapsuleCollider", [vec3](const json& fields, const std::string& where) {
+      auto capsule = std::make_unique<engine::CapsuleCollider>();
+      capsule->center = vec3(fields, "center", glm::vec3(0.0f), where);
+      capsule->radius = fields.value("radius", 0.5f);
+      capsule->height = fields.value("height", 2.0f);
+      capsule->isTrigger = fields.value("isTrigger", false);
+      return capsule;
+    });
+  }
+  engine::ComponentFactory::Register("Com_BuildMeg",
+                                     [](const json&, const std::string&) { return std::make_unique<Com_BuildMeg>(); });
 }
 
 void RegisterBattleAssetTypes() { GameConfigAssets::Register(); }

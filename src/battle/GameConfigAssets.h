@@ -20,7 +20,8 @@ public:
   // "GameGPUConfig", "GameConfig", "LevelConfigCategory"; components "Floor", "BuildAI", "Com_BuildMeg".
   static void Register();
 
-  static std::shared_ptr<GameContentValueConfig> ParseContentValues(const nlohmann::json& value, const std::string& file);
+  static std::shared_ptr<GameContentValueConfig> ParseContentValues(const nlohmann::json& value,
+                                                                    const std::string& file);
   static std::shared_ptr<GameAILevelConfig> ParseAILevels(const nlohmann::json& value, const std::string& file);
   static std::shared_ptr<GameADConfig> ParseAD(const nlohmann::json& value, const std::string& file);
   static std::shared_ptr<GameCameraConfig> ParseCamera(const nlohmann::json& value, const std::string& file);

@@ -54,7 +54,9 @@ const std::vector<int>& GameConfigService::GetExitNumberArea(RoleType type) cons
 
 float GameConfigService::GetADActivityTimeRate() const { return Require(GameADConfig).ActivityTimeRate; }
 float GameConfigService::GetFightValueRate() const { return Require(GameADConfig).FightValueRate; }
-int GameConfigService::GetAutoGoldValue(int levelCoins) const { return levelCoins * Require(GameADConfig).AutoGoldValue; }
+int GameConfigService::GetAutoGoldValue(int levelCoins) const {
+  return levelCoins * Require(GameADConfig).AutoGoldValue;
+}
 int GameConfigService::GetADGoldValue(bool state) const {
   return state ? Require(GameADConfig).SuperGoldValue : Require(GameADConfig).GoldValue;
 }
@@ -79,9 +81,13 @@ int GameConfigService::GetDefaultSkin(SkinType type) const {
   return it->second;
 }
 
-CameraMeg GameConfigService::GetCameraMeg(CameraType type) const { return Require(GameCameraConfig).CameraMegs.at(type); }
+CameraMeg GameConfigService::GetCameraMeg(CameraType type) const {
+  return Require(GameCameraConfig).CameraMegs.at(type);
+}
 
-const std::vector<glm::vec3>& GameConfigService::GetMainRoleMeg() const { return Require(GameCameraConfig).MianRolePos; }
+const std::vector<glm::vec3>& GameConfigService::GetMainRoleMeg() const {
+  return Require(GameCameraConfig).MianRolePos;
+}
 
 const std::vector<GPUAnimaClipInfoConfig>& GameConfigService::GetGPUClipInfos(GPUAnimaArmsType type) const {
   return Require(GameGPUConfig).ClipInfos.at(type);

@@ -39,6 +39,8 @@ void InputController::Awake() {
     ring->GetTransform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
     *marker = engine::ObjectRef(ring);
   }
+  if (!(*ResourcesService::Instance).IsABLoaded(ToString(AssetsBundles::Lines)))
+    (*ResourcesService::Instance).LoadBundle(ToString(AssetsBundles::Lines));
   engine::Object* line = ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
   line->name = "InputConnect";
   line->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
@@ -143,7 +145,8 @@ void InputController::TouchScreenMove(const glm::vec3& point) {
 void InputController::ChangeColor(ColorState state) {
   if (state == _curState) return;
   if (_inputLine) {
-    _inputLine->Color = state == ColorState::Bule ? IndicatorServices::PlayerUseingColor : IndicatorServices::WarningColor;
+    _inputLine->Color =
+        state == ColorState::Bule ? IndicatorServices::PlayerUseingColor : IndicatorServices::WarningColor;
   }
   _curState = state;
 }

@@ -26,8 +26,9 @@ LevelServices::LevelServices() {
   if (!LevelConfigCategory) throw std::runtime_error("no LevelConfigCategory in bundle Config");
   LevelConfigCategory->Init();
   if (!CurLevelConfigPtr) SetLevelData();
-  BackMainServices::Instance().AddDo(BackMainPriorityType::OpenSuperReward, [this] { return OnOpenSuperReward(); },
-                                     false, BackMainMeg::Unlimited, true, false);
+  BackMainServices::Instance().AddDo(
+      BackMainPriorityType::OpenSuperReward, [this] { return OnOpenSuperReward(); }, false, BackMainMeg::Unlimited,
+      true, false);
 }
 
 const LevelConfig& LevelServices::CurLevelConfig() const {

@@ -47,6 +47,8 @@ std::shared_ptr<ConnectLineData> LineServices::GetLine() {
     if (line->GObj.Get()) return line;
   }
   auto line = std::make_shared<ConnectLineData>();
+  if (!(*ResourcesService::Instance).IsABLoaded(ToString(AssetsBundles::Lines)))
+    (*ResourcesService::Instance).LoadBundle(ToString(AssetsBundles::Lines));
   engine::Object* root = ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
   root->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
   line->GObj = engine::ObjectRef(root);
@@ -78,7 +80,8 @@ void LineServices::ConnectLine(BuildAI* source, BuildAI* target, int id) {
       std::shared_ptr<ConnectLineData> half = SetData(source, target->Pos(), id, true);
       glm::vec3 from = source->Pos();
       half->LineRenderer->Points = {glm::vec3(from.x, LineHeight, from.z), glm::vec3(middle.x, LineHeight, middle.z)};
-      half->LineRenderer->TextureScale = glm::vec2(glm::distance(from, glm::vec3(middle.x, LineHeight, middle.z)), 1.0f);
+      half->LineRenderer->TextureScale =
+          glm::vec2(glm::distance(from, glm::vec3(middle.x, LineHeight, middle.z)), 1.0f);
     } else {
       SetData(source, middle, id, false);
     }

@@ -151,7 +151,9 @@ void RoleAI::PlayAttack() {
   PlayClip("Attack", [this] { OnAttackOver(); });
 }
 
-void RoleAI::PlayDie() { PlayClip("Die", [this] { OnDieOver(); }); }
+void RoleAI::PlayDie() {
+  PlayClip("Die", [this] { OnDieOver(); });
+}
 
 void RoleAI::PlayIdle() { PlayClip("Idle", nullptr); }
 

@@ -1,6 +1,7 @@
 #include "src/shell/AssetTypes.h"
 
 #include "engine/core/Prefab.h"
+#include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigAssets.h"
 
 namespace siege {
@@ -8,6 +9,7 @@ namespace siege {
 void RegisterAssetTypes() {
   engine::PrefabAsset::RegisterAssetType();
   RegisterConfigAssetTypes();
+  RegisterBattleAssetTypes();
 }
 
 }  // namespace siege
