@@ -43,8 +43,8 @@ RoleAI* RoleServices::CreateRole() {
   return role;
 }
 
-void RoleServices::ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
-                            double strength) {
+RoleAI* RoleServices::ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
+                               double strength) {
   RoleAI* role = nullptr;
   if (rolePool.size() < ReuseWhenWaiting) {
     role = CreateRole();
@@ -60,6 +60,7 @@ void RoleServices::ShowRole(const BattlePathMeg& path, const std::map<SkinType, 
   role->PlayMove(true);
   role->SetEnabled(!paused);
   SentBySide[role->MyGroupType] += 1;
+  return role;
 }
 
 RoleAI* RoleServices::FindRoleData(uint64_t colliderInstanceId) const {

@@ -28,8 +28,9 @@ public:
 
 class RoleServices : public engine::Singleton<RoleServices> {
 public:
-  void ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
-                double strength);
+  // Returns the soldier sent.
+  RoleAI* ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
+                   double strength);
   // Throws std::out_of_range for a collider that is no soldier's.
   RoleAI* GetRoleData(uint64_t colliderInstanceId) const;
   RoleAI* FindRoleData(uint64_t colliderInstanceId) const;

@@ -79,8 +79,8 @@ struct IntervalCase {
 };
 
 TEST_F(BuildAITest, ProductionIntervalShrinksWithTheNumberWithinItsBounds) {
-  const IntervalCase cases[] = {{10, false, 1.0f}, {20, false, 0.5f}, {30, false, 0.5f},
-                                {0, false, 2.0f},  {10, true, 0.5f}};
+  const IntervalCase cases[] = {
+      {10, false, 1.0f}, {20, false, 0.5f}, {30, false, 0.5f}, {0, false, 2.0f}, {10, true, 0.5f}};
   for (const IntervalCase& c : cases) {
     SCOPED_TRACE(c.number);
     BattleServices::Instance().SetIsADStart(c.boosted);
