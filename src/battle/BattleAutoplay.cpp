@@ -31,8 +31,7 @@ int capturedThisLevel = 0;
 void CountCapture(GroupType, GroupType, BuildAI*) { ++capturedThisLevel; }
 }  // namespace
 
-template <typename F>
-bool BattleAutoplay::RunUntil(F&& done, double limit) {
+bool BattleAutoplay::RunUntil(const std::function<bool()>& done, double limit) {
   double start = engine::Time::time;
   while (!done()) {
     if (engine::Time::time - start > limit) return false;

@@ -6,6 +6,7 @@
 #include "src/battle/BattleTypes.h"
 #include "src/shell/GameLauncher.h"
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -43,8 +44,7 @@ public:
   static void PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out);
 
   // Runs frames until `done` holds or `limit` seconds of game time passed; false on the limit.
-  template <typename F>
-  static bool RunUntil(F&& done, double limit);
+  static bool RunUntil(const std::function<bool()>& done, double limit);
 };
 
 }  // namespace siege

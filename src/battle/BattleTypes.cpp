@@ -38,8 +38,9 @@ std::string ToString(GridPlaneType value) {
   case GridPlaneType::name: return #name;
     SIEGE_TILE(None)
     SIEGE_TILE(Fill)
-    SIEGE_TILE(LeftUpOuter) SIEGE_TILE(RightUpOuter) SIEGE_TILE(LeftDownOuter) SIEGE_TILE(RightDownOuter)
-        SIEGE_TILE(LeftEdge) SIEGE_TILE(RightEdge) SIEGE_TILE(UpEdge) SIEGE_TILE(BottomEdge) SIEGE_TILE(LeftUpHalfOuter)
+    SIEGE_TILE(LeftUpOuter)
+    SIEGE_TILE(RightUpOuter) SIEGE_TILE(LeftDownOuter) SIEGE_TILE(RightDownOuter) SIEGE_TILE(LeftEdge)
+        SIEGE_TILE(RightEdge) SIEGE_TILE(UpEdge) SIEGE_TILE(BottomEdge) SIEGE_TILE(LeftUpHalfOuter)
             SIEGE_TILE(RightUpHalfOuter) SIEGE_TILE(LeftDownHalfOuter) SIEGE_TILE(RightDownHalfOuter)
                 SIEGE_TILE(NoneLeftUp) SIEGE_TILE(NoneRightUp) SIEGE_TILE(NoneLeftDown) SIEGE_TILE(NoneRightDown)
                     SIEGE_TILE(Alone) SIEGE_TILE(Up) SIEGE_TILE(Down) SIEGE_TILE(Left) SIEGE_TILE(Right)
