@@ -33,6 +33,8 @@ constexpr int CurrentLevel = -1;
 constexpr int InfantryClothesRow = 0;
 constexpr int CavalryClothesRow = 5;
 constexpr int PikemanClothesRow = 3;
+// The strength row of neutral towers when the level table does not list side Zero.
+constexpr int NeutralStrengthLevel = 1;
 constexpr glm::vec4 White{1.0f};
 }  // namespace
 
@@ -262,6 +264,14 @@ void BattleServices::SetAIProperty(const std::vector<int>& groupKey, const std::
     allAIProperty[side] = {{RoleType::Infantry, GetProperty(row->InfantryKey, row->InfantryValue)},
                            {RoleType::Cavalry, GetProperty(row->CavalryKey, row->CavalryValue)},
                            {RoleType::Pikeman, GetProperty(row->PikemanKey, row->PikemanValue)}};
+  }
+  // The level table lists the computer sides only; neutral towers would have no properties at all.
+  if (!allAIProperty.count(GroupType::Zero)) {
+    auto row = ConfigService::sharedInstance().Get<AIRolePropertyConfig>(NeutralStrengthLevel);
+    if (!row) throw std::out_of_range("no AIRolePropertyConfig row for neutral towers");
+    allAIProperty[GroupType::Zero] = {{RoleType::Infantry, GetProperty(row->InfantryKey, row->InfantryValue)},
+                                      {RoleType::Cavalry, GetProperty(row->CavalryKey, row->CavalryValue)},
+                                      {RoleType::Pikeman, GetProperty(row->PikemanKey, row->PikemanValue)}};
   }
 }
 

@@ -39,7 +39,7 @@ protected:
     level.BuildStartDatas = std::move(towers);
     level.PlayerAis = std::move(ais);
     level.MyMapPlaneData.MapSize = {0, 0};
-    BattleServices::Instance().SetAIProperty({0, 2, 3}, {1, 1, 1});
+    BattleServices::Instance().SetAIProperty({2, 3}, {1, 1});
     LevelServices::Instance().CurLevelConfigPtr = &level;
     LevelServices::Instance().DoStartLevel(false);
   }
