@@ -31,6 +31,11 @@ void RoleAI::InitData(bool isGpu) {
 
 glm::vec3 RoleAI::Pos() const { return position; }
 
+void RoleAI::Advance(float distance) {
+  position += forward * distance;
+  GetTransform().SetLocalPosition(position);
+}
+
 void RoleAI::SetData(RoleType kind, const BattlePathMeg& path, double strength) {
   HP = strength;
   MyGroupType = path.Start->BuildData.GroupType;

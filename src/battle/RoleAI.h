@@ -76,6 +76,8 @@ public:
   void SetActivityState(int state);
   void OnDie(bool playAnimation);
   glm::vec3 Pos() const;
+  // Moves the soldier `distance` further along its path at once (set-ups that start mid-path).
+  void Advance(float distance);
 
   void Update(float dt) override;
   void OnTriggerEnter(engine::Collider& other) override;

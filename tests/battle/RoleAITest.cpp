@@ -58,6 +58,16 @@ TEST_F(RoleAITest, FightsByStrengthOnTheSamePath) {
   }
 }
 
+TEST_F(RoleAITest, WalkingEnemiesMeetThroughTriggerContacts) {
+  BuildServices::Instance().Pause(true);
+  RoleAI* mine = Send(1, 2, 5);
+  RoleAI* theirs = Send(2, 1, 3);
+  RunFrames(240);
+  EXPECT_TRUE(theirs->Die);
+  EXPECT_FALSE(mine->Die);
+  EXPECT_NEAR(mine->HP, 2.0, 1e-9);
+}
+
 TEST_F(RoleAITest, NoFightAcrossPathsOrWithinASide) {
   RoleAI* mine = Send(1, 3, 5);
   RoleAI* enemyOtherPath = Send(2, 1, 3);
