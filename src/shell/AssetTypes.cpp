@@ -1,6 +1,7 @@
 #include "src/shell/AssetTypes.h"
 
 #include "engine/core/Prefab.h"
+#include "engine/physics/ColliderPrefabs.h"
 #include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigAssets.h"
 
@@ -8,6 +9,7 @@ namespace siege {
 
 void RegisterAssetTypes() {
   engine::PrefabAsset::RegisterAssetType();
+  engine::ColliderPrefabs::Register();
   RegisterConfigAssetTypes();
   RegisterBattleAssetTypes();
 }
