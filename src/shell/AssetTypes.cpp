@@ -2,6 +2,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/physics/ColliderPrefabs.h"
+#include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigAssets.h"
 #include "src/player/GuideTypes.h"
 
@@ -11,6 +12,7 @@ void RegisterAssetTypes() {
   engine::PrefabAsset::RegisterAssetType();
   engine::ColliderPrefabs::Register();
   RegisterConfigAssetTypes();
+  RegisterBattleAssetTypes();
   GuideConfigs::RegisterAssetType();
 }
 
