@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/battle/BattleFlow.h"
+#include "src/battle/BattleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
@@ -53,8 +55,11 @@ engine::Routine GameController::OpenLoadAct() {
     co_return;
   }
 
+  BattleFlow::StartPreload(GetObject());
+
   while (!ResourcesService::asyncLoadCompleted) co_await engine::NextFrame();
-  engine::Time::targetFrameRate = 60;
+  engine::Time::targetFrameRate = PlayerDataServices::Instance().CurrentFrame.Value();
+  BattleFlow::OnLoadingFinished();
   loadingFinished = true;
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
@@ -66,6 +71,7 @@ void GameController::LoadPlayerData() {
 
 void GameController::CallFirstMethod() {
   InitGameData();
+  BattleFlow::InitOpponents();
   PlayerDataServices::Instance().InitData();
   TimerService::Instance().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
 }
@@ -76,6 +82,7 @@ void GameController::InitGameData() {
   BackMainServices::Instance().SetContext(&GuideService::Instance());
   SkinServices::Instance().ReSetSkinData();
   SkinServices::Instance().InitSkinData();
+  BattleFlow::InitGameData();
   PlayerDataServices::Instance().CheckUpgreadesCount();
   PlayerDataServices::Instance().RefreshAdTaskConfig();
 }
@@ -95,9 +102,29 @@ void GameController::PreloadAsset() {
   }
 }
 
-void GameController::PreloadBattleAsset() {}
+void GameController::PreloadBattleAsset() { BattleFlow::PreloadBattleAsset(); }
 
-void GameController::Update(float /*dt*/) {}
+void GameController::LoadBattle() { BattleFlow::LoadBattle(); }
+
+void GameController::BackToMainMenu() {
+  BattleFlow::BackToMainMenu();
+  // A battle's rewards are in the save before the menu shows them.
+  PlayerLifecycle::Save("back to menu");
+}
+
+void GameController::RecycleResources(bool isResetGame) { BattleFlow::RecycleResources(isResetGame); }
+
+void GameController::InMainMenu(CameraType type) { BattleFlow::InMainMenu(type); }
+
+void GameController::OnCameraBackMainMenu(CameraType type) { BattleFlow::OnCameraBackMainMenu(type); }
+
+void GameController::OnCloudLoadComplete() { BattleFlow::OnCloudLoadComplete(); }
+
+void GameController::Update(float /*dt*/) {
+  // Until the services have started there is no battle session to drive.
+  if (!IsInit) return;
+  BattleServices::Instance().Update();
+}
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
 

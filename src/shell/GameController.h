@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "src/battle/BattleTypes.h"
 #include "src/shell/SceneServices.h"
 
 #include <functional>
@@ -38,6 +39,17 @@ public:
   void InitGameData();
   void PreloadAsset();
   void PreloadBattleAsset();
+
+  // Leaves the main menu for a battle (the main menu's start action).
+  void LoadBattle();
+  // Ends a battle: recycles it, flies the camera home and shows the logo again.
+  void BackToMainMenu();
+  void RecycleResources(bool isResetGame);
+  // Listener of the camera's move-finished event.
+  void InMainMenu(CameraType type);
+  void OnCameraBackMainMenu(CameraType type);
+  // Player data was replaced by a cloud copy.
+  void OnCloudLoadComplete();
 
   // The once-a-second day check and the day roll-over.
   void UpdateDay();
