@@ -143,6 +143,10 @@ protected:
 
   void SetUp() override {
     GameTest::SetUp();
+    playerData = std::make_shared<RecordingPlayerData>();
+    ui = std::make_shared<RecordingUi>();
+    audio = std::make_shared<RecordingAudio>();
+    tracking = std::make_shared<RecordingTracking>();
     AdHooks& hooks = AdHooks::Instance();
     hooks.SetPlayerData(playerData);
     hooks.SetUi(ui);
