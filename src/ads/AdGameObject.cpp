@@ -13,7 +13,15 @@ namespace siege {
 
 void AdGameObject::AddAction(const Action& action) { AddActions.push_back(action); }
 
-void AdGameObject::RemoveAction(const Action& action) { RemoveActions.push_back(action); }
+void AdGameObject::RemoveAction(const Action& action) {
+  // An action removed before its addition took effect must not start running at the next tick.
+  auto pending = std::find(AddActions.rbegin(), AddActions.rend(), action);
+  if (pending != AddActions.rend()) {
+    AddActions.erase(std::next(pending).base());
+    return;
+  }
+  RemoveActions.push_back(action);
+}
 
 void AdGameObject::OnEnable() {
   if (started) return;

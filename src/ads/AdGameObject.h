@@ -24,7 +24,7 @@ public:
   std::vector<Action> AddActions;
   std::vector<Action> RemoveActions;
 
-  // Both take effect at the next tick.
+  // Both take effect at the next tick; removing an action still waiting to be added cancels the addition.
   void AddAction(const Action& action);
   void RemoveAction(const Action& action);
 

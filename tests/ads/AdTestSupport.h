@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/services/AdNetwork.h"
+#include "src/ads/AdGameObject.h"
 #include "src/ads/AdGroupController.h"
 #include "src/ads/AdHooks.h"
 #include "src/ads/NetworkAdController.h"
