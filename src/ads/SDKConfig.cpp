@@ -39,7 +39,7 @@ SDKConfig& SDKConfig::Create(const SDKConfigData& data) {
 }
 
 std::string SDKConfig::SettingsPath() {
-  if (ChosenPath()) return *ChosenPath();
+  if (ChosenPath() && !ChosenPath()->empty()) return *ChosenPath();
   return (std::filesystem::path(engine::AppPaths::AssetsDir()) / "settings" / "build.json").string();
 }
 

@@ -27,7 +27,7 @@ public:
   // Makes the scene's component with `data` (replacing a previous one).
   static SDKConfig& Create(const SDKConfigData& data);
 
-  // <assets>/settings/build.json unless SetSettingsPath chose another file.
+  // <assets>/settings/build.json unless SetSettingsPath chose another file (an empty path restores it).
   static std::string SettingsPath();
   static void SetSettingsPath(std::string path);
 };

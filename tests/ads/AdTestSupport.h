@@ -9,6 +9,7 @@
 #include "src/ads/AdGroupController.h"
 #include "src/ads/AdHooks.h"
 #include "src/ads/NetworkAdController.h"
+#include "src/ads/PlatformController.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SDKHelper.h"
 #include "src/config/ConfigCategories.h"
