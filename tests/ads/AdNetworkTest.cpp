@@ -165,6 +165,31 @@ TEST_F(AdNetworkTest, RewardOnlyWhenTheCountdownEndsBeforeClose) {
   }
 }
 
+// What the UI toolkit's drawing of the overlay is told: the open, each new whole second, the close.
+class RecordingView : public AdNetworkOverlayView {
+public:
+  void OverlayOpened(AdNetworkOverlay& overlay) override { shown.push_back(overlay.SecondsLeft()); }
+  void OverlayChanged(AdNetworkOverlay& overlay) override { shown.push_back(overlay.SecondsLeft()); }
+  void OverlayClosed(AdNetworkOverlay& /*overlay*/) override { closed = true; }
+  std::vector<int> shown;
+  bool closed = false;
+};
+
+TEST_F(AdNetworkTest, OverlayViewFollowsTheCountdownAndAutoCloseEndsTheAd) {
+  AdNetworkSettings settings = Timed();
+  settings.AutoClose = true;
+  auto ad = LoadedRewarded(settings);
+  RewardedRecorder recorder(ad);
+  RecordingView view;
+  AdNetwork::Instance().Overlay().SetView(&view);
+  ad->Show();
+  RunSeconds(5.1);
+  EXPECT_EQ(view.shown, (std::vector<int>{5, 4, 3, 2, 1, 0}));
+  EXPECT_TRUE(view.closed);
+  RunFrames(1, FrameSeconds);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"opening", "reward", "closed"}));
+}
+
 TEST_F(AdNetworkTest, AnswersArriveOnlyWhenTheNetworkIsPumped) {
   auto ad = LoadedRewarded(Timed());
   RewardedRecorder recorder(ad);
