@@ -109,7 +109,8 @@ private:
   RoutineScheduler routines;
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::vector<std::shared_ptr<SceneLoadOperation>> sceneLoads;
-  uint64_t nextId = 1;
+  // Process-wide, so that a reference kept across a world reset never finds a new object.
+  static inline uint64_t nextId = 1;
   float fixedAccumulator = 0.0f;
   bool tearingDown = false;
 };

@@ -2,7 +2,9 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/physics/ColliderPrefabs.h"
+#include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigAssets.h"
+#include "src/player/GuideTypes.h"
 
 namespace siege {
 
@@ -10,6 +12,8 @@ void RegisterAssetTypes() {
   engine::PrefabAsset::RegisterAssetType();
   engine::ColliderPrefabs::Register();
   RegisterConfigAssetTypes();
+  RegisterBattleAssetTypes();
+  GuideConfigs::RegisterAssetType();
 }
 
 }  // namespace siege
