@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/ShaderProperties.h"
+#include "src/battle/GameConfigService.h"
 
 namespace siege {
 namespace {
@@ -19,9 +20,16 @@ void GPUAnimation::SetTuning(Tuning tuning) { InstalledTuning() = std::move(tuni
 void GPUAnimation::Init() {
   Setup();
   const Tuning& tuning = InstalledTuning();
-  ClipInfos = tuning.ClipInfos ? tuning.ClipInfos(CurArmsType) : std::vector<GPUAnimaClipInfoConfig>{};
   // Without a tuned curve, time runs straight through the clip.
-  myGPUCurve = tuning.GPUCurve.Empty() ? engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f) : tuning.GPUCurve;
+  myGPUCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  if (tuning.ClipInfos) {
+    ClipInfos = tuning.ClipInfos(CurArmsType);
+    if (!tuning.GPUCurve.Empty()) myGPUCurve = tuning.GPUCurve;
+  } else if (GameConfigService::Exists()) {
+    GameConfigService& service = GameConfigService::Instance();
+    ClipInfos = service.GetGPUClipInfos(CurArmsType);
+    if (service.GameGPUConfig && !service.GameGPUConfig->GPUCurve.Empty()) myGPUCurve = service.GameGPUConfig->GPUCurve;
+  }
 }
 
 void GPUAnimation::Setup() {
@@ -61,8 +69,8 @@ void GPUAnimation::Play(const std::string& name, std::function<void()> onComplet
     return;
   }
   aniName = clip->Name;
-  const float first = static_cast<float>(clip->FrameRange.first);
-  const float last = static_cast<float>(clip->FrameRange.second);
+  const float first = static_cast<float>(clip->FrameRange.x);
+  const float last = static_cast<float>(clip->FrameRange.y);
   myFrame = glm::vec2(first / FrameRate, last / FrameRate - EndTrim);
   timer = glm::vec2(0.0f, (last - first) / FrameRate);
   onPlay = true;

@@ -24,7 +24,8 @@ namespace siege {
 
 class GPUAnimation : public engine::ClonableComponent<GPUAnimation> {
 public:
-  // The tuning's clip lists and curve (GameGPUConfig); the battle's tuning service installs it.
+  // Overrides where Init takes the tuning's clip lists and curve from; by default the
+  // battle's GameConfigService once it exists (tests install their own).
   struct Tuning {
     std::function<std::vector<GPUAnimaClipInfoConfig>(GPUAnimaArmsType)> ClipInfos;
     engine::AnimationCurve GPUCurve;

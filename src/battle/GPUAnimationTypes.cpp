@@ -40,7 +40,7 @@ std::shared_ptr<GPUAnimaConfig> GPUAnimaConfig::FromJson(const nlohmann::json& j
         GPUAnimaClipInfoConfig c;
         c.Name = clip.at("Name").get<std::string>();
         c.isLoop = clip.value("isLoop", false);
-        c.FrameRange = {clip.at("FrameRange").at(0).get<int32_t>(), clip.at("FrameRange").at(1).get<int32_t>()};
+        c.FrameRange = glm::ivec2(clip.at("FrameRange").at(0).get<int>(), clip.at("FrameRange").at(1).get<int>());
         info.ClipInfos.push_back(std::move(c));
       }
       config->ArmsClipInfos.push_back(std::move(info));

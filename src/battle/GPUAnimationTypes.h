@@ -6,6 +6,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/render/Texture.h"
+#include "src/battle/BattleTypes.h"
+#include "src/battle/GameConfigTypes.h"
 
 #include <memory>
 #include <string>
@@ -13,14 +15,6 @@
 #include <vector>
 
 namespace siege {
-
-enum class GPUAnimaArmsType : int32_t { DAOBIN = 0, QIANGBIN = 1, QIBING = 2 };
-
-struct GPUAnimaClipInfoConfig {
-  std::string Name;
-  bool isLoop = false;
-  std::pair<int32_t, int32_t> FrameRange{0, 0};
-};
 
 struct GPUAnimaArmsInfoConfig {
   GPUAnimaArmsType ArmsType = GPUAnimaArmsType::DAOBIN;

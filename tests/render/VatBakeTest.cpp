@@ -48,8 +48,8 @@ TEST_F(VatBakeTest, ShippedConfigHoldsEveryClipOfEveryArmsSetAndItsTextures) {
     std::set<std::string> names;
     for (const auto& clip : config->ArmsClipInfos[arms].ClipInfos) {
       names.insert(clip.Name);
-      EXPECT_LT(clip.FrameRange.first, clip.FrameRange.second);
-      EXPECT_LT(clip.FrameRange.second, config->GlobalParam.NumOfFrame);
+      EXPECT_LT(clip.FrameRange.x, clip.FrameRange.y);
+      EXPECT_LT(clip.FrameRange.y, config->GlobalParam.NumOfFrame);
     }
     EXPECT_EQ(names, (std::set<std::string>{"Idle", "Move", "Attack", "Die"}));
   }
