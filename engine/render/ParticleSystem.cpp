@@ -33,7 +33,6 @@ void ParticleSystem::OnEnable() {
     Clear();
     Play();
   }
-  autoPlayed = true;
 }
 
 void ParticleSystem::Play() {

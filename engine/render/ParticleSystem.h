@@ -74,7 +74,6 @@ private:
   float emitCarry = 0.0f;
   size_t nextBurst = 0;
   bool playing = false;
-  bool autoPlayed = false;
 };
 
 }  // namespace engine
