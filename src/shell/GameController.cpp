@@ -16,9 +16,17 @@
 #include "src/resources/ResourcesService.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
+#include "src/shell/ServiceBindings.h"
 #include "src/shell/TimerService.h"
 
+#include <stdexcept>
+
 namespace siege {
+
+GameController& GameController::Root() {
+  if (Instance == nullptr) throw std::logic_error("there is no root object");
+  return *Instance;
+}
 
 void GameController::Awake() {
   Instance = this;
@@ -34,6 +42,8 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   engine::World::SetDontDestroyOnLoad(&GetObject());
+  // Before anything else, so the first service made already talks to the real others.
+  ServiceBindings::Install();
   InitConfig();
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
 }
