@@ -5,6 +5,7 @@
 #include "engine/ui/UiGlRenderer.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiTransition.h"
+#include "engine/ui/UiWindow.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,12 @@ void UiSystem::LateFrame(float dt, float unscaledDt) {
   UiRoot::Instance().RefreshSize();
   DispatchTouches();
   UiTransition::AdvanceAll(dt, unscaledDt);
+  // A copy: a window's update may open or close windows.
+  std::vector<UiNodePtr> windows = UiRoot::Instance().Children();
+  for (const UiNodePtr& node : windows) {
+    if (auto* window = dynamic_cast<UiWindow*>(node.get()); window != nullptr && window->IsShowing())
+      window->OnUpdate();
+  }
 }
 
 void UiSystem::DispatchTouches() {

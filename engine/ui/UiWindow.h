@@ -25,6 +25,8 @@ public:
   // Runs DoHideAnimation while showing; nothing otherwise.
   void Hide();
   void HideImmediately();
+  // Called once a frame by the UI system while the window is on the root.
+  virtual void OnUpdate() {}
 
 protected:
   virtual void OnInit() {}
