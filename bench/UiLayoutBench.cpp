@@ -1,5 +1,6 @@
 // Cost of the UI's per-frame work: laying out text and recording a tree into a draw list.
 #include "engine/ui/UiComponent.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextLayout.h"

@@ -35,6 +35,8 @@ struct UiGear {
   std::map<int, UiColor> Colors;
   std::map<int, std::string> Texts;
   std::map<int, std::string> Icons;
+  // Whether the controller's current page hides the node; a node shows only when no gear hides it.
+  bool Hidden = false;
 };
 
 class UiController {

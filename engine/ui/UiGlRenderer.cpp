@@ -45,13 +45,13 @@ in vec4 vStroke;
 in float vMode;
 uniform sampler2D uAtlas;
 out vec4 outColor;
-float RoundBox(vec2 p, vec2 half, float r) {
-  vec2 q = abs(p) - half + vec2(r);
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + vec2(r);
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-float Ellipse(vec2 p, vec2 half) {
-  float k = length(p / half);
-  return (k - 1.0) * min(half.x, half.y);
+float Ellipse(vec2 p, vec2 halfSize) {
+  float k = length(p / halfSize);
+  return (k - 1.0) * min(halfSize.x, halfSize.y);
 }
 void main() {
   if (vMode > 1.5) {
@@ -59,9 +59,9 @@ void main() {
     outColor = vec4(vFill.rgb, vFill.a * coverage);
     return;
   }
-  vec2 half = vShape.xy * 0.5;
-  vec2 p = vLocal - half;
-  float d = vMode > 0.5 ? Ellipse(p, half) : RoundBox(p, half, vShape.z);
+  vec2 halfSize = vShape.xy * 0.5;
+  vec2 p = vLocal - halfSize;
+  float d = vMode > 0.5 ? Ellipse(p, halfSize) : RoundBox(p, halfSize, vShape.z);
   float aa = max(fwidth(d), 1e-4);
   float inside = clamp(0.5 - d / aa, 0.0, 1.0);
   vec4 color = vFill;

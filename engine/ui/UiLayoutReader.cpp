@@ -233,7 +233,7 @@ UiNodePtr UiLayoutReader::BuildChild(const UiPackage& package, const nlohmann::j
     if (CommonKeys().count(key) == 0 && KindKeys(type).count(key) == 0) Fail(field + "." + key, "unknown field");
   }
   UiNodePtr node;
-  if (type == "component" || def.contains("src") || def.contains("url")) {
+  if (type == "component") {
     const UiPackage* owner = &package;
     const UiPackage::Item* item = nullptr;
     std::string reference;
@@ -308,8 +308,9 @@ UiNodePtr UiLayoutReader::BuildChild(const UiPackage& package, const nlohmann::j
   } else {
     Fail(field + ".type", "graph, text, image, loader, list, group, wrapper or component, not '" + type + "'");
   }
-  ReadCommon(*node, def, field);
+  // Text settings first: the size given afterwards then lays the text out in its final box.
   ReadText(*node, def, field);
+  ReadCommon(*node, def, field);
   ReadGears(*node, def, field);
   if (dynamic_cast<UiComponent*>(node.get()) != nullptr) ReadInstanceOverrides(*node, def, field);
   return node;
@@ -394,8 +395,8 @@ void UiLayoutReader::ReadInstanceOverrides(UiNode& node, const nlohmann::json& d
     for (const auto& [path, props] : def["set"].items()) {
       UiNode* child = component->GetChildByPath(path);
       if (child == nullptr) Fail(field + ".set." + path, "no such child");
-      ReadCommon(*child, props, field + ".set." + path);
       ReadText(*child, props, field + ".set." + path);
+      ReadCommon(*child, props, field + ".set." + path);
       if (auto* graph = dynamic_cast<UiGraph*>(child)) {
         if (props.contains("fill")) graph->fillColor = Color(props["fill"], field + ".set." + path + ".fill");
         if (props.contains("stroke")) graph->strokeColor = Color(props["stroke"], field + ".set." + path + ".stroke");

@@ -13,10 +13,15 @@ void UiLoader::SetIcon(const std::string& value) {
   sprite = url.empty() ? nullptr : UiPackage::GetSpriteByURL(url);
 }
 
+bool UiLoader::HasContent() const {
+  if (!sprite && !url.empty()) sprite = UiPackage::GetSpriteByURL(url);
+  return sprite != nullptr;
+}
+
 void UiLoader::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
 void UiLoader::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  if (!sprite || sprite->Size.x <= 0.0f || sprite->Size.y <= 0.0f) return;
+  if (!HasContent() || sprite->Size.x <= 0.0f || sprite->Size.y <= 0.0f) return;
   const float fit = std::min(Width() / sprite->Size.x, Height() / sprite->Size.y);
   const glm::vec2 shown = sprite->Size * fit;
   glm::mat3 offset(1.0f);

@@ -20,7 +20,7 @@ public:
   const std::string& Url() const { return url; }
   void SetUrl(const std::string& value) { SetIcon(value); }
   // Whether the URL led to something to show.
-  bool HasContent() const { return sprite != nullptr; }
+  bool HasContent() const;
   void SetColor(const UiColor& value) override { color = value; }
   UiColor Color() const { return color; }
   float FillAmount() const { return fillAmount; }
@@ -31,7 +31,8 @@ protected:
 
 private:
   std::string url;
-  std::shared_ptr<const UiSprite> sprite;
+  // Resolved again on use while empty: the URL may name a package that loads later.
+  mutable std::shared_ptr<const UiSprite> sprite;
   UiColor color{1.0f};
   float fillAmount = 1.0f;
 };

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -96,9 +97,9 @@ bool UiNode::ContainsLocal(glm::vec2 local) const {
 
 void UiNode::ApplyGears(const UiController& controller) {
   const int page = controller.SelectedIndex();
-  for (const UiGear& gear : gears) {
+  for (UiGear& gear : gears) {
     if (gear.Controller != controller.Name()) continue;
-    if (gear.VisiblePages) gearHidden = gear.VisiblePages->count(page) == 0;
+    if (gear.VisiblePages) gear.Hidden = gear.VisiblePages->count(page) == 0;
     if (auto it = gear.Position.find(page); it != gear.Position.end()) SetXY(it->second.x, it->second.y);
     if (auto it = gear.Size.find(page); it != gear.Size.end()) SetSize(it->second.x, it->second.y);
     if (auto it = gear.Scale.find(page); it != gear.Scale.end()) SetScale(it->second.x, it->second.y);
@@ -112,6 +113,7 @@ void UiNode::ApplyGears(const UiController& controller) {
     if (auto it = gear.Texts.find(page); it != gear.Texts.end()) SetText(it->second);
     if (auto it = gear.Icons.find(page); it != gear.Icons.end()) SetIcon(it->second);
   }
+  gearHidden = std::any_of(gears.begin(), gears.end(), [](const UiGear& gear) { return gear.Hidden; });
 }
 
 TweenHandle UiNode::TweenValue(float from, float to, float duration, std::function<void(UiNode&, float)> step) {

@@ -8,6 +8,7 @@
 #include "src/resources/ResourcesService.h"
 #include "src/shell/Define.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/UIServices.h"
 
 namespace siege {
 
@@ -29,6 +30,7 @@ void GameController::Start() {
 void GameController::InitConfig() {
   // The performance level is cached here so effects can read it without cost later.
   Define::performance();
+  UIServices::SetupFonts();
 }
 
 engine::Routine GameController::OpenLoadAct() {
@@ -57,6 +59,10 @@ void GameController::CallFirstMethod() { InitGameData(); }
 void GameController::InitGameData() {}
 
 void GameController::PreloadAsset() {
+  UIServices& ui = UIServices::Instance();
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle})
+    ui.AddPackage(package);
+  ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   ResourcesService* resources = ResourcesService::Instance;
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
   for (AssetsBundles bundle :

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiFontManager.h"
 #include "engine/ui/UiPackage.h"
 #include "engine/ui/UiRoot.h"
+#include "src/config/LanguageHelper.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
 #include "src/ui/Com_BuildMeg.h"
@@ -55,6 +57,25 @@ void UIServices::ReadScreen() {
     IsFullScreen = false;
     UiMoveDis = 0;
   }
+}
+
+void UIServices::SetupFonts() {
+  engine::UiFontManager& fonts = engine::UiFontManager::Instance();
+  fonts.RegisterFont(engine::UiFontManager::DefaultFontName);
+  fonts.RegisterAlias("Nokia Pure S40 HANS", engine::UiFontManager::DefaultFontName);
+  fonts.SetDefaultFont(engine::UiFontManager::DefaultFontName);
+  ApplyLanguageFace();
+}
+
+void UIServices::ApplyLanguageFace() {
+  int face = engine::UiFontManager::SimplifiedChineseFace;
+  switch (LanguageHelper::GetSystemLanguage()) {
+    case SystemLanguage::ChineseTraditional: face = engine::UiFontManager::TraditionalChineseFace; break;
+    case SystemLanguage::Japanese: face = engine::UiFontManager::JapaneseFace; break;
+    case SystemLanguage::Korean: face = engine::UiFontManager::KoreanFace; break;
+    default: break;
+  }
+  engine::UiFontManager::Instance().SetFace(face);
 }
 
 void UIServices::SetPorts(std::shared_ptr<IUiGamePorts> value) {

@@ -86,6 +86,11 @@ public:
   // What BackMainServices asks: is the main menu open, does a guide run.
   const IBackMainContext& BackMainContext() const { return *backMainContext; }
 
+  // Registers the default font "GAME_CU_0" (also under the family "Nokia Pure S40 HANS") and
+  // picks the font face for the stored language; the start-up calls it before any window opens.
+  static void SetupFonts();
+  static void ApplyLanguageFace();
+
   // Recomputes the tall-screen state from the screen size; done at creation.
   void ReadScreen();
 
