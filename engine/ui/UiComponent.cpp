@@ -12,6 +12,24 @@ UiComponent::~UiComponent() {
   for (auto& child : children) child->parent = nullptr;
 }
 
+std::string UiComponent::Text() const {
+  const UiNode* title = GetChild("title");
+  return title == nullptr ? std::string() : title->Text();
+}
+
+void UiComponent::SetText(const std::string& value) {
+  if (UiNode* title = GetChild("title")) title->SetText(value);
+}
+
+std::string UiComponent::Icon() const {
+  const UiNode* icon = GetChild("icon");
+  return icon == nullptr ? std::string() : icon->Icon();
+}
+
+void UiComponent::SetIcon(const std::string& url) {
+  if (UiNode* icon = GetChild("icon")) icon->SetIcon(url);
+}
+
 UiNode* UiComponent::AddChild(UiNodePtr child) {
   if (!child) return nullptr;
   const int order = child->SortingOrder();

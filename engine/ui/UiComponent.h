@@ -51,6 +51,12 @@ public:
   UiTransition* GetTransitionAt(int index) const;
   int NumTransitions() const { return static_cast<int>(transitions.size()); }
 
+  // A component stands for the text and icon of its children "title" and "icon", when it has them.
+  std::string Text() const override;
+  void SetText(const std::string& value) override;
+  std::string Icon() const override;
+  void SetIcon(const std::string& url) override;
+
   // An opaque component takes touches on its whole rectangle, not only on its children.
   bool opaque = false;
 

@@ -47,7 +47,10 @@ UiSystem::UiSystem() = default;
 UiSystem::~UiSystem() = default;
 
 void UiSystem::LateFrame(float dt, float unscaledDt) {
-  if (!UiRoot::Exists()) return;
+  if (!UiRoot::Exists()) {
+    UiTransition::AdvanceAll(dt, unscaledDt);
+    return;
+  }
   UiRoot::Instance().RefreshSize();
   DispatchTouches();
   UiTransition::AdvanceAll(dt, unscaledDt);

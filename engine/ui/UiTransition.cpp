@@ -1,6 +1,7 @@
 #include "engine/ui/UiTransition.h"
 
 #include "engine/ui/UiComponent.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -141,6 +142,7 @@ void UiTransition::ApplyItem(const UiTransitionItem& item, float progress) {
 
 void UiTransition::Register() {
   if (registered) return;
+  UiSystem::Ensure();
   Active().push_back(this);
   registered = true;
 }
