@@ -4,8 +4,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/battle/BattleFlow.h"
+#include "src/battle/BattleServices.h"
 #include "src/config/ConfigService.h"
+#include "src/player/GoldServices.h"
+#include "src/player/GuideService.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/player/PlayerLifecycle.h"
+#include "src/player/SkinServices.h"
 #include "src/resources/ResourcesService.h"
+#include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
 #include "src/shell/TimerService.h"
 #include "src/ui/UIServices.h"
@@ -19,6 +27,9 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (TimerService::Exists()) {
+    TimerService::Instance().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
+  }
 }
 
 void GameController::Start() {
@@ -46,17 +57,43 @@ engine::Routine GameController::OpenLoadAct() {
     co_return;
   }
 
+  BattleFlow::StartPreload(GetObject());
+
   while (!ResourcesService::asyncLoadCompleted) co_await engine::NextFrame();
-  engine::Time::targetFrameRate = 60;
+  engine::Time::targetFrameRate = PlayerDataServices::Instance().CurrentFrame.Value();
+  BattleFlow::OnLoadingFinished();
   loadingFinished = true;
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
 
-void GameController::LoadPlayerData() {}
+void GameController::LoadPlayerData() {
+  PlayerLifecycle::LoadPlayerData();
+  PlayerLifecycle::StoreGameVersion();
+}
 
-void GameController::CallFirstMethod() { InitGameData(); }
+void GameController::CallFirstMethod() {
+  InitGameData();
+  BattleFlow::InitOpponents();
+  PlayerDataServices::Instance().InitData();
+  TimerService::Instance().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
+}
 
-void GameController::InitGameData() {}
+void GameController::InitGameData() {
+  GoldServices::Instance().InitReadData();
+  GuideService::Instance().InitGuideData();
+  BackMainServices::Instance().SetContext(&GuideService::Instance());
+  SkinServices::Instance().ReSetSkinData();
+  SkinServices::Instance().InitSkinData();
+  BattleFlow::InitGameData();
+  PlayerDataServices::Instance().CheckUpgreadesCount();
+  PlayerDataServices::Instance().RefreshAdTaskConfig();
+}
+
+void GameController::UpdateDay() { PlayerLifecycle::UpdateDay(); }
+
+void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
+
+void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
   UIServices& ui = UIServices::Instance();
@@ -71,15 +108,37 @@ void GameController::PreloadAsset() {
   }
 }
 
-void GameController::PreloadBattleAsset() {}
+void GameController::PreloadBattleAsset() { BattleFlow::PreloadBattleAsset(); }
 
-void GameController::Update(float /*dt*/) {}
+void GameController::LoadBattle() { BattleFlow::LoadBattle(); }
+
+void GameController::BackToMainMenu() {
+  BattleFlow::BackToMainMenu();
+  // A battle's rewards are in the save before the menu shows them.
+  PlayerLifecycle::Save("back to menu");
+}
+
+void GameController::RecycleResources(bool isResetGame) { BattleFlow::RecycleResources(isResetGame); }
+
+void GameController::InMainMenu(CameraType type) { BattleFlow::InMainMenu(type); }
+
+void GameController::OnCameraBackMainMenu(CameraType type) { BattleFlow::OnCameraBackMainMenu(type); }
+
+void GameController::OnCloudLoadComplete() { BattleFlow::OnCloudLoadComplete(); }
+
+void GameController::Update(float /*dt*/) {
+  // Until the services have started there is no battle session to drive.
+  if (!IsInit) return;
+  BattleServices::Instance().Update();
+}
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
 
-void GameController::OnApplicationPause(bool /*paused*/) {}
+void GameController::OnApplicationPause(bool paused) {
+  if (paused) PlayerLifecycle::Save("pause");
+}
 
-void GameController::OnApplicationQuit() {}
+void GameController::OnApplicationQuit() { PlayerLifecycle::Save("quit"); }
 
 engine::Routine GameController::LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete,
                                           std::function<void()> loadComplete, std::function<bool()> /*isCloseLoad*/,

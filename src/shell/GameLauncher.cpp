@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/battle/BattleAutoplay.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
@@ -15,6 +16,7 @@ constexpr int64_t DefaultScreenshotFrame = 120;
 }  // namespace
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  if (options.Autoplay) return BattleAutoplay::Run(options);
   if (options.Seed) engine::Random::Seed(*options.Seed);
   RegisterAssetTypes();
 
