@@ -8,9 +8,10 @@
 #include "src/config/LanguageHelper.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
-#include "src/ui/Com_BuildMeg.h"
+#include "src/ui/Com_BuildMegView.h"
 #include "src/ui/UICodeHelper.h"
 #include "src/ui/UIWindowFactory.h"
+#include "src/ui/UiBattleWindow.h"
 
 namespace siege {
 namespace {
@@ -38,6 +39,7 @@ UIServices::UIServices()
   // Idle repeat components belong to the recycle holder of the scene.
   Define::UIRecycle();
   BackMainServices::Instance().SetContext(backMainContext.get());
+  BattleHooks::SetWindow(std::make_shared<UiBattleWindow>());
 }
 
 UIServices::~UIServices() {
@@ -92,7 +94,7 @@ void UIServices::AddPackage(UiPackageEnum uiPackageEnum) {
   }
   if (uiPackageEnum == UiPackageEnum::Battle) {
     engine::UiObjectFactory::SetPackageItemExtension(BattleBuildMegExtension,
-                                                     [] { return std::make_shared<Com_BuildMeg>(); });
+                                                     [] { return std::make_shared<Com_BuildMegView>(); });
   }
   engine::UiPackage::AddPackage(name);
 }

@@ -1,7 +1,7 @@
 #include "src/ui/UIWindowFactory.h"
 
 #include "src/ui/BaseUi.h"
-#include "src/ui/Com_BuildMeg.h"
+#include "src/ui/Com_BuildMegView.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UILoadingMaskController.h"
 #include "src/ui/UIMainController.h"

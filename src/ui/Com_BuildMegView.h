@@ -1,6 +1,7 @@
-// Com_BuildMeg: the small widget above every tower: its number ("m" at the
-// maximum) and up to three exit dots coloured by their state. The tower calls
-// it after each change; the battle service pools the widgets.
+// Com_BuildMegView: the Battle package's widget above every tower, built for the
+// item "ui://okihefj8x1ut2": the tower's number ("m" at the maximum) and up to
+// three exit dots coloured by their state. The battle's Com_BuildMeg holds the
+// tower's figures; this view shows them.
 #pragma once
 
 #include "engine/ui/UiComponent.h"
@@ -24,7 +25,7 @@ public:
   virtual engine::UiColor SideColor() const = 0;
 };
 
-class Com_BuildMeg : public engine::UiComponent {
+class Com_BuildMegView : public engine::UiComponent {
 public:
   static constexpr int DotCount = 3;
   static constexpr int FreeExit = 1;

@@ -1,4 +1,4 @@
-#include "src/ui/Com_BuildMeg.h"
+#include "src/ui/Com_BuildMegView.h"
 
 #include "src/shell/TimerService.h"
 
@@ -6,7 +6,7 @@
 
 namespace siege {
 
-void Com_BuildMeg::OnConstructed() {
+void Com_BuildMegView::OnConstructed() {
   TextMeg = GetChild<engine::UiText>("TextMeg");
   DotState = GetController("DotState");
   ShowDot = GetController("ShowDot");
@@ -17,7 +17,7 @@ void Com_BuildMeg::OnConstructed() {
   }
 }
 
-void Com_BuildMeg::InitData(const IBuildMegSource& tower) {
+void Com_BuildMegView::InitData(const IBuildMegSource& tower) {
   myBuildAI = &tower;
   SyncNumber();
   for (engine::UiComponent* dot : allDot) {
@@ -27,33 +27,33 @@ void Com_BuildMeg::InitData(const IBuildMegSource& tower) {
   vertexTransOn = false;
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   TimerService::Instance().Decrease(VertexTransDelay, [self] {
-    if (auto widget = std::dynamic_pointer_cast<Com_BuildMeg>(self.lock())) widget->vertexTransOn = true;
+    if (auto widget = std::dynamic_pointer_cast<Com_BuildMegView>(self.lock())) widget->vertexTransOn = true;
   });
 }
 
-void Com_BuildMeg::SetData(const IBuildMegSource& tower) {
+void Com_BuildMegView::SetData(const IBuildMegSource& tower) {
   myBuildAI = &tower;
   SyncNumber();
 }
 
-void Com_BuildMeg::SyncNumber() {
+void Com_BuildMegView::SyncNumber() {
   if (myBuildAI == nullptr || TextMeg == nullptr) return;
   const int number = myBuildAI->Number();
   TextMeg->SetText(number == myBuildAI->MaxNumber() ? MaxText : std::to_string(number));
 }
 
-void Com_BuildMeg::SyncExitNumber() {
+void Com_BuildMegView::SyncExitNumber() {
   if (myBuildAI != nullptr && DotState != nullptr) DotState->SetSelectedIndex(myBuildAI->MaxExit() - 1);
 }
 
-void Com_BuildMeg::SyncExitState(int index) {
+void Com_BuildMegView::SyncExitState(int index) {
   if (myBuildAI == nullptr || index < 0 || index >= DotCount) return;
   engine::UiLoader* icon = allLoader[static_cast<size_t>(index)];
   if (icon == nullptr) return;
   icon->SetColor(myBuildAI->ExitState(index) == FreeExit ? engine::UiColor(1.0f) : myBuildAI->SideColor());
 }
 
-void Com_BuildMeg::SetShowDot(bool show) {
+void Com_BuildMegView::SetShowDot(bool show) {
   if (ShowDot != nullptr) ShowDot->SetSelectedIndex(show ? 1 : 0);
 }
 
