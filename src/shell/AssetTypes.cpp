@@ -2,6 +2,8 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/physics/ColliderPrefabs.h"
+#include "engine/render/RenderComponents.h"
+#include "src/battle/GPUAnimationTypes.h"
 #include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigAssets.h"
 #include "src/player/GuideTypes.h"
@@ -14,6 +16,8 @@ void RegisterAssetTypes() {
   RegisterConfigAssetTypes();
   RegisterBattleAssetTypes();
   GuideConfigs::RegisterAssetType();
+  engine::RegisterRenderComponents();
+  GPUAnimaConfig::RegisterAssetType();
 }
 
 }  // namespace siege

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/ads/SDKHelper.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleServices.h"
@@ -50,6 +51,7 @@ engine::Routine GameController::OpenLoadAct() {
     ConfigService::sharedInstance().PreLoad();
     LoadPlayerData();
     CallFirstMethod();
+    SDKHelper::Instance().Init();
     IsInit = true;
     PreloadAsset();
   } catch (const std::exception& error) {
