@@ -70,6 +70,7 @@ TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
   platform->SetClearColor(0.92f, 0.85f, 0.66f);
   platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
+  UIServices::Instance().AddPackage(UiPackageEnum::Public);
   UIServices::Instance().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   for (int i = 0; i < 3; ++i) {
     platform->PollEvents();
