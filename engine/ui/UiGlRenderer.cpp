@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiFontManager.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -139,6 +140,8 @@ UiGlRenderer::UiGlRenderer() {
 }
 
 UiGlRenderer::~UiGlRenderer() {
+  // With the context gone its objects are gone too; calling GL then would abort.
+  if (SDL_GL_GetCurrentContext() == nullptr) return;
   if (atlasTexture != 0) glDeleteTextures(1, &atlasTexture);
   if (vbo != 0) glDeleteBuffers(1, &vbo);
   if (vao != 0) glDeleteVertexArrays(1, &vao);
