@@ -1,13 +1,14 @@
 // siegeline: parses the platform flags, picks the window or the headless
 // platform and hands over to the game.
-#include "engine/core/AppPaths.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Signals.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameLauncher.h"
 
@@ -74,7 +75,11 @@ int main(int argc, char** argv) {
   if (!options.Headless) {
     if (engine::SdlPlatform::DisplayAvailable()) {
       auto window = std::make_unique<engine::SdlPlatform>();
-      engine::RenderSystem::Of(engine::World::Current()).Attach(*window);
+      // The scene first, then the UI on top of it, both inside the window's frame.
+      window->SetRenderCallback([](int x, int y, int w, int h) {
+        engine::RenderSystem::Of(engine::World::Current()).Draw(x, y, w, h);
+        engine::UiSystem::DrawFrame(x, y, w, h);
+      });
       platform = std::move(window);
     } else {
       engine::Log::Info("no display found: running headless");
@@ -87,6 +92,8 @@ int main(int argc, char** argv) {
     platform = std::make_unique<engine::HeadlessPlatform>();
   }
   int code = siege::GameLauncher::Run(*platform, options);
+  // The scene goes while the window's GL context still exists.
+  engine::World::Reset();
   platform.reset();
   engine::AudioDevice::Close();
   engine::Log::CloseFile();

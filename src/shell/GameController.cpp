@@ -16,9 +16,18 @@
 #include "src/resources/ResourcesService.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
+#include "src/shell/ServiceBindings.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/UIServices.h"
+
+#include <stdexcept>
 
 namespace siege {
+
+GameController& GameController::Root() {
+  if (Instance == nullptr) throw std::logic_error("there is no root object");
+  return *Instance;
+}
 
 void GameController::Awake() {
   Instance = this;
@@ -34,6 +43,8 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   engine::World::SetDontDestroyOnLoad(&GetObject());
+  // Before anything else, so the first service made already talks to the real others.
+  ServiceBindings::Install();
   InitConfig();
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
 }
@@ -41,6 +52,7 @@ void GameController::Start() {
 void GameController::InitConfig() {
   // The performance level is cached here so effects can read it without cost later.
   Define::performance();
+  UIServices::SetupFonts();
 }
 
 engine::Routine GameController::OpenLoadAct() {
@@ -96,6 +108,10 @@ void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
 void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
+  UIServices& ui = UIServices::Instance();
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle})
+    ui.AddPackage(package);
+  ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   ResourcesService* resources = ResourcesService::Instance;
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
   for (AssetsBundles bundle :

@@ -15,14 +15,17 @@ namespace {
 constexpr int64_t DefaultScreenshotFrame = 120;
 }  // namespace
 
+GameController* GameLauncher::CreateRoot() {
+  RegisterAssetTypes();
+  engine::Object* root = engine::World::Create("GameController");
+  root->AddComponent<ResourcesService>();
+  return root->AddComponent<GameController>();
+}
+
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) return BattleAutoplay::Run(options);
   if (options.Seed) engine::Random::Seed(*options.Seed);
-  RegisterAssetTypes();
-
-  engine::Object* root = engine::World::Create("GameController");
-  root->AddComponent<ResourcesService>();
-  GameController* controller = root->AddComponent<GameController>();
+  GameController* controller = CreateRoot();
 
   engine::World& world = engine::World::Current();
   int64_t limit = options.Frames;
