@@ -20,8 +20,11 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
   BattleAutoplay::OnBattleFrame = [&platform, options, taken = false](double seconds) mutable {
     if (taken || seconds < options.ScreenshotAt) return;
     taken = true;
-    engine::RenderSystem::Of(engine::World::Current()).Render();
+    engine::RenderSystem& render = engine::RenderSystem::Of(engine::World::Current());
+    render.Render();
     platform.Present();
+    engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
+                      render.InstanceCount(), render.LastDrawCalls());
     if (!platform.SaveScreenshot(options.ScreenshotPath))
       engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
   };
