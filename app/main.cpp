@@ -78,10 +78,8 @@ int main(int argc, char** argv) {
     if (engine::SdlPlatform::DisplayAvailable()) {
       auto window = std::make_unique<engine::SdlPlatform>();
       // The scene first, then the UI on top of it, both inside the window's frame.
-      window->SetRenderCallback([](int x, int y, int w, int h) {
-        engine::RenderSystem::Of(engine::World::Current()).Draw(x, y, w, h);
-        engine::UiSystem::DrawFrame(x, y, w, h);
-      });
+      engine::RenderSystem::AttachWindow(*window,
+                                         [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
       platform = std::move(window);
     } else {
       engine::Log::Info("no display found: running headless");

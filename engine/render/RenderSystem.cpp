@@ -61,9 +61,14 @@ void RenderSystem::Draw(int viewportX, int viewportY, int width, int height) {
   lastDrawCalls = device.DrawCalls();
 }
 
-void RenderSystem::Attach(SdlPlatform& platform) {
-  platform.SetRenderCallback([this](int x, int y, int w, int h) { Draw(x, y, w, h); });
-  attached = true;
+void RenderSystem::AttachWindow(SdlPlatform& platform, std::function<void(int, int, int, int)> overlay) {
+  platform.SetRenderCallback([overlay = std::move(overlay)](int x, int y, int w, int h) {
+    Of(World::Current()).Draw(x, y, w, h);
+    if (overlay) overlay(x, y, w, h);
+  });
+  windowAttached = true;
 }
+
+void RenderSystem::DetachWindow() { windowAttached = false; }
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 // RenderSystem: the world's drawing. Renderers list themselves here while
 // active; Render() (the world's draw phase, window builds only) walks them
 // through the main camera into the frame's queue, and Draw() hands the queue
-// to the GL device inside the platform's present callback. Attach() wires
-// both to a window platform.
+// to the GL device inside the platform's present callback. AttachWindow()
+// wires the current world's drawing to a window platform.
 #pragma once
 
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderQueue.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -31,10 +32,14 @@ public:
   void Build(const Camera& camera);
   // Issues the queue on the current GL context; does nothing without one.
   void Draw(int viewportX, int viewportY, int width, int height);
-  // Points the platform's present callback at Draw.
-  void Attach(SdlPlatform& platform);
-  // True once a window draws this world; headless worlds can skip making what only shows.
-  bool Attached() const { return attached; }
+  // Points the platform's present callback at the current world's Draw, then at
+  // overlay (the UI). The current world is looked up each frame: tests and
+  // autoplay replace it while the window stays.
+  static void AttachWindow(SdlPlatform& platform, std::function<void(int, int, int, int)> overlay = {});
+  // Forgets the window; only tests that attach one need this.
+  static void DetachWindow();
+  // True while a window draws the worlds; headless runs skip making what only shows.
+  static bool Attached() { return windowAttached; }
 
   int PlannedDrawCalls() { return queue.PlannedDrawCalls(); }
   int LastDrawCalls() const { return lastDrawCalls; }
@@ -51,7 +56,7 @@ private:
   glm::vec4 background{0.0f};
   bool hasCamera = false;
   int lastDrawCalls = 0;
-  bool attached = false;
+  static inline bool windowAttached = false;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ std::shared_ptr<engine::Material> SharedVatMaterial() {
 }
 }  // namespace
 
-bool RoleModel::Wanted() { return engine::RenderSystem::Of(engine::World::Current()).Attached(); }
+bool RoleModel::Wanted() { return engine::RenderSystem::Attached(); }
 
 GPUAnimation* RoleModel::Part(SkinType type) {
   auto it = parts.find(type);
