@@ -82,15 +82,18 @@ void CameraController::Start() {
     AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::DoUnitMeg);
   }
   CameraMeg main = config.GetCameraMeg(CameraType::Main);
-  GetTransform().SetPosition(main.Pos);
-  GetTransform().SetEulerAngles(main.Angle);
-  FieldOfView = main.FieldOfView;
   if (engine::Object* show = ShowObj.Get()) {
     if (auto* logo = show->GetComponentInChildren<MenuLogo>()) logo->PlaceFor(main);
   }
-  ShadowDistance = static_cast<float>(main.ShadowDistance);
-  BuildServices::Instance().MapMoveUp(true);
-  VertexPosOffset = 0.0f;
+  // A flight asked for in the frame this controller was made (a bot starts at once) owns the pose and the map.
+  if (!onChange) {
+    GetTransform().SetPosition(main.Pos);
+    GetTransform().SetEulerAngles(main.Angle);
+    FieldOfView = main.FieldOfView;
+    ShadowDistance = static_cast<float>(main.ShadowDistance);
+    BuildServices::Instance().MapMoveUp(true);
+    VertexPosOffset = 0.0f;
+  }
   SyncCamera();
 }
 
