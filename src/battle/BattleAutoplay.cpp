@@ -63,7 +63,9 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     row.Level = level;
     RoleServices::Instance().SentBySide.clear();
     capturedThisLevel = 0;
+    // As the menu's start does: the battle flies in and the menu goes.
     GameController::Root().LoadBattle();
+    BattleHooks::Window().ClosePanelMain();
     RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
     double battleStart = engine::Time::time;
     for (int attempt = 0;; ++attempt) {

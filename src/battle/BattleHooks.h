@@ -42,6 +42,7 @@ public:
   virtual void ClosePanelBattle() {}
   virtual bool IsPanelBattleOpen() const { return false; }
   virtual void OpenPanelMain() {}
+  virtual void ClosePanelMain() {}
   virtual bool IsPanelMainOpen() const { return false; }
   virtual void RefreshMainUI() {}
   virtual bool IsPanelSettingOpen() const { return false; }

@@ -21,6 +21,8 @@ void UiBattleWindow::OpenPanelMain() {
   UIServices::Instance().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
 }
 
+void UiBattleWindow::ClosePanelMain() { UIServices::Instance().CloseWindow(UiEnum::Panel_Main); }
+
 bool UiBattleWindow::IsPanelMainOpen() const { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main); }
 
 void UiBattleWindow::RefreshMainUI() {

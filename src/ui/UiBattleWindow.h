@@ -13,6 +13,7 @@ public:
   void ClosePanelBattle() override;
   bool IsPanelBattleOpen() const override;
   void OpenPanelMain() override;
+  void ClosePanelMain() override;
   bool IsPanelMainOpen() const override;
   void RefreshMainUI() override;
   bool IsPanelSettingOpen() const override;
