@@ -32,6 +32,10 @@ public:
   virtual void SyncExitNumber() = 0;
   virtual void SyncExitState(int index) = 0;
   virtual void SetShowDot(bool show) = 0;
+  // Each frame while the widget is out: where above the tower it stands in the world.
+  virtual void Follow(const glm::vec3& /*world*/) {}
+  // The widget went back to its pool.
+  virtual void Hide() {}
 };
 
 // The windows the battle opens, closes and refreshes.

@@ -1,5 +1,6 @@
 #include "src/battle/Com_BuildMeg.h"
 
+#include "engine/core/Object.h"
 #include "src/battle/BuildAI.h"
 
 namespace siege {
@@ -30,6 +31,14 @@ void Com_BuildMeg::SyncExitState(int index) {
 void Com_BuildMeg::SetShowDot(bool show) {
   ExitsShown = show;
   if (view) view->SetShowDot(show);
+}
+
+void Com_BuildMeg::LateUpdate(float /*dt*/) {
+  if (view && myBuildAI) view->Follow(GetTransform().Position());
+}
+
+void Com_BuildMeg::OnDisable() {
+  if (view) view->Hide();
 }
 
 int Com_BuildMeg::Number() const { return myBuildAI ? myBuildAI->Numner.x : 0; }

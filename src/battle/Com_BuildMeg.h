@@ -37,6 +37,10 @@ public:
 
   IBuildMegView* View() const { return view.get(); }
 
+  // The view follows the tower on screen, after the towers and the camera have moved.
+  void LateUpdate(float dt) override;
+  void OnDisable() override;
+
 private:
   // Shared so the prefab's copy stays cheap; a pooled widget makes its own on first InitData.
   std::shared_ptr<IBuildMegView> view;

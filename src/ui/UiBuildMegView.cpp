@@ -1,6 +1,10 @@
 #include "src/ui/UiBuildMegView.h"
 
+#include "engine/ui/UiRoot.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/CameraController.h"
+#include "src/ui/UIBattleController.h"
+#include "src/ui/UIServices.h"
 
 #include <utility>
 
@@ -14,6 +18,33 @@ void UiBuildMegView::SetData() {
   // A side change recolours the dots in use.
   for (int i = 0; i < Com_BuildMegView::DotCount; ++i) view->SyncExitState(i);
 }
+
+void UiBuildMegView::Follow(const glm::vec3& world) {
+  UIBattleController* hud = nullptr;
+  engine::UiComponent* pane = nullptr;
+  if (UIServices::Exists() && UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud))
+    pane = hud->ContentPane();
+  if (!pane || !CameraController::Instance || !engine::UiRoot::Exists()) {
+    Hide();
+    return;
+  }
+  const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(world);
+  if (screen.z <= 0.0f) {
+    Hide();
+    return;
+  }
+  if (view->Parent() != pane) {
+    view->RemoveFromParent();
+    // Under the window's own buttons and bars.
+    pane->AddChildAt(view, 0);
+    view->SetPivot(0.5f, 1.0f, true);
+  }
+  const glm::vec2 local = pane->GlobalToLocal(engine::UiRoot::Instance().ScreenToRoot(glm::vec2(screen.x, screen.y)));
+  view->SetXY(local.x, local.y);
+  view->SetVisible(true);
+}
+
+void UiBuildMegView::Hide() { view->SetVisible(false); }
 
 engine::UiColor UiBuildMegView::SideColor() const {
   return BattleServices::Instance().GetGroupColor(widget.Group(), 0);

@@ -1,6 +1,7 @@
 // UiBuildMegView: the battle's tower widget drawn by the Battle package's
 // Com_BuildMegView. It hands the view the tower's figures from the battle's
-// Com_BuildMeg and passes on each change the tower reports.
+// Com_BuildMeg, passes on each change the tower reports and keeps the view
+// over the tower inside the battle window.
 #pragma once
 
 #include "src/battle/BattleHooks.h"
@@ -22,6 +23,9 @@ public:
   void SyncExitNumber() override { view->SyncExitNumber(); }
   void SyncExitState(int index) override { view->SyncExitState(index); }
   void SetShowDot(bool show) override { view->SetShowDot(show); }
+  // Parents the view in the battle window and puts it on the point's projection, in design units.
+  void Follow(const glm::vec3& world) override;
+  void Hide() override;
 
   // IBuildMegSource
   int Number() const override { return widget.Number(); }
