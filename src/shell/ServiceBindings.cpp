@@ -12,6 +12,7 @@
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GuideView.h"
 #include "src/shell/MainMenuPorts.h"
+#include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/PlayerDataView.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
@@ -28,6 +29,7 @@ void ServiceBindings::Install() {
   BattleHooks::SetSkins(std::make_shared<SkinView>());
   BattleHooks::SetGuide(std::make_shared<GuideView>());
   BattleHooks::SetAds(std::make_shared<AdView>());
+  BattleHooks::SetEffects(std::make_shared<ParticleEffectPlayer>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());

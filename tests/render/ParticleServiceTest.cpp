@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "src/resources/CustomEffect.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/TimerService.h"
 #include "support/GameTest.h"
 
@@ -74,6 +76,45 @@ TEST_F(ParticleServiceTest, LoopingAndDeactivatedEffectsAreNeverSwept) {
   hidden->EffectObject.Get()->SetActive(false);
   Seconds(3.0f);
   EXPECT_EQ(service.Effects().size(), 2u);
+}
+
+// The battle's effect hook: a tower's side change or floor loss shows its effect there in the side's colour.
+TEST_F(ParticleServiceTest, BattleEffectsShowWhereAskedInTheAskedColourEvenFromThePool) {
+  struct Case {
+    const char* name;
+    const char* property;
+    glm::vec3 at;
+    glm::vec4 first;
+    glm::vec4 second;
+  };
+  const Case cases[] = {{"Effect_Change", "_TintColor", {2, 1.5f, 3}, {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}},
+                        {"Effect_Loss", "_MainColor", {-1, 0.8f, 6}, {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.8f, 0.1f, 1}}};
+  ParticleEffectPlayer player;
+  ParticleService& service = ParticleService::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Object* shown = nullptr;
+    for (const glm::vec4& colour : {c.first, c.second}) {
+      player.ShowEffect(c.name, "UiEffect", c.at, c.property, colour);
+      ASSERT_FALSE(service.Effects().empty());
+      engine::Object* object = service.Effects().back().EffectObject.Get();
+      ASSERT_NE(object, nullptr);
+      EXPECT_NEAR(glm::distance(object->GetTransform().Position(), c.at), 0.0f, 1e-4f);
+      std::vector<engine::Renderer*> renderers;
+      object->GetComponentsInChildren<engine::Renderer>(renderers, true);
+      ASSERT_FALSE(renderers.empty());
+      for (engine::Renderer* renderer : renderers) {
+        ASSERT_TRUE(renderer->HasPropertyBlock());
+        EXPECT_EQ(renderer->PropertyBlock().GetColor(c.property), colour);
+      }
+      if (shown) {
+        EXPECT_EQ(object, shown) << "the second showing reuses the pooled copy";
+      }
+      shown = object;
+      Seconds(2.2f);
+      EXPECT_FALSE(object->ActiveSelf());
+    }
+  }
 }
 
 }  // namespace
