@@ -1,0 +1,147 @@
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TowerMeshes.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattlePathData.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/CameraController.h"
+#include "src/battle/RoleAI.h"
+#include "src/battle/RoleModel.h"
+#include "src/battle/RoleServices.h"
+#include "src/shell/GameController.h"
+#include "support/GameTest.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+namespace siege::test {
+namespace {
+
+// The real game in a hidden offscreen window, flown into level 10002 as the bot starts it.
+class BattleRenderTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    try {
+      engine::SdlPlatformOptions options;
+      options.Hidden = true;
+      platform = std::make_unique<engine::SdlPlatform>(options);
+    } catch (const std::runtime_error& error) {
+      GTEST_SKIP() << "no GL context: " << error.what();
+    }
+    engine::RenderSystem::AttachWindow(*platform);
+    BattleAutoplay::StartGame();
+    BattleHooks::PlayerData().SetNowLevelId(10002);
+    GameController::Root().LoadBattle();
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    ASSERT_NE(CameraController::Instance, nullptr);
+  }
+  void TearDown() override {
+    engine::RenderSystem::DetachWindow();
+    engine::World::Reset();
+    platform.reset();
+    GameTest::TearDown();
+  }
+
+  // Builds the frame from the battle camera and draws it, leaving it in the back buffer to read.
+  engine::RenderSystem& DrawFrame() {
+    engine::RenderSystem& system = engine::RenderSystem::Of(engine::World::Current());
+    system.Render();
+    const auto viewport = platform->Viewport();
+    system.Draw(viewport.X, viewport.Y, viewport.Width, viewport.Height);
+    return system;
+  }
+
+  glm::vec3 PixelAt(const glm::vec3& world, int dx, int dy) {
+    const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(world);
+    const auto viewport = platform->Viewport();
+    const int x = viewport.X + static_cast<int>(screen.x) + dx;
+    const int y = viewport.Y + engine::Screen::Height() - 1 - static_cast<int>(screen.y) + dy;
+    auto rgba = engine::RenderDevice::Get().ReadPixels(x, y, 1, 1);
+    if (rgba.size() < 3) return glm::vec3(-1.0f);
+    return glm::vec3(rgba[0], rgba[1], rgba[2]) / 255.0f;
+  }
+
+  std::unique_ptr<engine::SdlPlatform> platform;
+};
+
+// How far a lit pixel is from a colour: light scales the colour, so compare after the best scaling.
+float LitDistance(const glm::vec3& pixel, const glm::vec4& colour) {
+  const glm::vec3 c(colour);
+  const float scale = std::clamp(glm::dot(pixel, c) / std::max(glm::dot(c, c), 1e-4f), 0.4f, 1.6f);
+  return glm::length(pixel - c * scale);
+}
+
+float SideDistance(const glm::vec3& pixel, GroupType side) {
+  BattleServices& battle = BattleServices::Instance();
+  return std::min(LitDistance(pixel, battle.GetGroupColor(side, 0)), LitDistance(pixel, battle.GetGroupColor(side, 1)));
+}
+
+TEST_F(BattleRenderTest, EveryTowerShowsItsSideColourWhereTheBattleCameraSeesIt) {
+  const auto& towers = BuildServices::Instance().AllBuild();
+  ASSERT_GE(towers.size(), 2u);
+  std::set<GroupType> sides;
+  for (const auto& [id, tower] : towers) sides.insert(tower->MyGroupType());
+  ASSERT_GE(sides.size(), 2u) << "the level starts with towers of more than one side";
+  DrawFrame();
+  for (const auto& [id, tower] : towers) {
+    SCOPED_TRACE(::testing::Message() << "tower " << id << " side " << static_cast<int>(tower->MyGroupType()));
+    // The first floor's wall that faces the camera.
+    const glm::vec3 wall = tower->Pos() + glm::vec3(0.0f, engine::TowerMeshes::BottomHeight + 0.15f, -0.3f);
+    // The best of a few pixels around the point: a battlement's shadow or a gap may sit on one of them.
+    float own = 1e9f;
+    glm::vec3 best(-1.0f);
+    for (int dx = -2; dx <= 2; dx += 2) {
+      for (int dy = -2; dy <= 2; dy += 2) {
+        const glm::vec3 pixel = PixelAt(wall, dx, dy);
+        ASSERT_GE(pixel.x, 0.0f);
+        const float d = SideDistance(pixel, tower->MyGroupType());
+        if (d < own) {
+          own = d;
+          best = pixel;
+        }
+      }
+    }
+    EXPECT_LT(own, 0.12f) << "pixel " << best.r << "," << best.g << "," << best.b;
+    for (GroupType other : sides) {
+      if (other == tower->MyGroupType()) continue;
+      EXPECT_LT(own, SideDistance(best, other)) << "closer to side " << static_cast<int>(other);
+    }
+  }
+}
+
+TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
+  const auto& towers = BuildServices::Instance().AllBuild();
+  ASSERT_GE(towers.size(), 2u);
+  BuildAI* from = towers[0].second;
+  BuildAI* to = towers[1].second;
+  BattlePathMeg path;
+  path.PathData = std::make_shared<BattlePathData>(from, to);
+  path.Start = from;
+  path.End = to;
+  const auto* skins = BattleServices::Instance().GetRoleSkinMeg(from->MyGroupType(), from->BuildStartData.ShowRoleType);
+  RoleServices& roles = RoleServices::Instance();
+  for (int i = 0; i < 2000; ++i) roles.ShowRole(path, skins, from->BuildStartData.ShowRoleType, 1.0);
+  ASSERT_GE(roles.ActiveCount(), 2000u);
+  size_t parts = 0;
+  for (RoleAI* role : roles.AllRoles()) {
+    if (role->GetObject().ActiveSelf() && role->Model) parts += role->Model->ShownParts();
+  }
+  ASSERT_GE(parts, 2000u) << "every soldier shows its model in a window";
+  engine::RenderSystem& system = DrawFrame();
+  EXPECT_GE(system.InstanceCount(), parts);
+  EXPECT_GT(system.LastDrawCalls(), 0);
+  EXPECT_LE(system.LastDrawCalls(), 40);
+}
+
+}  // namespace
+}  // namespace siege::test
