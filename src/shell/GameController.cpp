@@ -3,8 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/WebRequest.h"
+#include "src/analytics/TarvoloAnalysisTool.h"
+#include "src/analytics/TrackEvent.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/config/ConfigService.h"
+#include "src/config/TimeHelper.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/Define.h"
 #include "src/shell/TimerService.h"
@@ -27,8 +31,10 @@ void GameController::Start() {
 }
 
 void GameController::InitConfig() {
+  TrackEvent::Init();
   // The performance level is cached here so effects can read it without cost later.
   Define::performance();
+  TimeHelper::GetWebTime();
 }
 
 engine::Routine GameController::OpenLoadAct() {
@@ -47,6 +53,7 @@ engine::Routine GameController::OpenLoadAct() {
   while (!ResourcesService::asyncLoadCompleted) co_await engine::NextFrame();
   engine::Time::targetFrameRate = 60;
   loadingFinished = true;
+  TarvoloAnalysisTool::Instance().Init();
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
 
@@ -67,7 +74,10 @@ void GameController::PreloadAsset() {
 
 void GameController::PreloadBattleAsset() {}
 
-void GameController::Update(float /*dt*/) {}
+void GameController::Update(float /*dt*/) {
+  // Web requests move on here, once a frame; their callbacks run in routines on this thread.
+  engine::WebRequest::PollAll();
+}
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
 

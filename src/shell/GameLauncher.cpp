@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/analytics/AnalyticsSettings.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
@@ -17,6 +18,7 @@ constexpr int64_t DefaultScreenshotFrame = 120;
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Seed) engine::Random::Seed(*options.Seed);
   RegisterAssetTypes();
+  if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
 
   engine::Object* root = engine::World::Create("GameController");
   root->AddComponent<ResourcesService>();
