@@ -48,6 +48,8 @@ DevServices::DevServices(DevServicesOptions options)
       server(std::make_unique<httplib::Server>()),
       timeOffset(this->options.TimeOffsetSeconds),
       faults(this->options.InitialFaults) {
+  // Short keep-alive: clients reuse connections, and Stop() does not wait long on idle ones.
+  server->set_keep_alive_timeout(1);
   Routes();
 }
 
