@@ -18,7 +18,7 @@ if [ -f build/release/compile_commands.json ]; then
     case "$f" in *.cpp) sources+=("$f") ;; esac
   done
   if [ ${#sources[@]} -gt 0 ]; then
-    clang-tidy -p build/release --quiet "${sources[@]}" 2>/dev/null
+    clang-tidy -p build/release --quiet --extra-arg=-Wno-unknown-warning-option "${sources[@]}" 2>/dev/null
   fi
 fi
 echo "lint: ${#files[@]} files clean"

@@ -56,13 +56,14 @@ private:
 
   void Unregister();
 
-  mutable WorldShape cache;
+  // The fields every contact pass reads come first, next to `center`; the shape follows.
   mutable uint64_t cachedVersion = 0;
   mutable glm::vec3 cachedCenter{0.0f};
   mutable glm::vec4 cachedParams{0.0f};
-  uint64_t instanceId;
   PhysicsSystem* system = nullptr;
   uint32_t slot = 0;
+  uint64_t instanceId;
+  mutable WorldShape cache;
 };
 
 }  // namespace engine

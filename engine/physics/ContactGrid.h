@@ -1,9 +1,10 @@
-// ContactGrid: the broadphase. A uniform grid on the ground plane (x, z),
-// hashed into a table rebuilt every fixed step, that yields every pair of
-// rectangles that overlap, each once, in time linear in the number of boxes.
-// The PhysicsSystem owns one and reuses its buffers between steps.
+// ContactGrid: the broadphase. A uniform grid on the ground plane (x, z): each
+// box is listed under every cell it covers, the list is radix-sorted by cell,
+// and boxes sharing a cell are paired, each pair once, in time linear in the
+// number of boxes. The PhysicsSystem owns one and reuses its buffers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,23 +26,36 @@ public:
   void FindPairs(const std::vector<Box>& boxes, float cellSize, std::vector<Pair>& out);
 
 private:
+  // A box with the cells it covers: 32 bytes, so a pair test touches one cache line per box.
+  struct Entry {
+    Box Rect;
+    int32_t X0, Z0, X1, Z1;
+  };
+  template <typename Key>
   struct Record {
+    Key CellKey;
     uint32_t BoxIndex;
-    int32_t X, Z;
   };
-  struct CellRange {
-    int32_t X0, Z0;
+  template <typename Key>
+  struct Buffers {
+    std::vector<Record<Key>> records;
+    std::vector<Record<Key>> scratch;
   };
 
-  static uint32_t HashCell(int32_t x, int32_t z);
+  // The cell index, row by row over the occupied area: 32 bits when it fits, else 64.
+  template <typename Key>
+  void PairByCell(Buffers<Key>& buffers, std::vector<Pair>& out);
+  template <typename Key>
+  void RadixSort(std::vector<Record<Key>>& records, std::vector<Record<Key>>& scratch, int bits);
 
-  std::vector<CellRange> ranges;
-  std::vector<Record> records;
-  std::vector<Record> sorted;
-  std::vector<uint32_t> recordBucket;
-  std::vector<uint32_t> bucketStart;
+  std::vector<Entry> entries;
   std::vector<uint32_t> oversized;
   std::vector<uint8_t> isOversized;
+  Buffers<uint32_t> narrow;
+  Buffers<uint64_t> wide;
+  std::vector<uint32_t> histogram;
+  size_t recordCount = 0;
+  int32_t gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
 };
 
 }  // namespace engine

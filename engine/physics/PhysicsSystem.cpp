@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
+constexpr float Infinity = std::numeric_limits<float>::infinity();
 // Smallest grid cell, so that point-like shapes cannot make the cell count explode.
 constexpr float MinCellSize = 1e-3f;
 // Cells are twice the median footprint: a typical shape covers one to four cells.
@@ -19,26 +21,15 @@ constexpr float CellPerFootprint = 2.0f;
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Conservative ray-against-bounds test used to skip the exact shape test.
-bool RayTouchesBounds(const Bounds& bounds, const glm::vec3& origin, const glm::vec3& dir, float maxDistance) {
-  float tMin = 0.0f;
-  float tMax = maxDistance;
-  for (int i = 0; i < 3; ++i) {
-    float slack = 1e-4f * (1.0f + bounds.Max[i] - bounds.Min[i]);
-    float lo = bounds.Min[i] - slack;
-    float hi = bounds.Max[i] + slack;
-    if (std::abs(dir[i]) < 1e-12f) {
-      if (origin[i] < lo || origin[i] > hi) return false;
-      continue;
-    }
-    float t1 = (lo - origin[i]) / dir[i];
-    float t2 = (hi - origin[i]) / dir[i];
-    if (t1 > t2) std::swap(t1, t2);
-    tMin = std::max(tMin, t1);
-    tMax = std::min(tMax, t2);
-    if (tMin > tMax) return false;
-  }
-  return true;
+constexpr uint32_t ColliderPrefetchDistance = 16;
+constexpr uint32_t ObjectPrefetchDistance = 8;
+
+// Asks for the first four cache lines of an object (a collider with its cached shape, or a
+// scene object with its transform).
+void Prefetch(const void* address) {
+  if (!address) return;
+  const char* bytes = static_cast<const char*>(address);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + line * 64);
 }
 
 uint64_t PairKey(uint32_t slotA, uint32_t slotB) {
@@ -136,40 +127,76 @@ int PhysicsSystem::NameToLayer(std::string_view name) const {
 }
 
 bool PhysicsSystem::RayPrepare(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                               glm::vec3& unit) const {
+                               RayProbe& ray) const {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return false;
   float length = glm::length(direction);
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
-  unit = direction / length;
+  ray.Origin = origin;
+  ray.Direction = direction / length;
+  for (int i = 0; i < 3; ++i) {
+    ray.Parallel[i] = std::abs(ray.Direction[i]) < 1e-12f;
+    ray.Inverse[i] = ray.Parallel[i] ? 0.0f : 1.0f / ray.Direction[i];
+  }
+  return true;
+}
+
+// Conservative ray-against-bounds test used to skip the exact shape test.
+bool PhysicsSystem::RayTouchesBounds(const Bounds& bounds, const RayProbe& ray, float maxDistance) {
+  // Without early exits: the branches would be as unpredictable as the rays.
+  float tMin = 0.0f;
+  float tMax = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    float slack = 1e-4f * (1.0f + bounds.Max[i] - bounds.Min[i]);
+    float lo = bounds.Min[i] - slack;
+    float hi = bounds.Max[i] + slack;
+    float t1 = (lo - ray.Origin[i]) * ray.Inverse[i];
+    float t2 = (hi - ray.Origin[i]) * ray.Inverse[i];
+    float tNear = std::min(t1, t2);
+    float tFar = std::max(t1, t2);
+    if (ray.Parallel[i]) {
+      bool inside = ray.Origin[i] >= lo && ray.Origin[i] <= hi;
+      tNear = inside ? -Infinity : Infinity;
+      tFar = Infinity;
+    }
+    tMin = std::max(tMin, tNear);
+    tMax = std::min(tMax, tFar);
+  }
+  return tMin <= tMax;
+}
+
+bool PhysicsSystem::RayAgainst(size_t index, const RayProbe& ray, uint32_t layerMask, float maxDistance,
+                               RaycastHit& hit) const {
+  // Colliders lie all over the heap; ask for the ones a few slots ahead while testing this one.
+  if (index + ColliderPrefetchDistance < slots.size()) Prefetch(slots[index + ColliderPrefetchDistance].collider);
+  if (index + ObjectPrefetchDistance < slots.size()) {
+    if (const Collider* ahead = slots[index + ObjectPrefetchDistance].collider) Prefetch(&ahead->GetObject());
+  }
+  Collider* collider = slots[index].collider;
+  if (!collider) return false;
+  const Object& object = collider->GetObject();
+  if (object.IsDestroyed() || ((layerMask >> object.Layer()) & 1u) == 0) return false;
+  const WorldShape& shape = collider->GetWorldShape();
+  if (shape.Empty || !RayTouchesBounds(shape.WorldBounds, ray, maxDistance)) return false;
+  if (!Narrowphase::Ray(shape, ray.Origin, ray.Direction, maxDistance, hit.distance, hit.normal)) return false;
+  hit.collider = collider;
+  hit.point = ray.Origin + ray.Direction * hit.distance;
   return true;
 }
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                             RaycastHit& hit) const {
-  glm::vec3 unit;
-  if (!RayPrepare(origin, direction, maxDistance, unit)) return false;
+  RayProbe ray;
+  if (!RayPrepare(origin, direction, maxDistance, ray)) return false;
   bool found = false;
-  float best = maxDistance;
   uint64_t bestSerial = 0;
-  for (const Slot& slot : slots) {
-    Collider* collider = slot.collider;
-    if (!collider) continue;
-    const Object& object = collider->GetObject();
-    if (object.IsDestroyed() || ((layerMask >> object.Layer()) & 1u) == 0) continue;
-    const WorldShape& shape = collider->GetWorldShape();
-    if (shape.Empty || !RayTouchesBounds(shape.WorldBounds, origin, unit, best)) continue;
-    float distance = 0.0f;
-    glm::vec3 normal(0.0f);
-    if (!Narrowphase::Ray(shape, origin, unit, best, distance, normal)) continue;
+  RaycastHit candidate;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (!RayAgainst(i, ray, layerMask, found ? hit.distance : maxDistance, candidate)) continue;
     // Equal distances go to the earlier registration, so the answer does not depend on slots.
-    if (found && distance == best && slot.serial > bestSerial) continue;
+    if (found && candidate.distance == hit.distance && slots[i].serial > bestSerial) continue;
     found = true;
-    best = distance;
-    bestSerial = slot.serial;
-    hit.collider = collider;
-    hit.distance = distance;
-    hit.point = origin + unit * distance;
-    hit.normal = normal;
+    bestSerial = slots[i].serial;
+    hit = candidate;
   }
   return found;
 }
@@ -177,21 +204,12 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
 size_t PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                  uint32_t layerMask, std::vector<RaycastHit>& hits) const {
   hits.clear();
-  glm::vec3 unit;
-  if (!RayPrepare(origin, direction, maxDistance, unit)) return 0;
+  RayProbe ray;
+  if (!RayPrepare(origin, direction, maxDistance, ray)) return 0;
   std::vector<std::pair<uint64_t, RaycastHit>> found;
-  for (const Slot& slot : slots) {
-    Collider* collider = slot.collider;
-    if (!collider) continue;
-    const Object& object = collider->GetObject();
-    if (object.IsDestroyed() || ((layerMask >> object.Layer()) & 1u) == 0) continue;
-    const WorldShape& shape = collider->GetWorldShape();
-    if (shape.Empty || !RayTouchesBounds(shape.WorldBounds, origin, unit, maxDistance)) continue;
-    RaycastHit hit;
-    if (!Narrowphase::Ray(shape, origin, unit, maxDistance, hit.distance, hit.normal)) continue;
-    hit.collider = collider;
-    hit.point = origin + unit * hit.distance;
-    found.emplace_back(slot.serial, hit);
+  RaycastHit candidate;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (RayAgainst(i, ray, layerMask, maxDistance, candidate)) found.emplace_back(slots[i].serial, candidate);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
@@ -213,7 +231,14 @@ void PhysicsSystem::UpdateContacts() {
 void PhysicsSystem::GatherProxies() {
   proxies.clear();
   uint32_t triggerReach = 0;
-  for (uint32_t s = 0; s < slots.size(); ++s) {
+  const uint32_t slotCount = static_cast<uint32_t>(slots.size());
+  for (uint32_t s = 0; s < slotCount; ++s) {
+    // Colliders and their objects lie all over the heap: fetch them a few slots ahead, the
+    // collider first and its object once the collider's owner pointer has arrived.
+    if (s + ColliderPrefetchDistance < slotCount) Prefetch(slots[s + ColliderPrefetchDistance].collider);
+    if (s + ObjectPrefetchDistance < slotCount) {
+      if (const Collider* ahead = slots[s + ObjectPrefetchDistance].collider) Prefetch(&ahead->GetObject());
+    }
     Collider* collider = slots[s].collider;
     if (!collider) continue;
     const Object& object = collider->GetObject();
@@ -223,7 +248,8 @@ void PhysicsSystem::GatherProxies() {
     if (row == 0) continue;
     const WorldShape& shape = collider->GetWorldShape();
     if (shape.Empty) continue;
-    proxies.push_back({s, layer, collider->isTrigger, &object, &shape});
+    proxies.push_back({shape.WorldBounds, shape.SegmentA, shape.SegmentB, shape.Radius, s, layer, collider->isTrigger,
+                       shape.IsRound(), &object, &shape});
     if (collider->isTrigger) triggerReach |= row;
   }
   // Solid colliders matter only where a trigger's layer can meet them.
@@ -242,7 +268,7 @@ void PhysicsSystem::FindOverlaps() {
     boxes.clear();
     footprints.clear();
     for (const Proxy& proxy : proxies) {
-      const Bounds& b = proxy.shape->WorldBounds;
+      const Bounds& b = proxy.bounds;
       boxes.push_back({b.Min.x, b.Min.z, b.Max.x, b.Max.z});
       footprints.push_back(std::max(b.Max.x - b.Min.x, b.Max.z - b.Min.z));
     }
@@ -258,8 +284,15 @@ void PhysicsSystem::FindOverlaps() {
     if (!a.trigger && !b.trigger) continue;
     if (((layerMatrix[a.layer] >> b.layer) & 1u) == 0) continue;
     if (a.object == b.object) continue;
-    if (!a.shape->WorldBounds.Intersects(b.shape->WorldBounds)) continue;
-    if (!Narrowphase::Overlap(*a.shape, *b.shape)) continue;
+    if (!a.bounds.Intersects(b.bounds)) continue;
+    if (a.round && b.round) {
+      float reach = a.radius + b.radius;
+      if (Narrowphase::SegmentSegmentDistanceSquared(a.segmentA, a.segmentB, b.segmentA, b.segmentB) > reach * reach) {
+        continue;
+      }
+    } else if (!Narrowphase::Overlap(*a.shape, *b.shape)) {
+      continue;
+    }
     uint64_t key = PairKey(a.slot, b.slot);
     overlapping.push_back(key);
     if (contacts.Contains(key)) continue;

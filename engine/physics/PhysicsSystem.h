@@ -72,12 +72,26 @@ private:
     // Registration number: never reused, orders reports and tells a reused slot apart.
     uint64_t serial = 0;
   };
+  // A collider's part in one contact pass. Bounds and round shapes are copied in while the
+  // collider is hot in the cache, so the pair tests rarely reach back into the colliders.
   struct Proxy {
+    Bounds bounds;
+    glm::vec3 segmentA;
+    glm::vec3 segmentB;
+    float radius;
     uint32_t slot;
     int layer;
     bool trigger;
+    bool round;
     const Object* object;
     const WorldShape* shape;
+  };
+  // A ray of unit direction with what the bounds test needs precomputed.
+  struct RayProbe {
+    glm::vec3 Origin;
+    glm::vec3 Direction;
+    glm::vec3 Inverse;
+    bool Parallel[3];
   };
   struct NewPair {
     uint32_t slotA, slotB;
@@ -90,7 +104,9 @@ private:
   void ReportNewPairs();
   Collider* LiveCollider(uint32_t slot, uint64_t serial) const;
   bool Deliver(const NewPair& pair, bool firstSide);
-  bool RayPrepare(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& unit) const;
+  bool RayPrepare(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayProbe& ray) const;
+  static bool RayTouchesBounds(const Bounds& bounds, const RayProbe& ray, float maxDistance);
+  bool RayAgainst(size_t index, const RayProbe& ray, uint32_t layerMask, float maxDistance, RaycastHit& hit) const;
 
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;

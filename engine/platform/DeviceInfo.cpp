@@ -58,9 +58,8 @@ SystemLanguage NumberFor(const std::string& language, const std::string& country
 }
 
 bool IsUniqueId(const std::string& text) {
-  return text.size() == UniqueIdDigits && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == UniqueIdDigits &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string NewUniqueId() {

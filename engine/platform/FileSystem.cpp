@@ -101,7 +101,7 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
 std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
     return std::nullopt;

@@ -141,9 +141,7 @@ struct InputState : Singleton<InputState> {
       return;
     }
     switch (event.phase) {
-      case TouchPhase::Began:
-        Begin(event.source, event.position);
-        break;
+      case TouchPhase::Began: Begin(event.source, event.position); break;
       case TouchPhase::Moved:
         if (TouchRecord* record = Find(event.source)) Move(*record, event.position);
         break;
@@ -151,8 +149,7 @@ struct InputState : Singleton<InputState> {
       case TouchPhase::Canceled:
         End(event.source, event.phase, event.position, event.phase == TouchPhase::Ended);
         break;
-      case TouchPhase::Stationary:
-        break;
+      case TouchPhase::Stationary: break;
     }
   }
 
@@ -251,21 +248,11 @@ void Input::BeginFrame() {
   posted.swap(state.posted);
   for (const PostedEvent& event : posted) {
     switch (event.kind) {
-      case EventKind::Touch:
-        state.ApplyTouch(event);
-        break;
-      case EventKind::MouseButton:
-        state.ApplyMouseButton(event);
-        break;
-      case EventKind::MouseMove:
-        state.ApplyMouseMove(event);
-        break;
-      case EventKind::Key:
-        state.keys.Set(static_cast<size_t>(event.code), event.pressed);
-        break;
-      case EventKind::CancelAll:
-        state.ApplyCancelAll();
-        break;
+      case EventKind::Touch: state.ApplyTouch(event); break;
+      case EventKind::MouseButton: state.ApplyMouseButton(event); break;
+      case EventKind::MouseMove: state.ApplyMouseMove(event); break;
+      case EventKind::Key: state.keys.Set(static_cast<size_t>(event.code), event.pressed); break;
+      case EventKind::CancelAll: state.ApplyCancelAll(); break;
     }
   }
 }

@@ -30,42 +30,27 @@ constexpr int MinimumWindowHeight = 325;
 std::optional<Key> MapKey(SDL_Keycode code) {
   switch (code) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return Key::Escape;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return Key::F12;
-    case SDLK_SPACE:
-      return Key::Space;
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
+    case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Return;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return std::nullopt;
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return std::nullopt;
   }
 }
 
 std::optional<MouseButton> MapButton(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT:
-      return MouseButton::Left;
-    case SDL_BUTTON_RIGHT:
-      return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE:
-      return MouseButton::Middle;
-    default:
-      return std::nullopt;
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
   }
 }
 
@@ -197,9 +182,9 @@ struct SdlPlatform::Impl {
   }
 
   glm::vec2 ToGameArea(float windowX, float windowY) const {
-    return Letterbox::WindowToViewport(
-        viewport, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
-        {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)}, {windowX, windowY});
+    return Letterbox::WindowToViewport(viewport, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                                       {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
+                                       {windowX, windowY});
   }
 
   void UpdatePause() {
@@ -215,29 +200,16 @@ struct SdlPlatform::Impl {
     if (event.windowID != SDL_GetWindowID(window)) return;
     switch (event.event) {
       case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN:
-        minimized = true;
-        break;
+      case SDL_WINDOWEVENT_HIDDEN: minimized = true; break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_SHOWN:
-        minimized = false;
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused = false;
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused = true;
-        break;
-      case SDL_WINDOWEVENT_CLOSE:
-        quitRequested = true;
-        break;
+      case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+      case SDL_WINDOWEVENT_CLOSE: quitRequested = true; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESIZED:
-        UpdateViewport();
-        break;
-      default:
-        break;
+      case SDL_WINDOWEVENT_RESIZED: UpdateViewport(); break;
+      default: break;
     }
     UpdatePause();
   }
@@ -266,12 +238,8 @@ struct SdlPlatform::Impl {
 
   void Dispatch(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        quitRequested = true;
-        break;
-      case SDL_WINDOWEVENT:
-        OnWindowEvent(event.window);
-        break;
+      case SDL_QUIT: quitRequested = true; break;
+      case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
       case SDL_APP_WILLENTERBACKGROUND:
         minimized = true;
         UpdatePause();
@@ -281,9 +249,7 @@ struct SdlPlatform::Impl {
         UpdatePause();
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        OnKey(event.key);
-        break;
+      case SDL_KEYUP: OnKey(event.key); break;
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
           Input::InjectMouseMove(ToGameArea(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
@@ -300,11 +266,8 @@ struct SdlPlatform::Impl {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP:
-        OnFinger(event.tfinger);
-        break;
-      default:
-        break;
+      case SDL_FINGERUP: OnFinger(event.tfinger); break;
+      default: break;
     }
   }
 

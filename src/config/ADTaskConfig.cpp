@@ -6,9 +6,7 @@
 namespace siege {
 
 const std::vector<std::string>& ADTaskConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "Index", "AdCount", "GoldMultiple"
-  };
+  static const std::vector<std::string> columns{"Id", "Index", "AdCount", "GoldMultiple"};
   return columns;
 }
 

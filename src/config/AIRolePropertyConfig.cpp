@@ -6,9 +6,8 @@
 namespace siege {
 
 const std::vector<std::string>& AIRolePropertyConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "InfantryKey", "InfantryValue", "PikemanKey", "PikemanValue", "CavalryKey", "CavalryValue"
-  };
+  static const std::vector<std::string> columns{"Id",           "InfantryKey", "InfantryValue", "PikemanKey",
+                                                "PikemanValue", "CavalryKey",  "CavalryValue"};
   return columns;
 }
 

@@ -6,9 +6,7 @@
 namespace siege {
 
 const std::vector<std::string>& AdGroup::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "Units", "Price", "GroupType", "LoadType", "AdUsePlatform"
-  };
+  static const std::vector<std::string> columns{"Id", "Units", "Price", "GroupType", "LoadType", "AdUsePlatform"};
   return columns;
 }
 

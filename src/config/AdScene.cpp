@@ -6,9 +6,7 @@
 namespace siege {
 
 const std::vector<std::string>& AdScene::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "Name", "GroupType", "GDTID"
-  };
+  static const std::vector<std::string> columns{"Id", "Name", "GroupType", "GDTID"};
   return columns;
 }
 

@@ -6,10 +6,9 @@
 namespace siege {
 
 const std::vector<std::string>& AdUnit::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "Note", "Name", "Price", "Platform", "Type", "LoadCount", "LimitMinutes", "AppId", "PlacementId",
-      "NoFillWait"
-  };
+  static const std::vector<std::string> columns{"Id",       "Note",        "Name",      "Price",
+                                                "Platform", "Type",        "LoadCount", "LimitMinutes",
+                                                "AppId",    "PlacementId", "NoFillWait"};
   return columns;
 }
 

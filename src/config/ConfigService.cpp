@@ -14,8 +14,8 @@ void ConfigService::PreLoad(const std::vector<std::shared_ptr<engine::Asset>>& a
     category->BeginInit();
     auto [existing, added] = tables.emplace(category->ConfigType(), category);
     if (!added) {
-      throw DuplicateKeyError("two tables for one row class: '" + existing->second->name + "' and '" +
-                              category->name + "'");
+      throw DuplicateKeyError("two tables for one row class: '" + existing->second->name + "' and '" + category->name +
+                              "'");
     }
   }
   allConfig = std::move(tables);

@@ -37,8 +37,8 @@ std::vector<TableLine> SplitLines(std::string_view text) {
       size_t cellStart = 0;
       while (true) {
         size_t tab = line.find('\t', cellStart);
-        parsed.Cells.emplace_back(line.substr(cellStart, tab == std::string_view::npos ? line.size() - cellStart
-                                                                                        : tab - cellStart));
+        parsed.Cells.emplace_back(
+            line.substr(cellStart, tab == std::string_view::npos ? line.size() - cellStart : tab - cellStart));
         if (tab == std::string_view::npos) break;
         cellStart = tab + 1;
       }
@@ -68,9 +68,9 @@ void CheckHeader(const std::vector<TableLine>& lines, const std::vector<std::str
     }
   }
   if (header.size() > columns.size()) {
-    throw engine::DataError(path, number, header[columns.size()],
-                            std::to_string(columns.size()) + " columns (" + JoinNames(columns) + "), got " +
-                                std::to_string(header.size()));
+    throw engine::DataError(
+        path, number, header[columns.size()],
+        std::to_string(columns.size()) + " columns (" + JoinNames(columns) + "), got " + std::to_string(header.size()));
   }
 }
 
@@ -86,9 +86,9 @@ std::shared_ptr<ACategory> ParseRows(std::string_view text, const std::string& p
   for (size_t i = 1; i < lines.size(); ++i) {
     const TableLine& line = lines[i];
     if (line.Cells.size() != columns.size()) {
-      throw engine::DataError(path, line.Number, "",
-                              std::to_string(columns.size()) + " tab-separated cells, got " +
-                                  std::to_string(line.Cells.size()));
+      throw engine::DataError(
+          path, line.Number, "",
+          std::to_string(columns.size()) + " tab-separated cells, got " + std::to_string(line.Cells.size()));
     }
     ConfigCells cells(line.Cells.begin(), line.Cells.end());
     auto row = std::make_shared<Row>();

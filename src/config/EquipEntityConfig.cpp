@@ -6,9 +6,7 @@
 namespace siege {
 
 const std::vector<std::string>& EquipEntityConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "ModelID"
-  };
+  static const std::vector<std::string> columns{"Id", "ModelID"};
   return columns;
 }
 

@@ -6,10 +6,18 @@
 namespace siege {
 
 const std::vector<std::string>& LanguageConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "ChineseSimplified", "ChineseTraditional", "English", "Korean", "German", "Japanese", "Italian",
-      "Spanish", "French", "Portuguese", "Dutch"
-  };
+  static const std::vector<std::string> columns{"Id",
+                                                "ChineseSimplified",
+                                                "ChineseTraditional",
+                                                "English",
+                                                "Korean",
+                                                "German",
+                                                "Japanese",
+                                                "Italian",
+                                                "Spanish",
+                                                "French",
+                                                "Portuguese",
+                                                "Dutch"};
   return columns;
 }
 

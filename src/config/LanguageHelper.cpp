@@ -37,8 +37,12 @@ SystemLanguage DefaultLanguage(LanguageState& state) {
 
 const std::vector<SystemLanguage>& LanguageHelper::SupportedLanguages() {
   static const std::vector<SystemLanguage> languages{
-      SystemLanguage::English, SystemLanguage::ChineseTraditional, SystemLanguage::ChineseSimplified,
-      SystemLanguage::Korean,  SystemLanguage::German,             SystemLanguage::Japanese,
+      SystemLanguage::English,
+      SystemLanguage::ChineseTraditional,
+      SystemLanguage::ChineseSimplified,
+      SystemLanguage::Korean,
+      SystemLanguage::German,
+      SystemLanguage::Japanese,
   };
   return languages;
 }
@@ -74,24 +78,15 @@ SystemLanguage LanguageHelper::GetNextLanguage() {
 const std::string& LanguageHelper::Column(const LanguageConfig& row, SystemLanguage language) {
   switch (language) {
     case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseSimplified:
-      return row.ChineseSimplified;
-    case SystemLanguage::ChineseTraditional:
-      return row.ChineseTraditional;
-    case SystemLanguage::Korean:
-      return row.Korean;
-    case SystemLanguage::German:
-      return row.German;
-    case SystemLanguage::Japanese:
-      return row.Japanese;
-    case SystemLanguage::Italian:
-      return row.Italian;
-    case SystemLanguage::Spanish:
-      return row.Spanish;
-    case SystemLanguage::French:
-      return row.French;
-    default:
-      return row.English;
+    case SystemLanguage::ChineseSimplified: return row.ChineseSimplified;
+    case SystemLanguage::ChineseTraditional: return row.ChineseTraditional;
+    case SystemLanguage::Korean: return row.Korean;
+    case SystemLanguage::German: return row.German;
+    case SystemLanguage::Japanese: return row.Japanese;
+    case SystemLanguage::Italian: return row.Italian;
+    case SystemLanguage::Spanish: return row.Spanish;
+    case SystemLanguage::French: return row.French;
+    default: return row.English;
   }
 }
 

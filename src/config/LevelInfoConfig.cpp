@@ -6,9 +6,8 @@
 namespace siege {
 
 const std::vector<std::string>& LevelInfoConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "LevelIndex", "LevelConfigId", "HaveGroup", "GroupLevel", "Coins", "LostTips", "Upgrades"
-  };
+  static const std::vector<std::string> columns{"Id",         "LevelIndex", "LevelConfigId", "HaveGroup",
+                                                "GroupLevel", "Coins",      "LostTips",      "Upgrades"};
   return columns;
 }
 

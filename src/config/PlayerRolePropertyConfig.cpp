@@ -6,10 +6,8 @@
 namespace siege {
 
 const std::vector<std::string>& PlayerRolePropertyConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "InfantryKey", "InfantryValue", "PikemanKey", "PikemanValue", "CavalryKey", "CavalryValue",
-      "UpgradeCoins"
-  };
+  static const std::vector<std::string> columns{"Id",           "InfantryKey", "InfantryValue", "PikemanKey",
+                                                "PikemanValue", "CavalryKey",  "CavalryValue",  "UpgradeCoins"};
   return columns;
 }
 

@@ -6,9 +6,8 @@
 namespace siege {
 
 const std::vector<std::string>& SkinConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "NameID", "SkinType", "ModelID", "GetWeight", "Icon", "ABName", "Enhance"
-  };
+  static const std::vector<std::string> columns{"Id",        "NameID", "SkinType", "ModelID",
+                                                "GetWeight", "Icon",   "ABName",   "Enhance"};
   return columns;
 }
 

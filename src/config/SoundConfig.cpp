@@ -6,9 +6,7 @@
 namespace siege {
 
 const std::vector<std::string>& SoundConfig::Columns() {
-  static const std::vector<std::string> columns{
-      "Id", "ClipName", "ABName", "Duration", "SpatialBlend", "Priority"
-  };
+  static const std::vector<std::string> columns{"Id", "ClipName", "ABName", "Duration", "SpatialBlend", "Priority"};
   return columns;
 }
 

@@ -42,8 +42,8 @@ TEST(CellParsingTest, FloatCellsParseAsDecimalWithEmptyAsZero) {
 
 TEST(CellParsingTest, StringCellsTurnBackslashNIntoLineBreaks) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"", ""}, {"abc", "abc"}, {"a\\nb", "a\nb"}, {"\\n\\n", "\n\n"}, {"a\\b", "a\\b"},
-      {"end\\", "end\\"}, {"\\\\n", "\\\n"}, {" spaced ", " spaced "}};
+      {"", ""},         {"abc", "abc"},     {"a\\nb", "a\nb"}, {"\\n\\n", "\n\n"},
+      {"a\\b", "a\\b"}, {"end\\", "end\\"}, {"\\\\n", "\\\n"}, {" spaced ", " spaced "}};
   for (const auto& [text, expected] : cases) {
     SoundConfig sound;
     sound.DeSerialize(SoundCells(text, "", ""));

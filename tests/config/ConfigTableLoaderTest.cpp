@@ -112,10 +112,17 @@ std::pair<std::string, std::vector<std::string>> Columns() {
 
 TEST(ConfigTableLoaderTest, EveryRowClassReadsItsHeaderAndExportsOneFieldPerColumn) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> tables{
-      Columns<ADTaskConfig>(),      Columns<AIRolePropertyConfig>(), Columns<AdGroup>(),
-      Columns<AdScene>(),           Columns<AdUnit>(),               Columns<EquipEntityConfig>(),
-      Columns<LanguageConfig>(),    Columns<LevelInfoConfig>(),      Columns<PlayerRolePropertyConfig>(),
-      Columns<SkinConfig>(),        Columns<SoundConfig>(),
+      Columns<ADTaskConfig>(),
+      Columns<AIRolePropertyConfig>(),
+      Columns<AdGroup>(),
+      Columns<AdScene>(),
+      Columns<AdUnit>(),
+      Columns<EquipEntityConfig>(),
+      Columns<LanguageConfig>(),
+      Columns<LevelInfoConfig>(),
+      Columns<PlayerRolePropertyConfig>(),
+      Columns<SkinConfig>(),
+      Columns<SoundConfig>(),
   };
   ASSERT_EQ(tables.size(), ConfigTableLoader::RowNames().size());
   for (const auto& [rowName, columns] : tables) {
@@ -176,7 +183,7 @@ TEST_F(ConfigBundleTest, BadTableEntriesNameTheManifestOrTheTableFile) {
   struct EntryCase {
     const char* What;
     std::string Entry;
-    std::string File;   // expected DataError file, relative to the bundle
+    std::string File;  // expected DataError file, relative to the bundle
     std::string Field;
   };
   Write("bad.tsv", std::string(TaskHeader) + "1\t0\tthree\t2\n");
@@ -186,8 +193,7 @@ TEST_F(ConfigBundleTest, BadTableEntriesNameTheManifestOrTheTableFile) {
       {"no file", R"({"key": "T", "type": "table", "row": "ADTaskConfig"})", "tables.json", "T.file"},
       {"missing file", R"({"key": "T", "type": "table", "row": "ADTaskConfig", "file": "gone.tsv"})", "tables.json",
        "T.file"},
-      {"bad cell", R"({"key": "T", "type": "table", "row": "ADTaskConfig", "file": "bad.tsv"})", "bad.tsv",
-       "AdCount"},
+      {"bad cell", R"({"key": "T", "type": "table", "row": "ADTaskConfig", "file": "bad.tsv"})", "bad.tsv", "AdCount"},
   };
   for (const auto& c : cases) {
     Write("tables.json", R"({"assets": [)" + c.Entry + "]}");

@@ -247,7 +247,8 @@ TEST_F(TriggerContactTest, BroadphaseFindsExactlyThePairsThatBeginToOverlap) {
   for (int i = 0; i < 300; ++i) {
     engine::Object* object = MakeObject("S" + std::to_string(i), glm::vec3(coordinate(random), 0, coordinate(random)));
     object->GetTransform().SetLocalEulerAngles(glm::vec3(0, 360.0f * unit(random), 0));
-    const float size = i % 50 == 0 ? 12.0f : 0.2f + unit(random);
+    // A few shapes span many grid cells, a few more than the grid lists them under.
+    const float size = i % 50 == 0 ? 25.0f : i % 25 == 0 ? 8.0f : 0.2f + unit(random);
     engine::Collider* collider = nullptr;
     switch (i % 3) {
       case 0: collider = AddSphere(object, size * 0.5f); break;
@@ -300,6 +301,26 @@ TEST_F(TriggerContactTest, BroadphaseFindsExactlyThePairsThatBeginToOverlap) {
       t.SetPosition(t.Position() + glm::vec3(unit(random) - 0.5f, 0, unit(random) - 0.5f) * 2.0f);
     }
   }
+}
+
+TEST_F(TriggerContactTest, PairsAreFoundAcrossAWorldMillionsOfCellsWide) {
+  // Clusters at the far corners of a huge world: the grid's cell numbers no longer fit 32 bits.
+  const glm::vec3 corners[] = {{-1e6f, 0, -1e6f}, {1e6f, 0, -1e6f}, {-1e6f, 0, 1e6f}, {1e6f, 0, 1e6f}};
+  std::vector<ContactRecorder*> near;
+  std::vector<ContactRecorder*> far;
+  int index = 0;
+  for (const glm::vec3& corner : corners) {
+    near.push_back(Ball("N" + std::to_string(index), corner));
+    near.push_back(Ball("M" + std::to_string(index), corner + glm::vec3(0.5f, 0, 0.5f)));
+    far.push_back(Ball("F" + std::to_string(index), corner + glm::vec3(3.0f, 0, 0)));
+    ++index;
+  }
+  StepPhysics();
+  for (size_t i = 0; i < near.size(); i += 2) {
+    EXPECT_THAT(near[i]->Others, ElementsAre(near[i + 1]->GetObject().GetComponent<engine::Collider>()));
+    EXPECT_EQ(near[i + 1]->Others.size(), 1u);
+  }
+  for (ContactRecorder* alone : far) EXPECT_THAT(alone->Others, IsEmpty());
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(LetterboxTest, FitsThePortraitDesignCentredWithBars) {
       {451, 975, {0, 0, 450, 975}},       // one pixel too wide: the odd pixel stays on the right
       {1000, 975, {275, 0, 450, 975}},
       {300, 975, {0, 162, 300, 650}},
-      {1, 1, {0, 0, 0, 0}},               // too small for a single row
-      {0, 975, {0, 0, 0, 0}},             // minimised
+      {1, 1, {0, 0, 0, 0}},    // too small for a single row
+      {0, 975, {0, 0, 0, 0}},  // minimised
       {450, 0, {0, 0, 0, 0}},
       {-5, 975, {0, 0, 0, 0}},
   };

@@ -80,10 +80,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::string content;
   };
   const Case cases[] = {
-      {"truncated", "{\"VideoTimes\": \"3\""},
-      {"not an object", "[\"VideoTimes\", \"3\"]"},
-      {"value not a string", "{\"VideoTimes\": 3}"},
-      {"empty", ""},
+      {"truncated", "{\"VideoTimes\": \"3\""},       {"not an object", "[\"VideoTimes\", \"3\"]"},
+      {"value not a string", "{\"VideoTimes\": 3}"}, {"empty", ""},
       {"binary", std::string("\x00\xff\x10", 3)},
   };
   for (const Case& c : cases) {
