@@ -320,18 +320,23 @@ std::string TarvoloAnalysis::GetSign(const HttpSender::Form& message, const std:
       if (key == "DeviceTime") time = value;
     }
   }
-  const std::array<int, 3>& offsets = AnalyticsSettings::Current().AnalyticsSignOffsets;
-  for (size_t i = 0; i < SignDigits && !_appName.empty(); ++i) {
-    // A device time shorter than three digits picks from its start, as a missing digit counts as 0.
-    size_t position = time.size() >= SignDigits ? time.size() - SignDigits + i : std::string::npos;
-    char digit = position < time.size() ? time[position] : '0';
+  return TarvoloAnalysisTool::GetMD5(
+      InsertSignChars(std::move(text), _appName, time, AnalyticsSettings::Current().AnalyticsSignOffsets));
+}
+
+std::string TarvoloAnalysis::InsertSignChars(std::string text, const std::string& appName,
+                                             const std::string& deviceTime, const std::array<int, 3>& offsets) {
+  for (size_t i = 0; i < SignDigits && !appName.empty(); ++i) {
+    // A device time shorter than three digits, or not ending in digits, counts the missing ones as 0.
+    size_t position = deviceTime.size() >= SignDigits ? deviceTime.size() - SignDigits + i : std::string::npos;
+    char digit = position < deviceTime.size() ? deviceTime[position] : '0';
     size_t index = std::isdigit(static_cast<unsigned char>(digit)) ? static_cast<size_t>(digit - '0') : 0;
-    char picked = _appName[std::min(index, _appName.size() - 1)];
+    char picked = appName[std::min(index, appName.size() - 1)];
     long at = i == 0 ? offsets[i] : static_cast<long>(text.size()) - offsets[i];
     at = std::clamp(at, 0L, static_cast<long>(text.size()));
     text.insert(text.begin() + at, picked);
   }
-  return TarvoloAnalysisTool::GetMD5(text);
+  return text;
 }
 
 TarvoloHttpResponse TarvoloAnalysis::ConvertToTarvoloHttpResponse(HttpResponse& response, int specSuccessCode) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ public:
   // three characters of the app name, picked by the device time's last digits, are inserted.
   std::string GetSign(const HttpSender::Form& message, const std::optional<std::string>& orArgs = std::nullopt,
                       const std::optional<std::string>& deviceTime = std::nullopt) const;
+  // The signed text before hashing: the characters of appName at the device time's last three
+  // digits (the last character for a digit beyond it), inserted at the offsets.
+  static std::string InsertSignChars(std::string text, const std::string& appName, const std::string& deviceTime,
+                                     const std::array<int, 3>& offsets);
   static TarvoloHttpResponse ConvertToTarvoloHttpResponse(HttpResponse& response, int specSuccessCode);
 
   const std::string& TarvoloUserId() const { return userId; }

@@ -130,6 +130,8 @@ public:
     server.Post(".*", handler);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
+    // stop() before the loop runs would be lost and the join would wait for ever.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~ScriptedServer() {
     server.stop();

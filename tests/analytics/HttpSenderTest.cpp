@@ -147,6 +147,7 @@ TEST_F(HttpSenderTest, SelfSignedCertificateIsRefused) {
       "/", [](const httplib::Request&, httplib::Response& response) { response.set_content("secret", "text/plain"); });
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   Result result;
   HttpSender::DefaultInstance().HttpGet(nullptr, "https://127.0.0.1:" + std::to_string(port) + "/", nullptr,

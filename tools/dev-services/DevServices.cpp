@@ -63,6 +63,8 @@ void DevServices::Start() {
   }
   if (port <= 0) throw std::runtime_error("cannot listen on " + options.Host + ":" + std::to_string(options.Port));
   thread = std::thread([this] { server->listen_after_bind(); });
+  // stop() before the loop runs would be lost and Stop() would wait for ever.
+  while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DevServices::Stop() {
