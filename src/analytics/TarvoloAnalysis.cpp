@@ -293,6 +293,7 @@ void TarvoloAnalysis::OnBatchReply(const std::shared_ptr<Batch>& batch, HttpResp
   if (reply.IsAnyError()) {
     ++batch->failed;
     engine::Log::Warning("发送{0}条数据失败", batch->count);
+    engine::Log::Debug("batch refused: {0}, {1}", reply.resultCode, reply.errorMessage);
     return;
   }
   batch->done = true;

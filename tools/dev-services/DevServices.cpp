@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace devservices {
@@ -23,8 +24,60 @@ std::string Reply(int code, const std::string& message, const nlohmann::json& da
   return nlohmann::json{{"resultCode", code}, {"resultMessage", message}, {"data", data}}.dump();
 }
 
-std::multimap<std::string, std::string> FormOf(const httplib::Request& request) {
-  return std::multimap<std::string, std::string>(request.params.begin(), request.params.end());
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecode(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The server library refuses URL-encoded bodies above a few kilobytes, and a batch of fifty
+// records is larger; the body is therefore read whole and decoded here.
+std::multimap<std::string, std::string> FormOf(const std::string& body) {
+  std::multimap<std::string, std::string> form;
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    std::string pair = body.substr(start, end - start);
+    if (!pair.empty()) {
+      size_t equals = pair.find('=');
+      form.emplace(FormDecode(pair.substr(0, equals)),
+                   equals == std::string::npos ? std::string() : FormDecode(pair.substr(equals + 1)));
+    }
+    start = end + 1;
+  }
+  return form;
+}
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string&)>;
+
+// A POST route whose body is collected through a content reader.
+void PostRoute(httplib::Server& server, const char* path, Handler handler) {
+  server.Post(path, [handler](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&body](const char* data, size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    handler(request, response, body);
+  });
 }
 
 bool HasAll(const std::multimap<std::string, std::string>& form, std::initializer_list<const char*> keys) {
@@ -127,63 +180,65 @@ void DevServices::Routes() {
   server->Get(TimePath, timeReply);
   server->Get(PublicTimePath, timeReply);
 
-  server->Post(RegisterPath, [this](const httplib::Request& request, httplib::Response& response) {
-    if (Fault(request.path, &response)) return;
-    auto form = FormOf(request);
-    if (!HasAll(form, {"AppName", "DeviceTime", "eId", "sign"})) {
-      response.set_content(Reply(MissingFieldCode, "missing field"), JsonType);
-      return;
-    }
-    if (!signature.CheckRegister(form)) {
-      ++rejectedSignatures;
-      response.set_content(Reply(SignErrorCode, "sign error"), JsonType);
-      return;
-    }
-    nlohmann::json stored(nlohmann::json::value_t::object);
-    for (const auto& [key, value] : form) stored[key] = value;
-    std::string id = database->RegisterUser(Get(form, "eId"), Get(form, "AppName"), stored.dump());
-    response.set_content(Reply(0, "success", {{"uId", id}}), JsonType);
-  });
+  PostRoute(*server, RegisterPath,
+            [this](const httplib::Request& request, httplib::Response& response, const std::string& body) {
+              if (Fault(request.path, &response)) return;
+              auto form = FormOf(body);
+              if (!HasAll(form, {"AppName", "DeviceTime", "eId", "sign"})) {
+                response.set_content(Reply(MissingFieldCode, "missing field"), JsonType);
+                return;
+              }
+              if (!signature.CheckRegister(form)) {
+                ++rejectedSignatures;
+                response.set_content(Reply(SignErrorCode, "sign error"), JsonType);
+                return;
+              }
+              nlohmann::json stored(nlohmann::json::value_t::object);
+              for (const auto& [key, value] : form) stored[key] = value;
+              std::string id = database->RegisterUser(Get(form, "eId"), Get(form, "AppName"), stored.dump());
+              response.set_content(Reply(0, "success", {{"uId", id}}), JsonType);
+            });
 
-  server->Post(BatchPath, [this](const httplib::Request& request, httplib::Response& response) {
-    if (Fault(request.path, &response)) return;
-    auto form = FormOf(request);
-    if (!HasAll(form, {"uId", "AppName", "DeviceTime", "sign", "JsonData"})) {
-      response.set_content(Reply(MissingFieldCode, "missing field"), JsonType);
-      return;
-    }
-    if (!signature.CheckBatch(form)) {
-      ++rejectedSignatures;
-      response.set_content(Reply(SignErrorCode, "sign error"), JsonType);
-      return;
-    }
-    if (!database->HasUser(Get(form, "uId"))) {
-      response.set_content(Reply(UnknownUserCode, "unknown user"), JsonType);
-      return;
-    }
-    nlohmann::json list = nlohmann::json::parse(Get(form, "JsonData"), nullptr, false);
-    std::vector<StoredRecord> records;
-    bool valid = list.is_array();
-    for (const auto& record : valid ? list : nlohmann::json::array()) {
-      auto name = record.is_object() ? record.find("InterfaceName") : record.end();
-      auto time = record.is_object() ? record.find("DeviceTime") : record.end();
-      if (!record.is_object() || name == record.end() || !name->is_string() || time == record.end() ||
-          !time->is_number_integer()) {
-        valid = false;
-        break;
-      }
-      records.push_back({Get(form, "uId"), name->get<std::string>(), time->get<int64_t>(), record.dump()});
-    }
-    if (!valid) {
-      response.set_content(Reply(BadRecordsCode, "bad JsonData"), JsonType);
-      return;
-    }
-    if (!database->AddRecords(Get(form, "uId"), Get(form, "AppName"), records)) {
-      response.set_content(Reply(StoreFailedCode, "store failed"), JsonType);
-      return;
-    }
-    response.set_content(Reply(0, "success", {{"count", records.size()}}), JsonType);
-  });
+  PostRoute(*server, BatchPath,
+            [this](const httplib::Request& request, httplib::Response& response, const std::string& body) {
+              if (Fault(request.path, &response)) return;
+              auto form = FormOf(body);
+              if (!HasAll(form, {"uId", "AppName", "DeviceTime", "sign", "JsonData"})) {
+                response.set_content(Reply(MissingFieldCode, "missing field"), JsonType);
+                return;
+              }
+              if (!signature.CheckBatch(form)) {
+                ++rejectedSignatures;
+                response.set_content(Reply(SignErrorCode, "sign error"), JsonType);
+                return;
+              }
+              if (!database->HasUser(Get(form, "uId"))) {
+                response.set_content(Reply(UnknownUserCode, "unknown user"), JsonType);
+                return;
+              }
+              nlohmann::json list = nlohmann::json::parse(Get(form, "JsonData"), nullptr, false);
+              std::vector<StoredRecord> records;
+              bool valid = list.is_array();
+              for (const auto& record : valid ? list : nlohmann::json::array()) {
+                auto name = record.is_object() ? record.find("InterfaceName") : record.end();
+                auto time = record.is_object() ? record.find("DeviceTime") : record.end();
+                if (!record.is_object() || name == record.end() || !name->is_string() || time == record.end() ||
+                    !time->is_number_integer()) {
+                  valid = false;
+                  break;
+                }
+                records.push_back({Get(form, "uId"), name->get<std::string>(), time->get<int64_t>(), record.dump()});
+              }
+              if (!valid) {
+                response.set_content(Reply(BadRecordsCode, "bad JsonData"), JsonType);
+                return;
+              }
+              if (!database->AddRecords(Get(form, "uId"), Get(form, "AppName"), records)) {
+                response.set_content(Reply(StoreFailedCode, "store failed"), JsonType);
+                return;
+              }
+              response.set_content(Reply(0, "success", {{"count", records.size()}}), JsonType);
+            });
 }
 
 }  // namespace devservices
