@@ -52,23 +52,29 @@ char* Digits(long long value, char* out) {
   return out;
 }
 
+// Appends `text` to the zero-terminated `buffer` of `capacity` bytes, cutting it short if needed.
+void Append(char* buffer, size_t capacity, const char* text) {
+  size_t length = std::strlen(buffer);
+  while (*text != '\0' && length + 1 < capacity) buffer[length++] = *text++;
+  buffer[length] = '\0';
+}
+
 // Opens crashes/crash-<seconds>-<nanoseconds>-<pid>-<kind>.txt.
 int OpenReport(const char* kind) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  char path[PathCapacity + 128];
+  char path[PathCapacity + 128] = {};
   char number[24];
-  path[0] = '\0';
-  std::strncat(path, folder, PathCapacity - 1);
-  std::strcat(path, "/crash-");
-  std::strcat(path, Digits(now.tv_sec, number));
-  std::strcat(path, "-");
-  std::strcat(path, Digits(now.tv_nsec, number));
-  std::strcat(path, "-");
-  std::strcat(path, Digits(getpid(), number));
-  std::strcat(path, "-");
-  std::strncat(path, kind, 16);
-  std::strcat(path, ".txt");
+  Append(path, sizeof(path), folder);
+  Append(path, sizeof(path), "/crash-");
+  Append(path, sizeof(path), Digits(now.tv_sec, number));
+  Append(path, sizeof(path), "-");
+  Append(path, sizeof(path), Digits(now.tv_nsec, number));
+  Append(path, sizeof(path), "-");
+  Append(path, sizeof(path), Digits(getpid(), number));
+  Append(path, sizeof(path), "-");
+  Append(path, sizeof(path), kind);
+  Append(path, sizeof(path), ".txt");
   return open(path, O_CREAT | O_WRONLY | O_EXCL, ReportMode);
 }
 
@@ -99,7 +105,7 @@ void OnSignal(int signal) {
     reporting = 1;
     char number[24];
     char detail[64] = "signal ";
-    std::strcat(detail, Digits(signal, number));
+    Append(detail, sizeof(detail), Digits(signal, number));
     WriteReport("signal", detail);
   }
   // Let the default action end the process, so the exit status still names the signal.
@@ -134,7 +140,7 @@ void CrashReporter::Init(const std::string& /*appKey*/, bool /*debug*/, bool cat
   std::string path = FolderPath();
   FileSystem::EnsureDirectory(path);
   folder[0] = '\0';
-  std::strncat(folder, path.c_str(), PathCapacity - 1);
+  Append(folder, sizeof(folder), path.c_str());
   // The first backtrace() loads the unwinder, which allocates; do it now rather than in a handler.
   void* warmUp[1];
   backtrace(warmUp, 1);
