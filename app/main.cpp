@@ -1,10 +1,13 @@
 // siegeline: parses the platform flags, picks the window or the headless
 // platform and hands over to the game.
 #include "engine/core/AppPaths.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Signals.h"
+#include "engine/render/RenderSystem.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameLauncher.h"
 
@@ -70,14 +73,22 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Platform> platform;
   if (!options.Headless) {
     if (engine::SdlPlatform::DisplayAvailable()) {
-      platform = std::make_unique<engine::SdlPlatform>();
+      auto window = std::make_unique<engine::SdlPlatform>();
+      engine::RenderSystem::Of(engine::World::Current()).Attach(*window);
+      platform = std::move(window);
     } else {
       engine::Log::Info("no display found: running headless");
       options.Headless = true;
     }
   }
-  if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();
+  if (!platform) {
+    // Headless is silent by choice: sounds still run their course, nothing reaches a device.
+    engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
+    platform = std::make_unique<engine::HeadlessPlatform>();
+  }
   int code = siege::GameLauncher::Run(*platform, options);
+  platform.reset();
+  engine::AudioDevice::Close();
   engine::Log::CloseFile();
   return code;
 }

@@ -31,9 +31,10 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update(float /*dt*/) {}
-  virtual void LateUpdate(float /*dt*/) {}
-  virtual void FixedUpdate(float /*dt*/) {}
+  // The base versions mark the hook as unused, so the world stops calling it.
+  virtual void Update(float /*dt*/) { unusedHooks |= 1u << UpdatePhase; }
+  virtual void LateUpdate(float /*dt*/) { unusedHooks |= 1u << LatePhase; }
+  virtual void FixedUpdate(float /*dt*/) { unusedHooks |= 1u << FixedPhase; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -52,6 +53,13 @@ private:
   bool started = false;
   bool live = false;  // registered for per-frame calls
   size_t liveIndex = 0;
+
+  static constexpr int FixedPhase = 0;
+  static constexpr int UpdatePhase = 1;
+  static constexpr int LatePhase = 2;
+  static constexpr int PhaseCount = 3;
+  unsigned unusedHooks = 0;
+  int phaseSlot[PhaseCount] = {-1, -1, -1};
 };
 
 // Implements Clone() by copy construction for a component type.

@@ -96,6 +96,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
   raw->started = false;
   raw->live = false;
   raw->liveIndex = 0;
+  for (int& slot : raw->phaseSlot) slot = -1;
   components.push_back(std::move(component));
   if (activeInHierarchy && !destroyed) {
     raw->awoken = true;

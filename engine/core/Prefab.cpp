@@ -51,8 +51,7 @@ Object* PrefabAsset::Template() {
 }
 
 void PrefabAsset::Validate() const {
-  // Building under a throw-away world would need a second world; checking the
-  // shape and the component types is what can go wrong in data.
+  // Checks the shape, the component types and their fields without making objects.
   std::function<void(const nlohmann::json&, const std::string&)> check = [&](const nlohmann::json& node,
                                                                              const std::string& path) {
     if (!node.is_object()) throw DataError(where, 0, path, "an object description");
@@ -64,10 +63,13 @@ void PrefabAsset::Validate() const {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           throw DataError(where, 0, path + ".components", "entries with a string \"type\"");
         }
-        if (!ComponentFactory::Find(c["type"].get<std::string>())) {
+        const ComponentMaker* maker = ComponentFactory::Find(c["type"].get<std::string>());
+        if (!maker) {
           throw DataError(where, 0, path + ".components",
                           "a known component type, got \"" + c["type"].get<std::string>() + "\"");
         }
+        // Making the component checks its fields; the copy is thrown away.
+        (*maker)(c, where);
       }
     }
     if (node.contains("children")) {

@@ -63,8 +63,10 @@ void Transform::SetLocalScale(const glm::vec3& value) {
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    // T * R * S composed directly: the rotation's columns scaled, the translation as the last column.
+    glm::mat3 rotation = glm::mat3_cast(localRotation);
+    glm::mat4 local(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
+                    glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
     localToWorld = parent ? parent->LocalToWorld() * local : local;
     dirty = false;
   }

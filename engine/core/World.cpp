@@ -151,6 +151,39 @@ void World::RegisterLive(Component& component) {
   component.liveIndex = live.size();
   live.push_back(&component);
   ++liveCount;
+  for (int phase = 0; phase < Component::PhaseCount; ++phase) {
+    // Start runs in the update pass, so a component that was never started needs it once.
+    bool unused = (component.unusedHooks & (1u << phase)) != 0;
+    if (!unused || (phase == Component::UpdatePhase && !component.started)) AddToPhase(component, phase);
+  }
+}
+
+void World::AddToPhase(Component& component, int phase) {
+  if (component.phaseSlot[phase] >= 0) return;
+  component.phaseSlot[phase] = static_cast<int>(phases[phase].size());
+  phases[phase].push_back(&component);
+}
+
+void World::RemoveFromPhase(Component& component, int phase) {
+  int slot = component.phaseSlot[phase];
+  if (slot < 0) return;
+  phases[phase][static_cast<size_t>(slot)] = nullptr;
+  component.phaseSlot[phase] = -1;
+  phaseHoles[phase] = true;
+}
+
+void World::CompactPhase(int phase) {
+  if (!phaseHoles[phase]) return;
+  auto& list = phases[phase];
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (Component* c = list[i]) {
+      c->phaseSlot[phase] = static_cast<int>(out);
+      list[out++] = c;
+    }
+  }
+  list.resize(out);
+  phaseHoles[phase] = false;
 }
 
 void World::UnregisterLive(Component& component) {
@@ -161,10 +194,14 @@ void World::UnregisterLive(Component& component) {
     liveHasHoles = true;
   }
   --liveCount;
+  for (int phase = 0; phase < Component::PhaseCount; ++phase) RemoveFromPhase(component, phase);
 }
 
 void World::CompactLive() {
-  if (!liveHasHoles) return;
+  if (!liveHasHoles) {
+    for (int phase = 0; phase < Component::PhaseCount; ++phase) CompactPhase(phase);
+    return;
+  }
   size_t out = 0;
   for (size_t i = 0; i < live.size(); ++i) {
     if (live[i]) {
@@ -174,6 +211,7 @@ void World::CompactLive() {
   }
   live.resize(out);
   liveHasHoles = false;
+  for (int phase = 0; phase < Component::PhaseCount; ++phase) CompactPhase(phase);
 }
 
 void World::Frame(float realDt, bool render) {
@@ -194,9 +232,15 @@ void World::Frame(float realDt, bool render) {
     ++steps;
     ++Time::fixedStepCount;
     Time::fixedTime += fixedDt;
-    size_t n = live.size();
+    auto& fixedList = phases[Component::FixedPhase];
+    size_t n = fixedList.size();
     for (size_t i = 0; i < n; ++i) {
-      if (Component* c = live[i]) c->FixedUpdate(fixedDt);
+      Component* c = fixedList[i];
+      if (!c) continue;
+      c->FixedUpdate(fixedDt);
+      if (fixedList[i] == c && (c->unusedHooks & (1u << Component::FixedPhase))) {
+        RemoveFromPhase(*c, Component::FixedPhase);
+      }
     }
     routines.RunFixedStep(Time::fixedStepCount);
     for (auto& system : systems) system->AfterFixedStep(fixedDt);
@@ -206,25 +250,34 @@ void World::Frame(float realDt, bool render) {
   if (steps == Time::MaxFixedStepsPerFrame && fixedAccumulator > fixedDt) fixedAccumulator = 0.0f;
 
   const float dt = Time::deltaTime;
-  size_t n = live.size();
+  auto& updateList = phases[Component::UpdatePhase];
+  size_t n = updateList.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live[i];
+    Component* c = updateList[i];
     if (!c) continue;
     if (!c->started) {
       c->started = true;
       c->Start();
-      if (live[i] != c) continue;
+      if (updateList[i] != c) continue;
     }
     c->Update(dt);
+    if (updateList[i] == c && (c->unusedHooks & (1u << Component::UpdatePhase))) {
+      RemoveFromPhase(*c, Component::UpdatePhase);
+    }
   }
   CompactLive();
 
   routines.RunFrame(Time::frameCount, Time::time, Time::realtimeSinceStartup);
 
-  n = live.size();
+  auto& lateList = phases[Component::LatePhase];
+  n = lateList.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live[i];
-    if (c && c->started) c->LateUpdate(dt);
+    Component* c = lateList[i];
+    if (!c || !c->started) continue;
+    c->LateUpdate(dt);
+    if (lateList[i] == c && (c->unusedHooks & (1u << Component::LatePhase))) {
+      RemoveFromPhase(*c, Component::LatePhase);
+    }
   }
   CompactLive();
 

@@ -92,6 +92,9 @@ private:
   Object* CloneTree(const Object& original, Transform* parent);
   void DestroyNow(Object* object);
   void CompactLive();
+  void AddToPhase(Component& component, int phase);
+  void RemoveFromPhase(Component& component, int phase);
+  void CompactPhase(int phase);
   void FinishSceneLoads();
 
   std::unordered_map<uint64_t, std::unique_ptr<Object>> objects;
@@ -99,10 +102,15 @@ private:
   std::vector<Component*> live;
   size_t liveCount = 0;
   bool liveHasHoles = false;
+  // Per hook, the live components that use it; a component leaves a list once
+  // its base (empty) hook has run.
+  std::vector<Component*> phases[Component::PhaseCount];
+  bool phaseHoles[Component::PhaseCount] = {false, false, false};
   RoutineScheduler routines;
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::vector<std::shared_ptr<SceneLoadOperation>> sceneLoads;
-  uint64_t nextId = 1;
+  // Process-wide, so that a reference kept across a world reset never finds a new object.
+  static inline uint64_t nextId = 1;
   float fixedAccumulator = 0.0f;
   bool tearingDown = false;
 };

@@ -1,5 +1,8 @@
 #include "src/config/StringHelper.h"
 
+#include "src/player/BuildSettings.h"
+#include "src/player/CipherHelper.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -115,6 +118,18 @@ std::string StringHelper::FloatToString(float value) {
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   if (error != std::errc()) return std::string();
   return std::string(buffer.data(), end);
+}
+
+std::string StringHelper::Encode(const std::string& text) {
+  const auto& key = BuildSettings::Current().SaveFileKey;
+  return CipherHelper::Base64Encode(
+      CipherHelper::EncryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), text));
+}
+
+std::string StringHelper::Uncode(const std::string& text) {
+  const auto& key = BuildSettings::Current().SaveFileKey;
+  return CipherHelper::DecryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
+                                  CipherHelper::Base64Decode(text));
 }
 
 }  // namespace siege

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetBundle.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 
 #include <filesystem>
@@ -26,6 +27,14 @@ int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
       out << error.what() << "\n";
       ++problems;
     }
+  }
+  // A data folder without build settings (a bundle-only fixture) is checked for its bundles alone.
+  std::string settings = (std::filesystem::path(assetsDir) / "settings" / "build.json").string();
+  try {
+    if (std::filesystem::exists(settings)) BuildSettings::Load(settings);
+  } catch (const engine::DataError& error) {
+    out << error.what() << "\n";
+    ++problems;
   }
   out << "checked " << bundles.size() << " bundles: " << problems << (problems == 1 ? " problem" : " problems") << "\n";
   return problems;

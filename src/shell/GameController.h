@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "src/battle/BattleTypes.h"
 #include "src/shell/SceneServices.h"
 
 #include <functional>
@@ -38,6 +39,23 @@ public:
   void InitGameData();
   void PreloadAsset();
   void PreloadBattleAsset();
+
+  // Leaves the main menu for a battle (the main menu's start action).
+  void LoadBattle();
+  // Ends a battle: recycles it, flies the camera home and shows the logo again.
+  void BackToMainMenu();
+  void RecycleResources(bool isResetGame);
+  // Listener of the camera's move-finished event.
+  void InMainMenu(CameraType type);
+  void OnCameraBackMainMenu(CameraType type);
+  // Player data was replaced by a cloud copy.
+  void OnCloudLoadComplete();
+
+  // The once-a-second day check and the day roll-over.
+  void UpdateDay();
+  void RefreshDayData();
+  // Social login with its one-time gold reward; `complete` runs only after a successful login.
+  void LoginToFB(std::function<void()> complete);
 
   // Scene switching; isCloseLoad is accepted and not used.
   engine::Routine LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete, std::function<void()> loadComplete,

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/analytics/AnalyticsSettings.h"
+#include "src/battle/BattleAutoplay.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
@@ -16,6 +17,7 @@ constexpr int64_t DefaultScreenshotFrame = 120;
 }  // namespace
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  if (options.Autoplay) return BattleAutoplay::Run(options);
   if (options.Seed) engine::Random::Seed(*options.Seed);
   RegisterAssetTypes();
   if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);

@@ -207,5 +207,51 @@ TEST_F(WorldTest, AnimationCurveInterpolatesAndClamps) {
   EXPECT_LT(ease.Evaluate(0.1f), 0.1f);  // flat tangents start slow
 }
 
+// Overrides Start only: the world learns that it needs no per-frame calls.
+class StartOnly : public engine::Component {
+public:
+  void Start() override { ++starts; }
+  int starts = 0;
+};
+
+class UpdateOnly : public engine::Component {
+public:
+  void Update(float) override { ++updates; }
+  int updates = 0;
+};
+
+TEST_F(WorldTest, ComponentsKeepTheHooksTheyUseAcrossReEnabling) {
+  engine::Object* object = engine::World::Create("o");
+  auto* startOnly = object->AddComponent<StartOnly>();
+  auto* updateOnly = object->AddComponent<UpdateOnly>();
+  RunFrames(3);
+  EXPECT_EQ(startOnly->starts, 1);
+  EXPECT_EQ(updateOnly->updates, 3);
+  object->SetActive(false);
+  RunFrames(2);
+  object->SetActive(true);
+  updateOnly->SetEnabled(false);
+  updateOnly->SetEnabled(true);
+  RunFrames(2);
+  EXPECT_EQ(startOnly->starts, 1);
+  EXPECT_EQ(updateOnly->updates, 5);
+}
+
+TEST_F(WorldTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  class Spawner : public engine::Component {
+  public:
+    void Update(float) override {
+      if (!child) child = GetObject().AddComponent<UpdateOnly>();
+    }
+    UpdateOnly* child = nullptr;
+  };
+  auto* spawner = engine::World::Create("o")->AddComponent<Spawner>();
+  RunFrames(1);
+  ASSERT_NE(spawner->child, nullptr);
+  EXPECT_EQ(spawner->child->updates, 0);
+  RunFrames(1);
+  EXPECT_EQ(spawner->child->updates, 1);
+}
+
 }  // namespace
 }  // namespace siege::test

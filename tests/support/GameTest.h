@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/shell/AssetTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ protected:
     engine::Time::Reset();
     engine::Random::Seed(12345);
     engine::Log::SetConsole(false);
+    // Each test may run in its own process: the asset types must not depend on an earlier test.
+    RegisterAssetTypes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = (std::filesystem::temp_directory_path() / "siegeline-tests" /
                (std::string(info->test_suite_name()) + "." + info->name()))

@@ -1,0 +1,65 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/DataError.h"
+
+#include <AL/al.h>
+#include <sndfile.h>
+
+namespace engine {
+
+AudioClip::~AudioClip() {
+  if (buffer != 0 && AudioDevice::HasContext() && bufferGeneration == AudioDevice::Generation()) {
+    alDeleteBuffers(1, &buffer);
+  }
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) throw DataError(path, 0, "", std::string("a readable WAV or OGG file: ") + sf_strerror(nullptr));
+  if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+    sf_close(file);
+    throw DataError(path, 0, "", "mono or stereo sound");
+  }
+  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
+  sf_close(file);
+  samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
+  return FromSamples(std::move(samples), info.channels, info.samplerate, path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels, int frequency,
+                                                  std::string clipName) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->pcm = std::move(samples);
+  clip->channelCount = channels;
+  clip->rate = frequency;
+  clip->name = std::move(clipName);
+  return clip;
+}
+
+void AudioClip::RegisterAssetType() {
+  AssetLoaders::Register("clip", [](const AssetEntry& entry) -> std::shared_ptr<Asset> {
+    if (!entry.Json.contains("file") || !entry.Json["file"].is_string()) {
+      throw DataError(entry.ManifestPath, entry.Index, entry.Key, "a clip entry with a \"file\"");
+    }
+    auto clip = Load(entry.FilePath(entry.Json["file"].get<std::string>()));
+    clip->name = entry.Key;
+    return clip;
+  });
+}
+
+float AudioClip::length() const { return rate > 0 ? static_cast<float>(samples()) / static_cast<float>(rate) : 0.0f; }
+
+unsigned int AudioClip::Buffer() {
+  if (!AudioDevice::HasContext() || pcm.empty()) return 0;
+  if (bufferGeneration == AudioDevice::Generation()) return buffer;
+  bufferGeneration = AudioDevice::Generation();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, channelCount == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), rate);
+  return buffer;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/render/ShaderProperties.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Registry {
+  std::unordered_map<std::string, int> ids;
+  std::vector<std::string> names;
+  std::unordered_map<int, glm::vec4> globals;
+};
+
+Registry& Reg() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+int ShaderProperties::PropertyToID(const std::string& name) {
+  Registry& r = Reg();
+  auto it = r.ids.find(name);
+  if (it != r.ids.end()) return it->second;
+  const int id = static_cast<int>(r.names.size());
+  r.names.push_back(name);
+  r.ids.emplace(name, id);
+  return id;
+}
+
+const std::string& ShaderProperties::NameOf(int id) {
+  static const std::string unknown;
+  const Registry& r = Reg();
+  if (id < 0 || static_cast<size_t>(id) >= r.names.size()) return unknown;
+  return r.names[static_cast<size_t>(id)];
+}
+
+void ShaderProperties::SetGlobalVector(const std::string& name, const glm::vec4& value) {
+  Reg().globals[PropertyToID(name)] = value;
+}
+
+void ShaderProperties::SetGlobalFloat(const std::string& name, float value) {
+  SetGlobalVector(name, glm::vec4(value, 0.0f, 0.0f, 0.0f));
+}
+
+glm::vec4 ShaderProperties::GetGlobalVector(const std::string& name) {
+  const Registry& r = Reg();
+  auto it = r.globals.find(PropertyToID(name));
+  return it == r.globals.end() ? glm::vec4(0.0f) : it->second;
+}
+
+float ShaderProperties::GetGlobalFloat(const std::string& name) { return GetGlobalVector(name).x; }
+
+void ShaderProperties::ResetGlobals() { Reg().globals.clear(); }
+
+}  // namespace engine

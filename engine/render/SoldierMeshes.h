@@ -1,0 +1,20 @@
+// SoldierMeshes: the soldier parts of every skin model id (clothes, shields,
+// weapons, lances, horses, mounted weapons), each vertex tagged with its
+// SoldierRig bone. Clothes and horse cloths take the side's main and dark
+// colour; metal, wood and skin keep their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class MeshLibrary;
+
+class SoldierMeshes {
+public:
+  static void Register(MeshLibrary& library);
+  static const std::vector<std::string>& PartNames();
+};
+
+}  // namespace engine

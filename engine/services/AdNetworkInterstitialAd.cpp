@@ -1,0 +1,12 @@
+#include "engine/services/AdNetworkInterstitialAd.h"
+
+namespace engine {
+
+std::shared_ptr<AdNetworkInterstitialAd> AdNetworkInterstitialAd::Create(const std::string& placementId) {
+  return std::shared_ptr<AdNetworkInterstitialAd>(new AdNetworkInterstitialAd(placementId));
+}
+
+AdNetworkInterstitialAd::AdNetworkInterstitialAd(const std::string& placementId)
+    : AdNetworkAd(placementId, Format::Interstitial) {}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// SDKConfig: the scene component that carries the build's settings record
+// (SDKConfigData) and its channel. It publishes Instance when created; the
+// facade makes one from the settings file when the scene has none.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "src/ads/SDKConfigData.h"
+#include "src/ads/SDKTypes.h"
+
+#include <string>
+
+namespace siege {
+
+class SDKConfig : public engine::Component {
+public:
+  static constexpr const char* ObjectName = "SDKConfig";
+  static inline SDKConfig* Instance = nullptr;
+
+  SDKChannel Channel = SDKChannel::GooglePlay;
+  SDKConfigData SdkConfigData;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // The component in use, made from SettingsPath() on first use.
+  static SDKConfig& Ensure();
+  // Makes the scene's component with `data` (replacing a previous one).
+  static SDKConfig& Create(const SDKConfigData& data);
+
+  // <assets>/settings/build.json unless SetSettingsPath chose another file (an empty path restores it).
+  static std::string SettingsPath();
+  static void SetSettingsPath(std::string path);
+};
+
+}  // namespace siege

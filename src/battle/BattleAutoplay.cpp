@@ -1,0 +1,125 @@
+#include "src/battle/BattleAutoplay.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "src/battle/BattleFlow.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/CameraController.h"
+#include "src/battle/LevelServices.h"
+#include "src/battle/PlayerBot.h"
+#include "src/battle/RoleServices.h"
+#include "src/config/ConfigService.h"
+#include "src/config/LevelInfoConfig.h"
+#include "src/resources/ResourcesService.h"
+#include "src/shell/AssetTypes.h"
+#include "src/shell/EventServices.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+namespace siege {
+namespace {
+// Camera flights and menus take a few seconds at most.
+constexpr double MenuLimit = 30.0;
+int capturedThisLevel = 0;
+
+void CountCapture(GroupType, GroupType, BuildAI*) { ++capturedThisLevel; }
+}  // namespace
+
+bool BattleAutoplay::RunUntil(const std::function<bool()>& done, double limit) {
+  double start = engine::Time::time;
+  while (!done()) {
+    if (engine::Time::time - start > limit) return false;
+    engine::World::Current().Frame(FrameStep, false);
+  }
+  return true;
+}
+
+engine::Object* BattleAutoplay::SetUpWorld() {
+  engine::Object* root = engine::World::Create("GameController");
+  engine::World::SetDontDestroyOnLoad(root);
+  root->AddComponent<ResourcesService>();
+  ConfigService::sharedInstance().PreLoad();
+  BattleFlow::InitGameData();
+  BattleFlow::InitOpponents();
+  BattleFlow::StartPreload(*root);
+  BattleFlow::OnLoadingFinished();
+  root->AddComponent<BattleDriver>();
+  engine::World::Current().Frame(FrameStep, false);
+  return root;
+}
+
+std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine::Object& root) {
+  std::vector<AutoplayResult> results;
+  PlayerBot* bot = root.GetComponent<PlayerBot>();
+  if (!bot) bot = root.AddComponent<PlayerBot>();
+  EventServices::AddListener(CustomEventType::BuildChangeGroup,
+                             EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
+  IPlayerDataView& player = BattleHooks::PlayerData();
+  LevelServices& levels = LevelServices::Instance();
+  BattleServices& battle = BattleServices::Instance();
+  for (int level = from; level <= to; ++level) {
+    if (!ConfigService::sharedInstance().Get<LevelInfoConfig>(level)) continue;
+    player.SetNowLevelId(level);
+    AutoplayResult row;
+    row.Level = level;
+    RoleServices::Instance().SentBySide.clear();
+    capturedThisLevel = 0;
+    BattleFlow::LoadBattle();
+    RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
+    double battleStart = engine::Time::time;
+    for (int attempt = 0;; ++attempt) {
+      bot->Begin();
+      bool decided = RunUntil([&] { return levels.Decided; }, BattleTimeLimit);
+      bot->End();
+      bool won = decided && levels.Victory;
+      if (won || attempt == 1 || !decided) {
+        row.Result = won ? "win" : decided ? "loss" : "draw";
+        break;
+      }
+      battle.ResetGame();
+    }
+    row.Seconds = engine::Time::time - battleStart;
+    row.Sent = RoleServices::Instance().SentBySide;
+    row.Captured = capturedThisLevel;
+    levels.LevelComplete(row.Result == "win", 0);
+    RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);
+    results.push_back(row);
+  }
+  EventServices::RemoveListener(CustomEventType::BuildChangeGroup,
+                                EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
+  return results;
+}
+
+void BattleAutoplay::PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out) {
+  out << fmt::format("{:<7} {:<6} {:>9} {:>6} {:>6} {:>6} {:>6} {:>6} {:>6} {:>8}\n", "level", "result", "seconds",
+                     "One", "Two", "Three", "Four", "Five", "Six", "captured");
+  for (const AutoplayResult& row : results) {
+    auto sent = [&](GroupType side) {
+      auto it = row.Sent.find(side);
+      return it == row.Sent.end() ? 0 : it->second;
+    };
+    out << fmt::format("{:<7} {:<6} {:>9.2f} {:>6} {:>6} {:>6} {:>6} {:>6} {:>6} {:>8}\n", row.Level, row.Result,
+                       row.Seconds, sent(GroupType::One), sent(GroupType::Two), sent(GroupType::Three),
+                       sent(GroupType::Four), sent(GroupType::Five), sent(GroupType::Six), row.Captured);
+  }
+}
+
+int BattleAutoplay::Run(const LaunchOptions& options, std::ostream& out) {
+  if (options.Seed) engine::Random::Seed(*options.Seed);
+  RegisterAssetTypes();
+  engine::Object* root = SetUpWorld();
+  int from = options.LevelFrom > 0 ? options.LevelFrom : FirstLevel;
+  int to = options.LevelTo > 0 ? options.LevelTo : from;
+  PrintTable(PlayLevels(from, to, *root), out);
+  return 0;
+}
+
+int BattleAutoplay::Run(const LaunchOptions& options) { return Run(options, std::cout); }
+
+}  // namespace siege

@@ -1,0 +1,50 @@
+// BattleAutoplay: plays a range of levels headless with the player bot on
+// side One, from LoadBattle to the result (a loss is restarted once), and
+// prints one table row per level. The launcher calls Run for --autoplay.
+#pragma once
+
+#include "src/battle/BattleTypes.h"
+#include "src/shell/GameLauncher.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+namespace siege {
+
+struct AutoplayResult {
+  int Level = 0;
+  std::string Result;
+  double Seconds = 0.0;
+  std::map<GroupType, int> Sent;
+  int Captured = 0;
+};
+
+class BattleAutoplay {
+public:
+  // Seconds of battle after which a level counts as a draw and is left.
+  static constexpr double BattleTimeLimit = 900.0;
+  static constexpr float FrameStep = 1.0f / 60.0f;
+  static constexpr int FirstLevel = 10001;
+
+  // Returns the process exit code; the table goes to `out`.
+  static int Run(const LaunchOptions& options, std::ostream& out);
+  static int Run(const LaunchOptions& options);
+
+  // The world the battle runs in without the full start-up: the root object with the
+  // resource service and the battle driver, the tables, the battle services and the camera.
+  static engine::Object* SetUpWorld();
+  static std::vector<AutoplayResult> PlayLevels(int from, int to, engine::Object& root);
+  static void PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out);
+
+  // Runs frames until `done` holds or `limit` seconds of game time passed; false on the limit.
+  static bool RunUntil(const std::function<bool()>& done, double limit);
+};
+
+}  // namespace siege

@@ -1,0 +1,40 @@
+// BattleFlow: the game controller's battle flows (load a battle, return to
+// the main menu, clear a battle's resources, react to finished camera moves
+// and to replaced player data) and the battle's share of the start-up. The
+// root object's GameController forwards to these.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "src/battle/BattleTypes.h"
+
+namespace siege {
+
+class BattleFlow {
+public:
+  static void LoadBattle();
+  static void BackToMainMenu();
+  static void RecycleResources(bool isResetGame);
+  static void InMainMenu(CameraType type);
+  static void OnCameraBackMainMenu(CameraType type);
+  static void OnCloudLoadComplete();
+  static void PreloadBattleAsset();
+
+  // Start-up steps: in InitGameData (level, then battle session), after it (opponents),
+  // after the bundles (ground-tile pre-loading, subscriptions), and when loading has finished (the map).
+  static void InitGameData();
+  static void InitOpponents();
+  static void StartPreload(engine::Object& root);
+  static void OnLoadingFinished();
+
+  // Seconds between a cloud load during a battle and the return to the menu.
+  static constexpr float CloudBackDelay = 0.2f;
+};
+
+// Drives the battle session each frame on a root object that has no GameController.
+class BattleDriver : public engine::Component {
+public:
+  void Update(float dt) override;
+};
+
+}  // namespace siege

@@ -1,0 +1,455 @@
+#include "src/battle/BuildAI.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattlePathServices.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/Com_BuildMeg.h"
+#include "src/battle/Floor.h"
+#include "src/battle/GameConfigService.h"
+#include "src/battle/LevelServices.h"
+#include "src/battle/RoleAI.h"
+#include "src/battle/RoleServices.h"
+#include "src/resources/ObjectPoolHelper.h"
+#include "src/shell/EventServices.h"
+
+#include <cmath>
+
+namespace siege {
+namespace {
+// The tower's box collider is this wide and deep.
+constexpr float TowerColliderWidth = 2.0f;
+// The side-change effect shows this far above the top piece.
+constexpr float ChangeEffectHeight = 1.0f;
+
+int OneLevelNum() { return GameConfigService::Instance().GameContentValueConfig->OneLevelNum; }
+int FloorsFor(int number) {
+  int perFloor = OneLevelNum();
+  return perFloor == 0 ? 0 : number / perFloor;
+}
+}  // namespace
+
+glm::vec3 BuildAI::Pos() const { return GetTransform().Position(); }
+
+double BuildAI::FightValue() const {
+  double value = myProperty.FightValue;
+  if (IsGroup(GroupType::One)) value *= BattleServices::Instance().FightValueRate;
+  return value;
+}
+
+void BuildAI::Init(const siege::BuildStartData& data) {
+  BuildStartData = data;
+  BuildData = siege::BuildData{{}, data.GroupType, data.TowerType};
+  GetTransform().SetPosition(data.Pos);
+  Collider = GetObject().GetComponent<engine::BoxCollider>();
+  Numner = glm::ivec2(data.StartNum, data.MaxNum);
+  LastCheckNum = data.StartNum;
+  NumberChangeType = 0;
+  floorNumber = glm::ivec2(FloorsFor(data.StartNum));
+  pathIndex = 0;
+  ActivityTime = glm::vec2(0.0f);
+  CreateBuild();
+}
+
+void BuildAI::RunTimeInit() {
+  SetEnabled(true);
+  SetProperty();
+  RecordPath.clear();
+  for (PathFunctionType type : {PathFunctionType::N, PathFunctionType::Attack, PathFunctionType::BeAttack,
+                                PathFunctionType::Aid, PathFunctionType::BeAid}) {
+    RecordPath[type];
+  }
+  exitNumberArea = GameConfigService::Instance().GetExitNumberArea(BuildStartData.ShowRoleType);
+  ExitState.assign(exitNumberArea.size(), 0);
+  BuildServices::Instance().AddBuildAI(BuildStartData.BuildId, this);
+
+  bool guideRunning = !BattleHooks::Guide().IsGuideOver(GuideType::FirstGame);
+  guideNumberHook = guideSideHook = guideRunning;
+  GroupTypeAction = {[this](GroupType target) { OnChangeGroupType(target); }};
+  NumnerAction.clear();
+  if (guideRunning) {
+    GroupTypeAction.push_back([this](GroupType) {
+      if (!guideSideHook) return;
+      guideSideHook = false;
+      BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideChangeSideCode);
+    });
+    NumnerAction.push_back([this] {
+      if (!guideNumberHook || BuildStartData.StartNum - Numner.x < GuideLostSoldiers) return;
+      guideNumberHook = false;
+      BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideLostTwoCode);
+    });
+  }
+  NumnerAction.push_back([this] { ChangeFloor(); });
+  NumnerAction.push_back([this] { UpdateActivityTime(); });
+
+  myUIBuildMeg = BattleServices::Instance().GetCom_BuildMeg(&Top->GetTransform());
+  if (myUIBuildMeg) {
+    myUIBuildMeg->SetBuild(*this);
+    ShowExitsForSide();
+  }
+  exitData.x = -1;
+  UpdateExitState();
+  UpdateExitNumber(true);
+  UpdateActivityTime();
+  OnChangeFloor();
+}
+
+void BuildAI::ShowExitsForSide() {
+  if (myUIBuildMeg) {
+    myUIBuildMeg->ShowExit(!(IsGroup(GroupType::Zero) && BuildData.TowerType == TowerGainType::Normal));
+  }
+}
+
+void BuildAI::SetProperty() {
+  BattleServices& battle = BattleServices::Instance();
+  if (IsGroup(GroupType::One)) {
+    myProperty = battle.GetPlayerProperty(BuildStartData.ShowRoleType);
+  } else {
+    myProperty = PropertyData();
+    myProperty.SetData(battle.GetAIProperty(BuildData.GroupType, BuildStartData.ShowRoleType));
+  }
+  HP = FightValue();
+  ActivityTimeConfig = GameConfigService::Instance().GetActivityTimeConfig(BuildData.TowerType);
+}
+
+void BuildAI::UpdateActivityTime() {
+  float interval = ActivityTimeConfig.z - ActivityTimeConfig.x * static_cast<float>(Numner.x);
+  interval = std::clamp(interval, ActivityTimeConfig.y, ActivityTimeConfig.z);
+  BattleServices& battle = BattleServices::Instance();
+  if (IsGroup(GroupType::One) && battle.IsADStart()) interval *= battle.ActivityTimeRate;
+  ActivityTime.y = interval;
+}
+
+void BuildAI::Update(float dt) {
+  ActivityTime.x += dt;
+  if (!(ActivityTime.y < ActivityTime.x)) return;
+  if (HavePath()) {
+    UpdateShowRole();
+  } else if (!IsGroup(GroupType::Zero) && Numner.x < Numner.y) {
+    AddNumber(1);
+  }
+  ActivityTime.x = 0.0f;
+}
+
+bool BuildAI::GetPathData(BattlePathMeg& meg) {
+  if (AllPtah.empty()) return false;
+  if (pathIndex >= static_cast<int>(AllPtah.size())) pathIndex = 0;
+  meg = AllPtah[pathIndex].second;
+  ++pathIndex;
+  return true;
+}
+
+void BuildAI::UpdateShowRole() {
+  BattlePathMeg meg;
+  if (!GetPathData(meg)) return;
+  double strength = FightValue();
+  if (!IsGroup(*meg.End)) {
+    strength *= GameConfigService::Instance().GetRoleToRoleAmend(BuildStartData.ShowRoleType,
+                                                                 meg.End->BuildStartData.ShowRoleType);
+  }
+  const std::map<SkinType, std::string>* skins =
+      BattleServices::Instance().GetRoleSkinMeg(BuildData.GroupType, BuildStartData.ShowRoleType);
+  RoleServices::Instance().ShowRole(meg, skins, BuildStartData.ShowRoleType, strength);
+}
+
+void BuildAI::AddNumber(int value) {
+  if (Numner.x + value > Numner.y) value = Numner.y - Numner.x;
+  SetNumber(Numner.x + value);
+  // A callback may be added while the list runs (never removed), so walk by index.
+  for (size_t i = 0; i < NumnerAction.size(); ++i) NumnerAction[i]();
+}
+
+void BuildAI::SetNumber(int value) {
+  if (value < 0) {
+    value = 0;
+    changeGroupType = true;
+  }
+  Numner.x = value;
+  UpdateExitState();
+  UpdateExitNumber(true);
+  if (myUIBuildMeg) myUIBuildMeg->SetNumber(Numner.x);
+}
+
+void BuildAI::CreateBuild() {
+  for (Floor*& floor : BuildData.Builds) ReturnPiece(floor);
+  BuildData.Builds.clear();
+  AddFloor(FloorBuildType::Bottom);
+  for (int i = 0; i < floorNumber.x; ++i) AddFloor(FloorBuildType::Floor);
+  AddFloor(FloorBuildType::Top);
+}
+
+void BuildAI::AddFloor(FloorBuildType type) {
+  Floor* piece = BuildServices::Instance().CreateOneFloor(BuildData.GroupType, BuildStartData.ShowRoleType, type);
+  if (!piece) return;
+  engine::Transform& t = piece->GetTransform();
+  t.SetParent(&GetTransform(), false);
+  t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+  t.SetLocalPosition(glm::vec3(0.0f, GetBuildY(type), 0.0f));
+  if (type == FloorBuildType::Top) {
+    Top = piece;
+  } else if (type == FloorBuildType::Bottom) {
+    Bottom = piece;
+  } else {
+    BuildData.Builds.push_back(piece);
+    if (Top) Top->GetTransform().SetLocalPosition(glm::vec3(0.0f, GetBuildY(FloorBuildType::Top), 0.0f));
+  }
+}
+
+void BuildAI::RemoveFloor() {
+  if (BuildData.Builds.empty()) return;
+  ReturnPiece(BuildData.Builds.back());
+  BuildData.Builds.pop_back();
+  if (Top) Top->GetTransform().SetLocalPosition(glm::vec3(0.0f, GetBuildY(FloorBuildType::Top), 0.0f));
+}
+
+float BuildAI::GetBuildY(FloorBuildType type) const {
+  if (type == FloorBuildType::Bottom) return 0.0f;
+  const GameContentValueConfig& values = *GameConfigService::Instance().GameContentValueConfig;
+  return values.TowerBottomHight + values.TowerFloorHight * static_cast<float>(BuildData.Builds.size());
+}
+
+void BuildAI::ChangeFloor() {
+  floorNumber.x = FloorsFor(Numner.x);
+  if (floorNumber.x == floorNumber.y) return;
+  if (floorNumber.x < floorNumber.y) {
+    BattleHooks::Sound().PlaySound(FloorLostSound);
+    if (Top) {
+      BattleHooks::Effects().ShowEffect("Effect_Loss", "UiEffect", Top->GetTransform().Position(), "_MainColor",
+                                        BattleServices::Instance().GetGroupColor(BuildData.GroupType, 0));
+    }
+    if (BattleHooks::PlayerData().IsShake()) BattleHooks::Effects().Vibrate();
+    for (int i = floorNumber.x; i < floorNumber.y; ++i) RemoveFloor();
+  } else {
+    for (int i = floorNumber.y; i < floorNumber.x; ++i) AddFloor(FloorBuildType::Floor);
+  }
+  OnChangeFloor();
+  floorNumber.y = floorNumber.x;
+}
+
+void BuildAI::OnChangeFloor() {
+  if (!Collider || !Top) return;
+  float height = Top->GetTransform().LocalPosition().y;
+  Collider->size = glm::vec3(TowerColliderWidth, height, TowerColliderWidth);
+  Collider->center = glm::vec3(0.0f, height * 0.5f, 0.0f);
+}
+
+void BuildAI::UpdateExitState() {
+  for (size_t i = 0; i < exitNumberArea.size(); ++i) {
+    int state = Numner.x < exitNumberArea[i] ? 0 : (static_cast<int>(i) > exitData.x ? 1 : 2);
+    SetExitState(static_cast<int>(i), state);
+  }
+}
+
+void BuildAI::SetExitState(int index, int state) {
+  if (index < 0 || index >= static_cast<int>(ExitState.size())) return;
+  ExitState[index] = state;
+  if (myUIBuildMeg) myUIBuildMeg->SetExitState(index, state);
+}
+
+void BuildAI::UpdateExitNumber(bool toUI) {
+  int open = 0;
+  for (int threshold : exitNumberArea) {
+    if (Numner.x >= threshold) ++open;
+  }
+  exitData.z = open;
+  int residue = open - static_cast<int>(AllPtah.size());
+  exitData.y = residue > 0 ? residue : 0;
+  if (toUI && myUIBuildMeg) myUIBuildMeg->SetMaxExit(exitData.z);
+}
+
+bool BuildAI::CanAddPath() const { return exitData.y > 0 && exitData.x < exitData.z - 1; }
+
+bool BuildAI::AddPath(const std::shared_ptr<BattlePathData>& pathData, BuildAI* target) {
+  if (HaveUsePtah(pathData->ID)) return false;
+  AllPtah.emplace_back(pathData->ID, BattlePathMeg{pathData, this, target});
+  exitData.x += 1;
+  SetExitState(exitData.x, 2);
+  UpdateExitNumber(false);
+  return true;
+}
+
+void BuildAI::RemovePath(int id) {
+  for (auto it = AllPtah.begin(); it != AllPtah.end(); ++it) {
+    if (it->first != id) continue;
+    AllPtah.erase(it);
+    SetExitState(exitData.x, exitData.z >= static_cast<int>(AllPtah.size()) ? 1 : 0);
+    exitData.x -= 1;
+    pathIndex = 0;
+    if (AllPtah.empty()) ActivityTime.x = 0.0f;
+    UpdateExitNumber(false);
+    return;
+  }
+  engine::Log::Warning("移除路劲失败:\n路径{0}:::::建筑{1}", id, BuildStartData.BuildId);
+}
+
+bool BuildAI::HaveUsePtah(int id) const {
+  for (const auto& entry : AllPtah) {
+    if (entry.first == id) return true;
+  }
+  return false;
+}
+
+std::vector<int> BuildAI::OnUsePath() const {
+  std::vector<int> ids;
+  for (const auto& entry : AllPtah) ids.push_back(entry.first);
+  return ids;
+}
+
+void BuildAI::ChangeRecordPath(bool isAdd, PathFunctionType type, BuildAI* buildAI) {
+  std::vector<BuildAI*>& list = RecordPath[type];
+  if (isAdd) {
+    list.push_back(buildAI);
+    return;
+  }
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->IsBuildAI(*buildAI)) {
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+void BuildAI::UpdateRecordPath() {
+  std::vector<BuildAI*> friends;
+  std::vector<BuildAI*> enemies;
+  auto drop = [&](PathFunctionType own, PathFunctionType theirs, bool sortIncoming) {
+    std::vector<BuildAI*> list = RecordPath[own];
+    RecordPath[own].clear();
+    for (BuildAI* other : list) {
+      other->ChangeRecordPath(false, theirs, this);
+      if (sortIncoming) (other->IsGroup(*this) ? friends : enemies).push_back(other);
+    }
+  };
+  drop(PathFunctionType::Attack, PathFunctionType::BeAttack, false);
+  drop(PathFunctionType::BeAttack, PathFunctionType::Attack, true);
+  drop(PathFunctionType::Aid, PathFunctionType::BeAid, false);
+  drop(PathFunctionType::BeAid, PathFunctionType::Aid, true);
+  for (BuildAI* enemy : enemies) {
+    enemy->ChangeRecordPath(true, PathFunctionType::Attack, this);
+    ChangeRecordPath(true, PathFunctionType::BeAttack, enemy);
+  }
+  for (BuildAI* own : friends) {
+    own->ChangeRecordPath(true, PathFunctionType::Aid, this);
+    ChangeRecordPath(true, PathFunctionType::BeAid, own);
+  }
+}
+
+bool BuildAI::IsCanLink(int buildId) const {
+  for (int id : BuildStartData.CanLinkBuildId) {
+    if (id == buildId) return true;
+  }
+  return false;
+}
+
+bool BuildAI::OnJoinRole(RoleAI& role) {
+  bool sameSide = role.MyGroupType == BuildData.GroupType;
+  if (sameSide && IsGroup(GroupType::One)) BattleHooks::Sound().PlaySound(PlayerReinforcedSound);
+  double h = role.HP;
+  if ((!sameSide && role.MyTowerType == TowerGainType::Attack) ||
+      (sameSide && role.MyTowerType == TowerGainType::Defence)) {
+    h *= GameConfigService::Instance().GetRoleToBuildAmend(role.MyTowerType);
+  }
+  getValue = h;
+  double f = FightValue();
+  addValue = static_cast<int>(h / f);
+  addHP = std::fmod(h, f);
+  if (sameSide) {
+    if (Numner.x >= Numner.y) {
+      if (HavePath() && role.AddshiftNumber()) {
+        BattlePathMeg next;
+        GetPathData(next);
+        role.SetPath(next);
+        return false;
+      }
+      return true;
+    }
+    if (addHP != 0.0) {
+      if (HP + addHP > f) {
+        addValue += 1;
+        HP = HP + addHP - f;
+      } else {
+        HP += addHP;
+      }
+    }
+  } else {
+    if (addHP != 0.0) {
+      double a = HP - addHP;
+      if (a > 0.0) {
+        HP = a;
+      } else {
+        addValue += 1;
+        HP = HP - addHP + f;
+      }
+    }
+    addValue = -addValue;
+  }
+  changeGroupType = false;
+  AddNumber(addValue);
+  if (changeGroupType) {
+    std::vector<std::function<void(GroupType)>> actions = GroupTypeAction;
+    for (const auto& action : actions) action(role.MyGroupType);
+  }
+  return true;
+}
+
+void BuildAI::OnChangeGroupType(GroupType target) {
+  GroupType old = BuildData.GroupType;
+  if (target == old) return;
+  if (target == GroupType::One) BattleHooks::Sound().PlaySound(PlayerCapturedSound);
+  if (old == GroupType::One) BattleHooks::Sound().PlaySound(PlayerLostSound);
+  if (Top) {
+    BattleHooks::Effects().ShowEffect("Effect_Change", "UiEffect",
+                                      Top->GetTransform().Position() + glm::vec3(0.0f, ChangeEffectHeight, 0.0f),
+                                      "_TintColor", BattleServices::Instance().GetGroupColor(target, 0));
+  }
+  Numner.x = 0;
+  ActivityTime.x = 0.0f;
+  BattlePathServices::Instance().OnChangeGroupType(OnUsePath(), this);
+  AllPtah.clear();
+  EventServices::Broadcast<GroupType, GroupType, BuildAI*>(CustomEventType::BuildChangeGroup, old, target, this);
+  exitData.x = -1;
+  BuildData.GroupType = target;
+  BuildServices::Instance().ChangeTowerColor(*this);
+  if (myUIBuildMeg) myUIBuildMeg->SetGroup(target);
+  UpdateExitState();
+  UpdateRecordPath();
+  SetProperty();
+  ShowExitsForSide();
+  LevelServices::Instance().CheckLevelRate();
+}
+
+void BuildAI::CheckNumberChangeType() {
+  if (Numner.x < LastCheckNum) {
+    NumberChangeType = -1;
+  } else if (Numner.x == Numner.y) {
+    NumberChangeType = 2;
+  } else if (Numner.x == LastCheckNum || Numner.x <= SteadyNumberLimit) {
+    NumberChangeType = 0;
+  } else {
+    NumberChangeType = 1;
+  }
+  LastCheckNum = Numner.x;
+}
+
+void BuildAI::ReturnPiece(Floor*& piece) {
+  if (piece) ObjectPoolHelper::Instance().Push(&piece->GetObject());
+  piece = nullptr;
+}
+
+void BuildAI::Recycle() {
+  SetEnabled(false);
+  AllPtah.clear();
+  RecordPath.clear();
+  ActivityTime.x = 0.0f;
+  if (myUIBuildMeg) BattleServices::Instance().PushCom_BuildMeg(myUIBuildMeg);
+  myUIBuildMeg = nullptr;
+  ReturnPiece(Bottom);
+  ReturnPiece(Top);
+  for (Floor*& floor : BuildData.Builds) ReturnPiece(floor);
+  BuildData.Builds.clear();
+}
+
+}  // namespace siege

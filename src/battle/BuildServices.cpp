@@ -1,0 +1,255 @@
+#include "src/battle/BuildServices.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "src/battle/AssetsBundles.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattlePathServices.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/Floor.h"
+#include "src/battle/GameConfigService.h"
+#include "src/battle/LevelServices.h"
+#include "src/resources/ObjectPoolHelper.h"
+#include "src/resources/ResourcesService.h"
+#include "src/shell/Define.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace siege {
+namespace {
+// The map container's height in the main menu.
+constexpr float MapUpHeight = 1.0f;
+// Ground tiles sit half a unit below the floor plane.
+constexpr float TileDepth = -0.5f;
+// Blocking tiles stand as boxes of this size around this centre.
+constexpr glm::vec3 BlockingTileSize{1.0f, 2.0f, 1.0f};
+constexpr glm::vec3 BlockingTileCenter{0.0f, 0.5f, 0.0f};
+
+ResourcesService& Resources() {
+  if (!ResourcesService::Instance) throw std::logic_error("the battle needs the resource service");
+  return *ResourcesService::Instance;
+}
+}  // namespace
+
+void BuildServices::InitData() { LoadMap(BattleHooks::PlayerData().GetUseSkin(SkinType::Map)); }
+
+void BuildServices::LoadMap(int id) {
+  for (auto& [skin, ref] : MapOBJ) {
+    if (engine::Object* map = ref.Get()) map->SetActive(skin == id);
+  }
+  if (MapOBJ.count(id) && MapOBJ[id].Get()) return;
+  engine::Object* map =
+      Resources().GetObjFromBundlePool(BattleHooks::Skins().MapModel(id), ToString(AssetsBundles::Map));
+  if (!map) return;
+  MapOBJ[id] = engine::ObjectRef(map);
+  map->GetTransform().SetParent(&Define::Maps()->GetTransform(), false);
+  map->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+}
+
+void BuildServices::MapMoveUp(bool b) {
+  Define::Maps()->GetTransform().SetPosition(glm::vec3(0.0f, b ? MapUpHeight : 0.0f, 0.0f));
+}
+
+engine::Object* BuildServices::MapGrids() {
+  if (engine::Object* grids = mapGrids.Get()) return grids;
+  engine::Object* grids = engine::World::Create("MapGrids");
+  engine::World::SetDontDestroyOnLoad(grids);
+  mapGrids = engine::ObjectRef(grids);
+  return grids;
+}
+
+void BuildServices::InitPool(GridPlaneType type, int count) {
+  const std::string name = ToString(type);
+  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  if (!Resources().IsABLoaded(ToString(AssetsBundles::Plane))) Resources().LoadBundle(ToString(AssetsBundles::Plane));
+  engine::Object* made = Resources().GetGameObject(ToString(AssetsBundles::Plane), name);
+  if (!made) throw std::runtime_error(name + " not in " + ToString(AssetsBundles::Plane));
+  made->name = name;
+  if (!pools.HasPool(name)) pools.AddPool(made, name);
+  pools.Push(name, made);
+  curUsingObj[type];
+  std::vector<engine::Object*> taken;
+  for (int i = 0; i < count; ++i) taken.push_back(pools.Pop(name));
+  for (engine::Object* tile : taken) pools.Push(name, tile);
+}
+
+engine::Routine BuildServices::ProLoadPlanePool() {
+  std::vector<GridPlaneType> names(AllGridPlaneTypes().begin(), AllGridPlaneTypes().end());
+  InitPool(GridPlaneType::Fill, FillPreload);
+  std::erase(names, GridPlaneType::Fill);
+  for (GridPlaneType type : names) InitPool(type, OtherPreload);
+  co_await engine::NextFixedStep();
+  int made = 0;
+  for (GridPlaneType type : names) {
+    if (!BattleServices::Instance().IsInScene(GameType::Main)) co_return;
+    InitPool(type, SlicePreload);
+    if (++made % PoolsPerSlice == 0) co_await engine::Seconds(SliceWait);
+  }
+  co_await engine::NextFrame();
+}
+
+engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
+  const std::string name = ToString(type);
+  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  if (!pools.HasPool(name)) InitPool(type, 0);
+  engine::Object* tile = pools.Pop(name);
+  curUsingObj[type].push_back(engine::ObjectRef(tile));
+  return tile;
+}
+
+void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/, bool /*isShowSide*/) {
+  for (int x = 0; x < data.MapSize.x; ++x) {
+    for (int y = 0; y < data.MapSize.y; ++y) CreateMapPlaneGrid(data.MyStyle, data.GetPlaneType(x, y), {x, y});
+  }
+  const MapPlaneData& current = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+  MapGrids()->GetTransform().SetPosition(current.MapPos + current.MapPosAmend);
+}
+
+engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,
+                                                  glm::ivec2 posIndex) {
+  engine::Object* tile = GetBridFromPool(planeTypes);
+  if (MapPlaneData::IsNone(planeTypes)) {
+    MapPlaneMeg* meg = tile->GetComponent<MapPlaneMeg>();
+    if (!meg) meg = tile->AddComponent<MapPlaneMeg>();
+    meg->NowPlaneType = planeTypes;
+    meg->Pos = posIndex;
+    tile->SetLayer(BattleLayers::GridPlaneLayer);
+    engine::BoxCollider* box = tile->GetComponent<engine::BoxCollider>();
+    if (!box) box = tile->AddComponent<engine::BoxCollider>();
+    box->size = BlockingTileSize;
+    box->center = BlockingTileCenter;
+  }
+  engine::Transform& t = tile->GetTransform();
+  t.SetParent(&MapGrids()->GetTransform(), false);
+  t.SetLocalPosition(glm::vec3(posIndex.x, TileDepth, posIndex.y));
+  tile->name = fmt::format("{0}_{1}", posIndex.x, posIndex.y);
+  ChangePlaneColor(PlaneStyle::Ye, tile, (posIndex.x + posIndex.y + 1) % 2);
+  return tile;
+}
+
+void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type) {
+  std::vector<Floor*> floors;
+  obj->GetComponentsInChildren<Floor>(floors, true);
+  glm::vec4 color = BattleServices::Instance().GetStyleColor(style, type);
+  for (Floor* floor : floors) {
+    if (!floor->ColorChangePart.empty()) floor->ColorChangePart.front().Color = color;
+  }
+}
+
+void BuildServices::PushAllBrid() {
+  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  for (auto& [type, tiles] : curUsingObj) {
+    for (engine::ObjectRef& ref : tiles) {
+      if (engine::Object* tile = ref.Get()) pools.Push(ToString(type), tile);
+    }
+    tiles.clear();
+  }
+}
+
+void BuildServices::CreateTower(const LevelConfig& levelConfig) {
+  for (const BuildStartData& data : levelConfig.BuildStartDatas) {
+    engine::Object* object = Resources().GetObjFromBundlePool(TowerName, ToString(AssetsBundles::Build));
+    BuildAI* tower = object ? object->GetComponent<BuildAI>() : nullptr;
+    if (!tower) throw std::runtime_error("the Tower model carries no tower component");
+    tower->Init(data);
+    tower->RunTimeInit();
+  }
+}
+
+std::string BuildServices::GetTowerName(RoleType roleType, FloorBuildType type) {
+  return fmt::format("{0}_{1}", ToString(roleType), ToString(type));
+}
+
+Floor* BuildServices::CreateOneFloor(GroupType groupType, RoleType roleType, FloorBuildType floorType) {
+  engine::Object* object =
+      Resources().GetObjFromBundlePool(GetTowerName(roleType, floorType), ToString(AssetsBundles::Build));
+  Floor* floor = object ? object->GetComponent<Floor>() : nullptr;
+  ChangeTowerColor(groupType, floor);
+  return floor;
+}
+
+void BuildServices::ChangeTowerColor(GroupType groupType, Floor* floor) {
+  if (!floor) return;
+  BattleServices& battle = BattleServices::Instance();
+  for (FloorColorPart& part : floor->ColorChangePart) {
+    part.Color = battle.GetGroupColor(groupType, 0);
+    part.DarkColor = battle.GetGroupColor(groupType, 1);
+  }
+}
+
+void BuildServices::ChangeTowerColor(BuildAI& buildAi) {
+  ChangeTowerColor(buildAi.MyGroupType(), buildAi.Bottom);
+  ChangeTowerColor(buildAi.MyGroupType(), buildAi.Top);
+}
+
+void BuildServices::AddBuildAI(int id, BuildAI* buildAI) {
+  for (const auto& entry : allBuild) {
+    if (entry.first == id) return;
+  }
+  allBuild.emplace_back(id, buildAI);
+}
+
+bool BuildServices::GetBuildAI(int id, BuildAI*& buildAI) const {
+  for (const auto& entry : allBuild) {
+    if (entry.first == id) {
+      buildAI = entry.second;
+      return true;
+    }
+  }
+  buildAI = nullptr;
+  return false;
+}
+
+std::vector<BuildAI*> BuildServices::FindGroupBuildAi(GroupType groupType) const {
+  std::vector<BuildAI*> result;
+  for (const auto& entry : allBuild) {
+    if (entry.second->IsGroup(groupType)) result.push_back(entry.second);
+  }
+  return result;
+}
+
+BuildAI* BuildServices::GetClosestBuildAi(const glm::vec3& pos) const {
+  float adsorb = GameConfigService::Instance().GameContentValueConfig->ClosestBuildAdsorb;
+  for (const auto& entry : allBuild) {
+    if (glm::distance(entry.second->Pos(), pos) <= adsorb) return entry.second;
+  }
+  return nullptr;
+}
+
+bool BuildServices::GetCanAttackPath(BuildAI* buildAi, std::vector<std::pair<BuildAI*, BuildAI*>>& attackPath) const {
+  BattlePathServices& paths = BattlePathServices::Instance();
+  for (const auto& entry : allBuild) {
+    BuildAI* other = entry.second;
+    if (other->IsGroup(*buildAi) || !buildAi->IsCanLink(other->BuildStartData.BuildId)) continue;
+    PathDirType dir = paths.GetBattlePathMeg(buildAi, other);
+    if (dir == PathDirType::N || dir == PathDirType::BtoA) attackPath.emplace_back(buildAi, other);
+  }
+  return !attackPath.empty();
+}
+
+bool BuildServices::CheckAllBuildGroup() const {
+  if (allBuild.empty()) throw std::out_of_range("no tower is registered");
+  const BuildAI* first = allBuild.front().second;
+  for (const auto& entry : allBuild) {
+    if (!entry.second->IsGroup(*first)) return false;
+  }
+  return true;
+}
+
+void BuildServices::Pause(bool b) {
+  for (const auto& entry : allBuild) entry.second->SetEnabled(!b);
+}
+
+void BuildServices::Recycle(bool isResetGame) {
+  for (const auto& entry : allBuild) {
+    entry.second->Recycle();
+    ObjectPoolHelper::Instance().Push(&entry.second->GetObject());
+  }
+  if (isResetGame) PushAllBrid();
+  allBuild.clear();
+}
+
+}  // namespace siege

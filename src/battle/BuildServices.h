@@ -1,0 +1,82 @@
+// BuildServices: the map and the tower registry of a battle. It shows the
+// map model, pre-fills and lays the ground tiles, colours tiles and tower
+// pieces, creates a level's towers, answers queries by id, side and
+// position, lists attack options for the opponents and clears it all.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Singleton.h"
+#include "src/battle/BattleTypes.h"
+#include "src/battle/LevelConfig.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace siege {
+
+class BuildAI;
+class Floor;
+
+// Added to blocking ground tiles.
+class MapPlaneMeg : public engine::ClonableComponent<MapPlaneMeg> {
+public:
+  GridPlaneType NowPlaneType = GridPlaneType::None;
+  glm::ivec2 Pos{0, 0};
+};
+
+class BuildServices : public engine::Singleton<BuildServices> {
+public:
+  static constexpr const char* TowerName = "Tower";
+  // Ground tiles made at start-up of the most common shape, of every other shape, and per later slice.
+  static constexpr int FillPreload = 200;
+  static constexpr int OtherPreload = 1;
+  static constexpr int SlicePreload = 20;
+  static constexpr int PoolsPerSlice = 3;
+  static constexpr double SliceWait = 0.1;
+
+  std::map<int, engine::ObjectRef> MapOBJ;
+  std::map<GridPlaneType, std::vector<engine::ObjectRef>> curUsingObj;
+
+  void InitData();
+  void LoadMap(int id);
+  void MapMoveUp(bool b);
+
+  engine::Routine ProLoadPlanePool();
+  void InitPool(GridPlaneType type, int count);
+  void CreateMapPlane(const MapPlaneData& data, bool isInlevel, bool isShowSide);
+  engine::Object* CreateMapPlaneGrid(GridPlaneStyleType styleTypes, GridPlaneType planeTypes, glm::ivec2 posIndex);
+  engine::Object* GetBridFromPool(GridPlaneType type);
+  void ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type);
+  void PushAllBrid();
+  engine::Object* MapGrids();
+
+  void CreateTower(const LevelConfig& levelConfig);
+  Floor* CreateOneFloor(GroupType groupType, RoleType roleType, FloorBuildType floorType);
+  static std::string GetTowerName(RoleType roleType, FloorBuildType type);
+  void ChangeTowerColor(BuildAI& buildAi);
+  void ChangeTowerColor(GroupType groupType, Floor* floor);
+
+  void AddBuildAI(int id, BuildAI* buildAI);
+  bool GetBuildAI(int id, BuildAI*& buildAI) const;
+  std::vector<BuildAI*> FindGroupBuildAi(GroupType groupType) const;
+  BuildAI* GetClosestBuildAi(const glm::vec3& pos) const;
+  bool GetCanAttackPath(BuildAI* buildAi, std::vector<std::pair<BuildAI*, BuildAI*>>& attackPath) const;
+  // Throws std::out_of_range with no tower registered.
+  bool CheckAllBuildGroup() const;
+  // In registration (design) order.
+  const std::vector<std::pair<int, BuildAI*>>& AllBuild() const { return allBuild; }
+
+  void Pause(bool b);
+  void Recycle(bool isResetGame);
+
+private:
+  std::vector<std::pair<int, BuildAI*>> allBuild;
+  engine::ObjectRef mapGrids;
+};
+
+}  // namespace siege

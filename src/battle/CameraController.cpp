@@ -1,0 +1,224 @@
+#include "src/battle/CameraController.h"
+
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/GameConfigService.h"
+#include "src/battle/LevelServices.h"
+#include "src/shell/CustomEventType.h"
+#include "src/shell/EventServices.h"
+
+#include <cmath>
+
+namespace siege {
+namespace {
+constexpr glm::vec3 TopViewAngles{90.0f, 0.0f, 0.0f};
+// The top view sits half a cell further on maps with an even number of rows.
+constexpr float EvenRowShift = 0.5f;
+constexpr int FirstGameArriveCode = 2;
+
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+CameraController& CameraController::Ensure() {
+  if (Instance) return *Instance;
+  engine::Object* object = engine::World::Create("CameraController");
+  engine::World::SetDontDestroyOnLoad(object);
+  return *object->AddComponent<CameraController>();
+}
+
+void CameraController::Awake() {
+  Instance = this;
+  AcTimeOver += engine::Delegate<void(CameraType)>(this, &CameraController::OnTimeOver);
+  AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::MoveOver);
+  if (engine::Object* show = ShowObj.Get()) show->SetActive(true);
+  timer = glm::vec2(0.0f, TimerDelay);
+  FVCamera = CameraType::BattleModel_1;
+}
+
+void CameraController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  engine::Tween::Kill(this);
+}
+
+void CameraController::Start() {
+  FVCamera = CameraType::BattleModel_1;
+  setRatio = SetRatioValue;
+  GameConfigService& config = GameConfigService::Instance();
+  float y = config.GetCameraMeg(CameraType::SkinShop).Pos.y;
+  oneH = y / setRatio;
+  targetY = y - oneH * (ScreenWidth / ScreenHeight - setRatio);
+  IGuideView& guide = BattleHooks::Guide();
+  if (!guide.IsGuideOver(GuideType::FirstGame)) {
+    AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::DoFirstGame);
+  }
+  if (!guide.IsGuideOver(GuideType::UnitMeg)) {
+    AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::DoUnitMeg);
+  }
+  CameraMeg main = config.GetCameraMeg(CameraType::Main);
+  GetTransform().SetPosition(main.Pos);
+  GetTransform().SetEulerAngles(main.Angle);
+  FieldOfView = main.FieldOfView;
+  ShadowDistance = static_cast<float>(main.ShadowDistance);
+  BuildServices::Instance().MapMoveUp(true);
+  VertexPosOffset = 0.0f;
+}
+
+bool CameraController::SetCamera(CameraType target) {
+  if (onChange) return false;
+  OldCameraType = MyCameraType;
+  MyCameraType = target;
+  BattleServices& battle = BattleServices::Instance();
+  battle.CurGameType = GameType::N;
+  GameConfigService& config = GameConfigService::Instance();
+  CameraMeg preset = config.GetCameraMeg(target);
+  switch (target) {
+    case CameraType::Main:
+      BuildServices::Instance().MapMoveUp(true);
+      PosTargte = preset.Pos;
+      AngleTargte = preset.Angle;
+      nowFieldOfView = preset.FieldOfView;
+      BattleHooks::Skins().ShowRole(true);
+      if (engine::Object* show = ShowObj.Get()) show->SetActive(true);
+      break;
+    case CameraType::Battle: {
+      battle.SetShowBtn_Pause(false);
+      BuildServices::Instance().MapMoveUp(false);
+      const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
+      PosTargte = record.Postion;
+      AngleTargte = record.Rotation;
+      BattleHooks::Skins().ShowRole(false);
+      if (engine::Object* show = ShowObj.Get()) show->SetActive(false);
+      nowFieldOfView = CurCameraFieldView;
+      if (FVCamera == CameraType::BattleModel_0) {
+        usePlayGame = true;
+        FieldOfView = nowFieldOfView;
+        return SetCamera(CameraType::BattleModel_0);
+      }
+      break;
+    }
+    case CameraType::SkinShop:
+      EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, false);
+      PosTargte = glm::vec3(0.0f, targetY, preset.Pos.z);
+      AngleTargte = preset.Angle;
+      nowFieldOfView = preset.FieldOfView;
+      break;
+    case CameraType::BattleModel_0: {
+      FVCamera = CameraType::BattleModel_0;
+      if (usePlayGame) preset = config.GetCameraMeg(CameraType::MainToBattleModel_0);
+      const MapPlaneData& map = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+      float z = (map.MapPos + map.MapPosAmend).z + static_cast<float>(map.MapSize.y) * 0.5f;
+      if (map.MapSize.y % 2 == 0) z += EvenRowShift;
+      PosTargte = glm::vec3(PosTargte.x, PosTargte.y, z);
+      AngleTargte = TopViewAngles;
+      break;
+    }
+    case CameraType::BattleModel_1: {
+      FVCamera = CameraType::BattleModel_1;
+      const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
+      PosTargte = record.Postion;
+      AngleTargte = record.Rotation;
+      break;
+    }
+    case CameraType::MainToBattleModel_0: break;
+  }
+  nowCameraMeg = preset;
+  onChange = true;
+  timer.x = 0.0f;
+  MovingPos = MovingAngle = true;
+  engine::Tween::Kill(this);
+
+  glm::vec3 startPos = GetTransform().Position();
+  glm::vec3 startAngles = GetTransform().EulerAngles();
+  float startFov = FieldOfView;
+  float startShadow = ShadowDistance;
+  auto time = nowCameraMeg.ChangeTime.find(OldCameraType);
+  float duration = time == nowCameraMeg.ChangeTime.end() ? DefaultChangeTime : time->second;
+  engine::Tween::To(
+      0.0f, 1.0f, duration,
+      [this, startPos, startAngles, startFov, startShadow](float v) {
+        const CameraMeg& meg = nowCameraMeg;
+        float d = meg.DefaultAnimationCurve.Evaluate(v);
+        GetTransform().SetPosition(Lerp(startPos, PosTargte, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
+        GetTransform().SetEulerAngles(Lerp(startAngles, AngleTargte, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
+        if (MyCameraType == CameraType::BattleModel_1) {
+          VertexPosOffset = 1.0f - v;
+        } else if (MyCameraType == CameraType::BattleModel_0) {
+          VertexPosOffset = v;
+        } else {
+          float f = meg.MyDistance ? meg.DistanceAnimationCurve.Evaluate(v) : d;
+          FieldOfView = startFov + (nowFieldOfView - startFov) * f;
+        }
+        ShadowDistance = startShadow + (static_cast<float>(meg.ShadowDistance) - startShadow) * v;
+      })
+      .SetTarget(this)
+      .OnComplete([this] { MovingPos = MovingAngle = false; });
+  return true;
+}
+
+void CameraController::LateUpdate(float dt) {
+  if (!onChange) return;
+  if (timer.x < timer.y) {
+    timer.x += dt;
+    if (timer.x >= timer.y) AcTimeOver(MyCameraType);
+  }
+  if (!MovingPos && !MovingAngle && timer.x >= timer.y) {
+    onChange = false;
+    AcMoveOver(MyCameraType);
+  }
+}
+
+void CameraController::OnTimeOver(CameraType type) {
+  if (type == CameraType::Battle || (type == CameraType::BattleModel_0 && usePlayGame)) PlayGame();
+}
+
+void CameraController::PlayGame() {
+  LevelServices::Instance().DoStartLevel(false);
+  BattleHooks::Window().OpenPanelBattle();
+  BattleServices::Instance().GamePause(true, BattleServices::CameraPauseCode);
+}
+
+void CameraController::MoveOver(CameraType type) {
+  BattleServices& battle = BattleServices::Instance();
+  if (type == CameraType::Battle || (type == CameraType::BattleModel_0 && usePlayGame)) {
+    battle.GamePause(false, BattleServices::CameraPauseCode);
+    battle.SetShowBtn_Pause(true);
+    if (type == CameraType::BattleModel_0) usePlayGame = false;
+  } else if (type == CameraType::Main) {
+    BattleHooks::Window().OpenPanelMain();
+  }
+}
+
+void CameraController::DoFirstGame(CameraType type) {
+  if (type == CameraType::Battle) BattleHooks::Guide().DoGuide(GuideType::FirstGame, FirstGameArriveCode);
+}
+
+void CameraController::DoUnitMeg(CameraType type) {
+  if (type == CameraType::Battle) BattleHooks::Guide().StartGuide(GuideType::UnitMeg);
+}
+
+glm::vec3 CameraController::WorldToScreenPoint(const glm::vec3& world) const {
+  const engine::Transform& t = GetTransform();
+  glm::vec3 d = world - t.Position();
+  float depth = glm::dot(d, t.Forward());
+  float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f);
+  float halfWidth = halfHeight * ScreenWidth / ScreenHeight;
+  if (depth <= 0.0f) return glm::vec3(-1.0f, -1.0f, depth);
+  float ndcX = glm::dot(d, t.Right()) / (depth * halfWidth);
+  float ndcY = glm::dot(d, t.Up()) / (depth * halfHeight);
+  return glm::vec3((ndcX + 1.0f) * 0.5f * ScreenWidth, (1.0f - ndcY) * 0.5f * ScreenHeight, depth);
+}
+
+CameraRay CameraController::ScreenPointToRay(const glm::vec2& screen) const {
+  const engine::Transform& t = GetTransform();
+  float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f);
+  float halfWidth = halfHeight * ScreenWidth / ScreenHeight;
+  float ndcX = screen.x / ScreenWidth * 2.0f - 1.0f;
+  float ndcY = 1.0f - screen.y / ScreenHeight * 2.0f;
+  glm::vec3 dir = t.Forward() + t.Right() * (ndcX * halfWidth) + t.Up() * (ndcY * halfHeight);
+  return {t.Position(), glm::normalize(dir)};
+}
+
+}  // namespace siege

@@ -1,0 +1,80 @@
+// CameraController: the one camera of the game. It moves between the views
+// of the tuning presets by tweened transitions, starts the level on the first
+// frame of a flight into the battle and releases the battle when it arrives,
+// and projects between the world and the portrait screen (450 x 975) for
+// touches, the bot and the renderer.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+#include "src/battle/BattleTypes.h"
+#include "src/battle/GameConfigTypes.h"
+
+#include <glm/glm.hpp>
+
+namespace siege {
+
+struct CameraRay {
+  glm::vec3 Origin{0.0f};
+  glm::vec3 Direction{0.0f, 0.0f, 1.0f};
+};
+
+class CameraController : public engine::Component {
+public:
+  static inline CameraController* Instance = nullptr;
+  static constexpr float ScreenWidth = 450.0f;
+  static constexpr float ScreenHeight = 975.0f;
+  static constexpr float SetRatioValue = 0.46182266f;
+  static constexpr float TimerDelay = 0.001f;
+  static constexpr float DefaultChangeTime = 1.0f;
+
+  engine::ObjectRef ShowObj;
+  CameraType MyCameraType = CameraType::Main;
+  CameraType OldCameraType = CameraType::Main;
+  CameraType FVCamera = CameraType::BattleModel_1;
+  CameraMeg nowCameraMeg;
+  glm::vec3 PosTargte{0.0f};
+  glm::vec3 AngleTargte{0.0f};
+  float nowFieldOfView = 60.0f;
+  float CurCameraFieldView = 50.0f;
+  bool onChange = false;
+  bool MovingPos = false;
+  bool MovingAngle = false;
+  glm::vec2 timer{0.0f, TimerDelay};
+  bool usePlayGame = false;
+  float setRatio = SetRatioValue;
+  float oneH = 0.0f;
+  float targetY = 0.0f;
+  engine::Event<CameraType> AcTimeOver;
+  engine::Event<CameraType> AcMoveOver;
+
+  // The camera's own values that a renderer reads.
+  float FieldOfView = 60.0f;
+  float ShadowDistance = 50.0f;
+  // The global shader value the map's materials read.
+  static inline float VertexPosOffset = 0.0f;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void LateUpdate(float dt) override;
+
+  bool SetCamera(CameraType target);
+  void OnTimeOver(CameraType type);
+  void MoveOver(CameraType type);
+
+  // Pixels from the top-left of the portrait screen; z is the depth along the view.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  CameraRay ScreenPointToRay(const glm::vec2& screen) const;
+
+  // The camera object, made on first use (the scene's camera in the window build).
+  static CameraController& Ensure();
+
+private:
+  void PlayGame();
+  void DoFirstGame(CameraType type);
+  void DoUnitMeg(CameraType type);
+};
+
+}  // namespace siege

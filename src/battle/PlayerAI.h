@@ -1,0 +1,66 @@
+// PlayerAI: one side of the battle. For a computer side it plays the level's
+// scripted opening, then on its own timer rescues declining towers, reinforces
+// and attacks, and withdraws reinforcements to free an exit, all through the
+// path service. The player's side only follows its towers. Ticked by PlayerAIServices.
+#pragma once
+
+#include "src/battle/GameConfigTypes.h"
+#include "src/battle/LevelConfig.h"
+
+#include <utility>
+#include <vector>
+
+namespace siege {
+
+class BuildAI;
+
+class PlayerAI {
+public:
+  PlayerAI() = default;
+  ~PlayerAI();
+  PlayerAI(const PlayerAI&) = delete;
+  PlayerAI& operator=(const PlayerAI&) = delete;
+
+  PlayerAIData PlayerAiData;
+  siege::AIData AiData;
+  int MustDoActIndex = 0;
+  std::vector<BuildAI*> MyBuilds;
+  std::vector<BuildAI*> NeedOutBuilds;
+  std::vector<BuildAI*> NoNeedBuilds;
+  std::vector<BuildAI*> NeedBackUpBuilds;
+  std::vector<std::pair<BuildAI*, BuildAI*>> CanAttackPath;
+  float NextActTime = 0.0f;
+  // Acting for the player's side (the bot) instead of doing nothing.
+  bool ActsForPlayer = false;
+
+  void Init(const PlayerAIData& data);
+  void Update(float tickTime);
+  int GetAllBuildPoints() const;
+  void OnBuildChangeGroup(GroupType oldSide, GroupType newSide, BuildAI* tower);
+
+  bool DoMustAct();
+  void CheckAllBuilds();
+  void DoSaveLow();
+  bool DoAttack(int pass);
+  bool DoSelfAdd(int pass);
+  bool TryCutSelfAddPath(BuildAI* tower);
+
+  // The bot links and withdraws through the touch handlers instead of the path service.
+  struct Actions {
+    virtual ~Actions() = default;
+    virtual bool Link(BuildAI* from, BuildAI* target);
+    virtual void Withdraw(BuildAI* from, BuildAI* target);
+  };
+  Actions* actions = nullptr;
+
+  // Half of the maximum: a growing target above it may lose its reinforcement.
+  static constexpr double WithdrawFullRatio = 0.5;
+
+private:
+  bool Link(BuildAI* from, BuildAI* target);
+  void Withdraw(BuildAI* from, BuildAI* target);
+  std::vector<BuildAI*>& PassList(int pass);
+  bool subscribed = false;
+};
+
+}  // namespace siege

@@ -1,0 +1,42 @@
+// PlayerBot: plays side One with the opponents' decision code and a strong
+// preset, acting only through the battle window's touch handlers: a drag from
+// the source tower's screen point to the target's, and a swipe across a line
+// to withdraw. Ticks with the opponents while the battle is not paused.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "src/battle/InputController.h"
+#include "src/battle/PlayerAI.h"
+
+#include <memory>
+
+namespace siege {
+
+class PlayerBot : public engine::Component, private PlayerAI::Actions {
+public:
+  // The preset the bot plays with, an index into GameAILevelConfig.PlayerAiDatas.
+  int Preset = 5;
+  // Drags and swipes made.
+  int Drags = 0;
+  int Swipes = 0;
+
+  // Starts following the running battle's side One.
+  void Begin();
+  void End();
+  void Update(float dt) override;
+
+  BattleTouchArea Touch;
+
+  // A swipe crosses the line this far to each side of its middle.
+  static constexpr float SwipeHalfWidth = 1.5f;
+
+private:
+  bool Link(BuildAI* from, BuildAI* target) override;
+  void Withdraw(BuildAI* from, BuildAI* target) override;
+  glm::vec2 Screen(const glm::vec3& world) const;
+
+  std::unique_ptr<PlayerAI> brain;
+  float gathered = 0.0f;
+};
+
+}  // namespace siege

@@ -1,0 +1,199 @@
+#include "src/battle/RoleAI.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/GameConfigService.h"
+#include "src/battle/RoleServices.h"
+#include "src/shell/Define.h"
+
+namespace siege {
+namespace {
+GPUAnimaArmsType ArmsOf(RoleType kind, GPUAnimaArmsType current) {
+  switch (kind) {
+    case RoleType::Infantry: return GPUAnimaArmsType::DAOBIN;
+    case RoleType::Pikeman: return GPUAnimaArmsType::QIANGBIN;
+    case RoleType::Cavalry: return GPUAnimaArmsType::QIBING;
+    case RoleType::N: break;
+  }
+  return current;
+}
+}  // namespace
+
+void RoleAI::InitData(bool isGpu) {
+  ID = BattlePathData::NextId();
+  GetTransform().SetParent(&Define::Role()->GetTransform(), false);
+  IsUseGpu = isGpu;
+}
+
+glm::vec3 RoleAI::Pos() const { return position; }
+
+void RoleAI::Advance(float distance) {
+  position += forward * distance;
+  GetTransform().SetLocalPosition(position);
+}
+
+void RoleAI::SetData(RoleType kind, const BattlePathMeg& path, double strength) {
+  HP = strength;
+  MyGroupType = path.Start->BuildData.GroupType;
+  MyTowerType = path.Start->BuildData.TowerType;
+  SetPath(path);
+  MyRoleType = kind;
+  MoveSpeed = GameConfigService::Instance().GetRoleMoveSpeed(kind);
+}
+
+void RoleAI::SetPath(const BattlePathMeg& path) {
+  MyBattlePathMeg = path;
+  start = path.Start->Pos();
+  position = start;
+  forward = path.GetPathDir();
+  engine::Transform& t = GetTransform();
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(glm::quatLookAt(-forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+  glm::vec3 span = path.End->Pos() - start;
+  moveDis = glm::vec2(0.0f, glm::dot(span, span) - ArrivalSlack);
+}
+
+void RoleAI::Update(float dt) {
+  if (!Move) return;
+  position += forward * (dt * MoveSpeed);
+  GetTransform().SetLocalPosition(position);
+  glm::vec3 walked = position - start;
+  moveDis.x = glm::dot(walked, walked);
+  if (moveDis.x >= moveDis.y) {
+    if (MyBattlePathMeg.End->OnJoinRole(*this)) OnDie(false);
+  }
+}
+
+void RoleAI::OnTriggerEnter(engine::Collider& other) {
+  if (Die) return;
+  RoleAI* enemy = RoleServices::Instance().FindRoleData(other.InstanceId());
+  findRole = enemy;
+  if (!enemy || enemy->Die || enemy->MyGroupType == MyGroupType) return;
+  if (!enemy->MyBattlePathMeg.PathData || !MyBattlePathMeg.PathData ||
+      enemy->MyBattlePathMeg.PathData->ID != MyBattlePathMeg.PathData->ID) {
+    return;
+  }
+  BattleHooks::Sound().PlaySound(FightSound);
+  attack = HP;
+  HP -= enemy->HP;
+  if (HP <= DeadHp) OnDie(true);
+  enemy->HP -= attack;
+  if (enemy->HP <= DeadHp) enemy->OnDie(true);
+}
+
+bool RoleAI::AddshiftNumber() {
+  shiftNumber.x += 1;
+  if (shiftNumber.x <= shiftNumber.y) return true;
+  shiftNumber.x = 0;
+  return false;
+}
+
+void RoleAI::SetActivityState(int state) {
+  Die = state == 0;
+  Attack = false;
+  if (myCollider) myCollider->SetEnabled(state == 1);
+}
+
+void RoleAI::OnDie(bool playAnimation) {
+  if (Die) return;
+  PlayMove(false);
+  SetActivityState(0);
+  if (playAnimation) {
+    PlayAttack();
+  } else {
+    OnDieOver();
+  }
+}
+
+RoleSkinEntity* RoleAI::Part(SkinType type) {
+  for (RoleSkinEntity& part : MySkin) {
+    if (part.Type == type) return &part;
+  }
+  return nullptr;
+}
+
+void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
+  for (RoleSkinEntity& part : MySkin) part.Clip = name;
+  if (!onComplete) return;
+  // Without a Clothes part nothing would ever report the clip's end; finish at once.
+  if (!Part(SkinType::Clothes)) {
+    onComplete();
+    return;
+  }
+  float length = 0.0f;
+  for (const GPUAnimaClipInfoConfig& clip : GameConfigService::Instance().GetGPUClipInfos(ArmsType)) {
+    if (clip.Name == name) {
+      length = static_cast<float>(clip.FrameRange.y - clip.FrameRange.x) / ClipFrameRate;
+      break;
+    }
+  }
+  ClipTimer = RoleClipTimer{true, 0.0f, length, std::move(onComplete)};
+  RoleServices::Instance().StartClip(this);
+}
+
+bool RoleAI::TickClip(float dt) {
+  if (!ClipTimer.OnPlay) return true;
+  ClipTimer.Time += dt;
+  if (ClipTimer.Time < ClipTimer.Length) return false;
+  ClipTimer.OnPlay = false;
+  std::function<void()> done = std::move(ClipTimer.OnComplete);
+  ClipTimer.OnComplete = nullptr;
+  if (done) done();
+  return !ClipTimer.OnPlay;
+}
+
+void RoleAI::PlayMove(bool b) {
+  Move = b;
+  if (b) PlayClip("Move", nullptr);
+}
+
+void RoleAI::PlayAttack() {
+  Attack = true;
+  PlayClip("Attack", [this] { OnAttackOver(); });
+}
+
+void RoleAI::PlayDie() {
+  PlayClip("Die", [this] { OnDieOver(); });
+}
+
+void RoleAI::PlayIdle() { PlayClip("Idle", nullptr); }
+
+void RoleAI::OnAttackOver() {
+  Attack = false;
+  float turn = static_cast<float>(engine::Random::Range(DeathTurnMin, DeathTurnMax));
+  GetTransform().SetLocalRotation(GetTransform().LocalRotation() *
+                                  glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 1.0f, 0.0f)));
+  PlayDie();
+}
+
+void RoleAI::OnDieOver() { RoleServices::Instance().Recycle(this); }
+
+void RoleAI::SetModel(const std::map<SkinType, std::string>* skins, GroupType side) {
+  if (skins) {
+    for (const auto& [type, model] : *skins) SetModel(type, model);
+  }
+  if (side != GroupType::Zero) SetColor(side);
+  SetRoleType();
+}
+
+void RoleAI::SetModel(SkinType type, const std::string& modelId) {
+  if (RoleSkinEntity* part = Part(type)) {
+    part->ModelID = modelId;
+    part->Clip.clear();
+    return;
+  }
+  MySkin.push_back(RoleSkinEntity{type, modelId, ""});
+}
+
+void RoleAI::SetColor(GroupType side) {
+  MainTint = BattleServices::Instance().GetGroupColor(side, 0);
+  DarkTint = BattleServices::Instance().GetGroupColor(side, 1);
+}
+
+void RoleAI::SetRoleType() { ArmsType = ArmsOf(MyRoleType, ArmsType); }
+
+}  // namespace siege

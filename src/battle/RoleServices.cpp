@@ -1,0 +1,127 @@
+#include "src/battle/RoleServices.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/RoleAI.h"
+#include "src/config/LanguageHelper.h"
+#include "src/shell/Define.h"
+#include "src/shell/GameController.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace siege {
+namespace {
+constexpr glm::vec3 CapsuleCenter{0.0f, 0.5f, 0.5f};
+constexpr float CapsuleRadius = 0.2f;
+constexpr float CapsuleHeight = 1.0f;
+constexpr int InfantryName = 100014;
+constexpr int PikemanName = 100015;
+constexpr int CavalryName = 100016;
+}  // namespace
+
+void RoleClipTicker::Update(float dt) { RoleServices::Instance().TickClips(dt); }
+
+RoleAI* RoleServices::CreateRole() {
+  engine::Object* object = engine::World::Create("RoleParent");
+  RoleAI* role = object->AddComponent<RoleAI>();
+  role->InitData(GameController::Instance ? GameController::Instance->IsGPUEntity : true);
+  auto* capsule = object->AddComponent<engine::CapsuleCollider>();
+  capsule->center = CapsuleCenter;
+  capsule->radius = CapsuleRadius;
+  capsule->height = CapsuleHeight;
+  capsule->isTrigger = true;
+  object->SetLayer(BattleLayers::RoleLayer);
+  role->myCollider = capsule;
+  AllRole[capsule->InstanceId()] = role;
+  allRoles.push_back(role);
+  object->name = fmt::format("Role_{0}", role->ID);
+  engine::Object* container = Define::Role();
+  if (!container->GetComponent<RoleClipTicker>()) container->AddComponent<RoleClipTicker>();
+  return role;
+}
+
+RoleAI* RoleServices::ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
+                               double strength) {
+  RoleAI* role = nullptr;
+  if (rolePool.size() < ReuseWhenWaiting) {
+    role = CreateRole();
+  } else {
+    role = rolePool.front();
+    rolePool.pop_front();
+    role->SetActivityState(1);
+    role->SetEnabled(true);
+  }
+  role->SetData(kind, path, strength);
+  role->GetObject().SetActive(true);
+  role->SetModel(skins, path.Start->BuildData.GroupType);
+  role->PlayMove(true);
+  role->SetEnabled(!paused);
+  SentBySide[role->MyGroupType] += 1;
+  return role;
+}
+
+RoleAI* RoleServices::FindRoleData(uint64_t colliderInstanceId) const {
+  auto it = AllRole.find(colliderInstanceId);
+  return it == AllRole.end() ? nullptr : it->second;
+}
+
+RoleAI* RoleServices::GetRoleData(uint64_t colliderInstanceId) const {
+  RoleAI* role = FindRoleData(colliderInstanceId);
+  if (!role) throw std::out_of_range("the collider is no soldier's");
+  return role;
+}
+
+void RoleServices::Recycle(RoleAI* role) {
+  role->MySkin.clear();
+  role->shiftNumber.x = 0;
+  role->ClipTimer = RoleClipTimer{};
+  role->Move = false;
+  role->GetObject().SetActive(false);
+  rolePool.push_back(role);
+}
+
+void RoleServices::Recycle() {
+  for (RoleAI* role : allRoles) {
+    if (role->GetObject().ActiveSelf()) Recycle(role);
+  }
+  clipping.clear();
+}
+
+void RoleServices::Pause(bool b) {
+  paused = b;
+  for (RoleAI* role : allRoles) role->SetEnabled(!b);
+}
+
+size_t RoleServices::ActiveCount() const {
+  size_t count = 0;
+  for (const RoleAI* role : allRoles) count += role->GetObject().ActiveSelf() ? 1 : 0;
+  return count;
+}
+
+std::string RoleServices::GetSoldierTypeName(RoleType kind) {
+  switch (kind) {
+    case RoleType::Infantry: return LanguageHelper::GetLanguage(InfantryName);
+    case RoleType::Cavalry: return LanguageHelper::GetLanguage(CavalryName);
+    case RoleType::Pikeman: return LanguageHelper::GetLanguage(PikemanName);
+    case RoleType::N: break;
+  }
+  return "";
+}
+
+void RoleServices::StartClip(RoleAI* role) {
+  if (std::find(clipping.begin(), clipping.end(), role) == clipping.end()) clipping.push_back(role);
+}
+
+void RoleServices::TickClips(float dt) {
+  if (clipping.empty()) return;
+  std::vector<RoleAI*> running;
+  running.swap(clipping);
+  for (RoleAI* role : running) {
+    if (!role->TickClip(dt)) StartClip(role);
+  }
+}
+
+}  // namespace siege

@@ -1,0 +1,65 @@
+// RoleServices: spawns soldiers, keeps the pool of idle ones (reused only
+// when two wait), finds a soldier by its collider, times the clips of dying
+// soldiers, pauses and clears them. Towers call ShowRole; the battle session
+// pauses and recycles.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
+#include "src/battle/BattlePathData.h"
+#include "src/battle/BattleTypes.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace siege {
+
+class RoleAI;
+
+// Advances the one-shot clips of soldiers; lives on "[Role]" and is not stopped by the battle's pause.
+class RoleClipTicker : public engine::Component {
+public:
+  void Update(float dt) override;
+};
+
+class RoleServices : public engine::Singleton<RoleServices> {
+public:
+  // Returns the soldier sent.
+  RoleAI* ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
+                   double strength);
+  // Throws std::out_of_range for a collider that is no soldier's.
+  RoleAI* GetRoleData(uint64_t colliderInstanceId) const;
+  RoleAI* FindRoleData(uint64_t colliderInstanceId) const;
+  void Recycle(RoleAI* role);
+  void Recycle();
+  void Pause(bool b);
+  static std::string GetSoldierTypeName(RoleType kind);
+
+  // Clip timing for soldiers playing attack or death.
+  void StartClip(RoleAI* role);
+  void TickClips(float dt);
+
+  // Soldiers ever made, in creation order.
+  const std::vector<RoleAI*>& AllRoles() const { return allRoles; }
+  size_t PoolCount() const { return rolePool.size(); }
+  size_t ActiveCount() const;
+  // Soldiers sent per side since the last reset.
+  std::map<GroupType, int> SentBySide;
+
+  // A pooled soldier is reused only when at least this many wait.
+  static constexpr size_t ReuseWhenWaiting = 2;
+
+private:
+  RoleAI* CreateRole();
+  std::unordered_map<uint64_t, RoleAI*> AllRole;
+  std::vector<RoleAI*> allRoles;
+  std::deque<RoleAI*> rolePool;
+  std::vector<RoleAI*> clipping;
+  bool paused = false;
+};
+
+}  // namespace siege

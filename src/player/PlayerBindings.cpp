@@ -1,0 +1,59 @@
+#include "src/player/PlayerBindings.h"
+
+#include "engine/core/Singleton.h"
+#include "src/player/DefaultPlayerHost.h"
+#include "src/player/StaticProgressionTuning.h"
+#include "src/player/SystemPlayerClock.h"
+
+namespace siege {
+namespace {
+
+struct Bindings {
+  std::shared_ptr<IPlayerClock> clock;
+  std::shared_ptr<const IProgressionTuning> tuning;
+  std::shared_ptr<IPlayerHost> host;
+  std::shared_ptr<IPlayerWindows> windows;
+  bool registered = false;
+};
+
+Bindings& State() {
+  static Bindings bindings;
+  if (!bindings.registered) {
+    bindings.registered = true;
+    engine::SingletonRegistry::Register([] { State() = Bindings(); });
+  }
+  return bindings;
+}
+
+}  // namespace
+
+IPlayerClock& PlayerBindings::Clock() {
+  Bindings& state = State();
+  if (!state.clock) state.clock = std::make_shared<SystemPlayerClock>();
+  return *state.clock;
+}
+
+const IProgressionTuning& PlayerBindings::Tuning() {
+  Bindings& state = State();
+  if (!state.tuning) state.tuning = StaticProgressionTuning::FromShippedData();
+  return *state.tuning;
+}
+
+IPlayerHost& PlayerBindings::Host() {
+  Bindings& state = State();
+  if (!state.host) state.host = std::make_shared<DefaultPlayerHost>();
+  return *state.host;
+}
+
+IPlayerWindows& PlayerBindings::Windows() {
+  Bindings& state = State();
+  if (!state.windows) state.windows = std::make_shared<NullPlayerWindows>();
+  return *state.windows;
+}
+
+void PlayerBindings::SetClock(std::shared_ptr<IPlayerClock> clock) { State().clock = std::move(clock); }
+void PlayerBindings::SetTuning(std::shared_ptr<const IProgressionTuning> tuning) { State().tuning = std::move(tuning); }
+void PlayerBindings::SetHost(std::shared_ptr<IPlayerHost> host) { State().host = std::move(host); }
+void PlayerBindings::SetWindows(std::shared_ptr<IPlayerWindows> windows) { State().windows = std::move(windows); }
+
+}  // namespace siege

@@ -1,0 +1,82 @@
+// The soldier-level and daily upgrade-offer operations of PlayerDataServices.
+#include "src/player/PlayerBindings.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/player/SkinServices.h"
+
+#include <chrono>
+
+namespace siege {
+namespace {
+
+constexpr int64_t IdTimeModulo = 10000000;
+
+}  // namespace
+
+int PlayerDataServices::NextRoleId() {
+  static int counter = 0;
+  int64_t micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  return ++counter + static_cast<int>(micros % IdTimeModulo);
+}
+
+void PlayerDataServices::AddRoleLevel(RoleType kind, int level) {
+  auto& roles = LocalRoleDatas.Mutable();
+  auto it = roles.find(kind);
+  if (it != roles.end()) {
+    it->second.Level += level;
+  } else {
+    LocalRoleData record;
+    record.ID = NextRoleId();
+    record.Level = 1 + level;
+    roles.emplace(kind, record);
+  }
+  PlayerBindings::Host().SetPlayerProperty(kind, GetRoleCombineLevel(kind));
+  LocalRoleDatas.Save();
+}
+
+int PlayerDataServices::GetRoleLevel(RoleType kind) {
+  const auto& roles = LocalRoleDatas.Value();
+  auto it = roles.find(kind);
+  return it == roles.end() ? 1 : it->second.Level;
+}
+
+int PlayerDataServices::GetRoleCombineLevel(RoleType kind) {
+  return GetRoleLevel(kind) + SkinServices::Instance().GetSkinAddition(kind);
+}
+
+void PlayerDataServices::CheckUpgreadesCount() {
+  auto& counts = UpgreadesCount.Mutable();
+  for (RoleType kind : PlayableRoleTypes) {
+    counts.emplace(kind, DailyUpgradeOffers);
+    upperRoleType = std::max(upperRoleType, static_cast<int>(kind));
+  }
+  UpgreadesCount.Save();
+}
+
+void PlayerDataServices::RefreshUpgradesCount() {
+  auto& counts = UpgreadesCount.Mutable();
+  for (RoleType kind : PlayableRoleTypes) counts[kind] = DailyUpgradeOffers;
+  UpgreadesCount.Save();
+}
+
+void PlayerDataServices::UpgreadesRole(RoleType kind) {
+  UpgreadesCount.Mutable()[kind] -= 1;
+  UpgreadesCount.Save();
+}
+
+bool PlayerDataServices::CanUpgreadesRole(RoleType kind) {
+  const auto& counts = UpgreadesCount.Value();
+  auto it = counts.find(kind);
+  return it != counts.end() && it->second > 0;
+}
+
+void PlayerDataServices::RefreshCurUpgradesType() {
+  if (CurUpGradesType.Value() > upperRoleType - 1) {
+    CurUpGradesType.SetValue(0);
+  } else {
+    CurUpGradesType.SetValue(CurUpGradesType.Value() + 1);
+  }
+}
+
+}  // namespace siege

@@ -1,0 +1,26 @@
+#include "src/player/SaveData.h"
+
+#include "engine/platform/PreferenceStore.h"
+#include "src/player/BuildSettings.h"
+#include "src/player/CipherHelper.h"
+
+namespace siege {
+
+std::string SaveData::GetSecretString(const std::string& key, const std::string& defaultData) {
+  std::string stored = engine::PreferenceStore::Instance().GetString(ConductEncryption(key), std::string());
+  return stored.empty() ? defaultData : ConductDecrypt(stored);
+}
+
+void SaveData::SetSecretString(const std::string& key, const std::string& data) {
+  engine::PreferenceStore::Instance().SetString(ConductEncryption(key), ConductEncryption(data));
+}
+
+std::string SaveData::ConductEncryption(const std::string& text) {
+  return CipherHelper::Base64Encode(CipherHelper::EncryptEcb(BuildSettings::Current().PreferenceKey, text));
+}
+
+std::string SaveData::ConductDecrypt(const std::string& text) {
+  return CipherHelper::DecryptEcb(BuildSettings::Current().PreferenceKey, CipherHelper::Base64Decode(text));
+}
+
+}  // namespace siege

@@ -1,0 +1,36 @@
+// SoundServices: the clip cache ("ABName@ClipName" -> clip, empty entries
+// cached too) and the pool of SoundData play records. AudioServices and its
+// emitters use it; one lazily created instance for the run.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Singleton.h"
+#include "src/resources/SoundData.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace siege {
+
+class SoundServices : public engine::Singleton<SoundServices> {
+public:
+  // The clip for "ABName@ClipName", read from the loaded bundle on first request; null for an empty entry.
+  // A missing bundle asset or entry throws as the resource service does.
+  std::shared_ptr<engine::AudioClip> TryGetAudioClip(const std::string& key);
+  std::shared_ptr<SoundData> GetSoundData();
+  void PushSoundData(const std::shared_ptr<SoundData>& data);
+
+  size_t PooledSoundData() const { return soundPool.size(); }
+  // Puts a clip straight into the cache (also null for an empty entry); for tools and tests.
+  void CacheClip(const std::string& key, std::shared_ptr<engine::AudioClip> clip) { audioClips[key] = std::move(clip); }
+
+private:
+  friend class engine::Singleton<SoundServices>;
+  SoundServices() = default;
+  std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> audioClips;
+  std::vector<std::shared_ptr<SoundData>> soundPool;
+};
+
+}  // namespace siege

@@ -1,0 +1,57 @@
+// BattleFixture: a fresh game with the battle's services, tables and bundles
+// loaded, and helpers to start a small hand-made level.
+#pragma once
+
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/LevelConfig.h"
+#include "src/battle/LevelServices.h"
+#include "src/shell/AssetTypes.h"
+#include "support/GameTest.h"
+
+#include <vector>
+
+namespace siege::test {
+
+class BattleFixture : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    RegisterAssetTypes();
+    root = BattleAutoplay::SetUpWorld();
+  }
+
+  static BuildStartData Tower(int id, GroupType side, glm::vec3 pos, int number, std::vector<int> links = {}) {
+    BuildStartData data;
+    data.BuildId = id;
+    data.GroupType = side;
+    data.Pos = pos;
+    data.StartNum = number;
+    data.CanLinkBuildId = std::move(links);
+    return data;
+  }
+
+  // Starts `level` as the current level, towers running.
+  void Start(std::vector<BuildStartData> towers, std::vector<PlayerAIData> ais = {}) {
+    level.LevelId = 10099;
+    level.BuildStartDatas = std::move(towers);
+    level.PlayerAis = std::move(ais);
+    level.MyMapPlaneData.MapSize = {0, 0};
+    BattleServices::Instance().SetAIProperty({2, 3}, {1, 1});
+    LevelServices::Instance().CurLevelConfigPtr = &level;
+    LevelServices::Instance().DoStartLevel(false);
+  }
+
+  BuildAI* Get(int id) {
+    BuildAI* tower = nullptr;
+    BuildServices::Instance().GetBuildAI(id, tower);
+    return tower;
+  }
+
+  engine::Object* root = nullptr;
+  LevelConfig level;
+};
+
+}  // namespace siege::test

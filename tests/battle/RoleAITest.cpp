@@ -1,0 +1,120 @@
+#include "BattleFixture.h"
+
+#include "engine/physics/CapsuleCollider.h"
+#include "src/battle/BattlePathServices.h"
+#include "src/battle/RoleAI.h"
+#include "src/battle/RoleServices.h"
+
+namespace siege::test {
+namespace {
+
+class RoleAITest : public BattleFixture {
+protected:
+  void SetUp() override {
+    BattleFixture::SetUp();
+    Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2, 3}), Tower(2, GroupType::Two, {0, 0, 10}, 30, {1}),
+           Tower(3, GroupType::Two, {10, 0, 0}, 30, {1})});
+    BattlePathServices::Instance().AddBattlePath(Get(1), Get(2));
+    BattlePathServices::Instance().AddBattlePath(Get(2), Get(1));
+    BattlePathServices::Instance().AddBattlePath(Get(1), Get(3));
+  }
+  RoleAI* Send(int from, int to, double hp) {
+    BattlePathMeg meg;
+    for (const auto& [id, m] : Get(from)->AllPtah) {
+      if (m.End == Get(to)) meg = m;
+    }
+    return RoleServices::Instance().ShowRole(
+        meg, BattleServices::Instance().GetRoleSkinMeg(meg.Start->MyGroupType(), RoleType::Infantry),
+        RoleType::Infantry, hp);
+  }
+};
+
+struct FightCase {
+  const char* name;
+  double mine;
+  double theirs;
+  bool mineDies;
+  bool theirsDies;
+  double mineLeft;
+};
+
+TEST_F(RoleAITest, FightsByStrengthOnTheSamePath) {
+  const FightCase cases[] = {
+      {"5 beats 3", 5, 3, false, true, 2},
+      {"equal strengths both die", 4, 4, true, true, 0},
+      {"0.005 left dies", 3.005, 3, true, true, 0.005},
+      {"0.02 left survives", 3.02, 3, false, true, 0.02},
+  };
+  for (const FightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoleAI* mine = Send(1, 2, c.mine);
+    RoleAI* theirs = Send(2, 1, c.theirs);
+    mine->OnTriggerEnter(*theirs->myCollider);
+    theirs->OnTriggerEnter(*mine->myCollider);
+    EXPECT_EQ(mine->Die, c.mineDies);
+    EXPECT_EQ(theirs->Die, c.theirsDies);
+    EXPECT_NEAR(mine->HP, c.mineLeft, 1e-9);
+    RoleServices::Instance().Recycle();
+  }
+}
+
+TEST_F(RoleAITest, WalkingEnemiesMeetThroughTriggerContacts) {
+  BuildServices::Instance().Pause(true);
+  RoleAI* mine = Send(1, 2, 5);
+  RoleAI* theirs = Send(2, 1, 3);
+  RunFrames(240);
+  EXPECT_TRUE(theirs->Die);
+  EXPECT_FALSE(mine->Die);
+  EXPECT_NEAR(mine->HP, 2.0, 1e-9);
+}
+
+TEST_F(RoleAITest, NoFightAcrossPathsOrWithinASide) {
+  RoleAI* mine = Send(1, 3, 5);
+  RoleAI* enemyOtherPath = Send(2, 1, 3);
+  mine->OnTriggerEnter(*enemyOtherPath->myCollider);
+  EXPECT_FALSE(mine->Die || enemyOtherPath->Die);
+  RoleAI* own = Send(1, 2, 3);
+  RoleAI* ownToo = Send(1, 2, 3);
+  own->OnTriggerEnter(*ownToo->myCollider);
+  EXPECT_EQ(own->HP, 3);
+}
+
+TEST_F(RoleAITest, DeathPlaysAttackThenDieThenReturnsToThePool) {
+  RoleAI* mine = Send(1, 2, 1);
+  RoleAI* theirs = Send(2, 1, 5);
+  mine->OnTriggerEnter(*theirs->myCollider);
+  ASSERT_TRUE(mine->Die);
+  EXPECT_TRUE(mine->Attack);
+  EXPECT_TRUE(mine->GetObject().ActiveSelf());
+  // Attack is frames 25-45 and Die 46-76 at 30 frames per second: 0.67 s + 1 s.
+  RunFrames(45);
+  EXPECT_FALSE(mine->Attack);
+  EXPECT_TRUE(mine->GetObject().ActiveSelf());
+  RunFrames(80);
+  EXPECT_FALSE(mine->GetObject().ActiveSelf());
+}
+
+TEST_F(RoleAITest, ArrivesEightSquaredUnitsShortOfTheFarTower) {
+  RoleAI* soldier = Send(1, 2, 1);
+  EXPECT_FLOAT_EQ(soldier->moveDis.y, 92.0f);
+}
+
+TEST_F(RoleAITest, PoolIsReusedOnlyWhenTwoWait) {
+  RoleAI* first = Send(1, 2, 1);
+  RoleServices::Instance().Recycle(first);
+  RoleAI* second = Send(1, 2, 1);
+  EXPECT_NE(second, first) << "one waiting soldier is not reused";
+  RoleServices::Instance().Recycle(second);
+  size_t made = RoleServices::Instance().AllRoles().size();
+  Send(1, 2, 1);
+  EXPECT_EQ(RoleServices::Instance().AllRoles().size(), made) << "the oldest of two waiting is reused";
+}
+
+TEST_F(RoleAITest, AddshiftNumberAllowsFourPasses) {
+  RoleAI* soldier = Send(1, 2, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(soldier->AddshiftNumber());
+  EXPECT_FALSE(soldier->AddshiftNumber());
+}
+
+}  // namespace
+}  // namespace siege::test
