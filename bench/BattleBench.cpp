@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -35,8 +36,12 @@ engine::Object* FreshGame() {
   engine::Random::Seed(7);
   engine::Log::SetConsole(false);
   engine::AppPaths::SetAssetsDir(SIEGELINE_SOURCE_DATA_DIR);
-  RegisterAssetTypes();
-  return BattleAutoplay::SetUpWorld();
+  // The start-up reads and writes a save; a bench run must never touch the player's own.
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "siegeline-bench";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  engine::AppPaths::SetPersistentDataDir(data.string());
+  return BattleAutoplay::StartGame();
 }
 
 // Pairs of enemy towers far apart, both sending, with soldiers spread along each path.

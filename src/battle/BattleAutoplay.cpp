@@ -4,7 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "src/battle/BattleFlow.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -14,13 +13,13 @@
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
-#include "src/resources/ResourcesService.h"
-#include "src/shell/AssetTypes.h"
 #include "src/shell/EventServices.h"
+#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace siege {
 namespace {
@@ -40,18 +39,12 @@ bool BattleAutoplay::RunUntil(const std::function<bool()>& done, double limit) {
   return true;
 }
 
-engine::Object* BattleAutoplay::SetUpWorld() {
-  engine::Object* root = engine::World::Create("GameController");
-  engine::World::SetDontDestroyOnLoad(root);
-  root->AddComponent<ResourcesService>();
-  ConfigService::sharedInstance().PreLoad();
-  BattleFlow::InitGameData();
-  BattleFlow::InitOpponents();
-  BattleFlow::StartPreload(*root);
-  BattleFlow::OnLoadingFinished();
-  root->AddComponent<BattleDriver>();
-  engine::World::Current().Frame(FrameStep, false);
-  return root;
+engine::Object* BattleAutoplay::StartGame() {
+  GameController* controller = GameLauncher::CreateRoot();
+  RunUntil([&] { return controller->LoadingFinished() || controller->StartupError().has_value(); }, MenuLimit);
+  if (controller->StartupError()) throw std::runtime_error(*controller->StartupError());
+  if (!controller->LoadingFinished()) throw std::runtime_error("start-up did not finish");
+  return &controller->GetObject();
 }
 
 std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine::Object& root) {
@@ -70,7 +63,7 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     row.Level = level;
     RoleServices::Instance().SentBySide.clear();
     capturedThisLevel = 0;
-    BattleFlow::LoadBattle();
+    GameController::Root().LoadBattle();
     RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
     double battleStart = engine::Time::time;
     for (int attempt = 0;; ++attempt) {
@@ -112,8 +105,13 @@ void BattleAutoplay::PrintTable(const std::vector<AutoplayResult>& results, std:
 
 int BattleAutoplay::Run(const LaunchOptions& options, std::ostream& out) {
   if (options.Seed) engine::Random::Seed(*options.Seed);
-  RegisterAssetTypes();
-  engine::Object* root = SetUpWorld();
+  engine::Object* root = nullptr;
+  try {
+    root = StartGame();
+  } catch (const std::exception& error) {
+    engine::Log::Error("start-up failed: {0}", error.what());
+    return 2;
+  }
   int from = options.LevelFrom > 0 ? options.LevelFrom : FirstLevel;
   int to = options.LevelTo > 0 ? options.LevelTo : from;
   PrintTable(PlayLevels(from, to, *root), out);

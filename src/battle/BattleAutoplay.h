@@ -1,6 +1,7 @@
-// BattleAutoplay: plays a range of levels headless with the player bot on
-// side One, from LoadBattle to the result (a loss is restarted once), and
-// prints one table row per level. The launcher calls Run for --autoplay.
+// BattleAutoplay: runs the real start-up, then plays a range of levels
+// headless with the player bot on side One, from LoadBattle to the result (a
+// loss is restarted once), and prints one table row per level. The launcher
+// calls Run for --autoplay.
 #pragma once
 
 #include "src/battle/BattleTypes.h"
@@ -37,9 +38,9 @@ public:
   static int Run(const LaunchOptions& options, std::ostream& out);
   static int Run(const LaunchOptions& options);
 
-  // The world the battle runs in without the full start-up: the root object with the
-  // resource service and the battle driver, the tables, the battle services and the camera.
-  static engine::Object* SetUpWorld();
+  // The game's own start-up through the root object, run until loading has finished;
+  // returns the root object. A failing start-up step throws its message.
+  static engine::Object* StartGame();
   static std::vector<AutoplayResult> PlayLevels(int from, int to, engine::Object& root);
   static void PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out);
 

@@ -11,6 +11,7 @@
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/shell/EventServices.h"
+#include "src/shell/GameController.h"
 #include "src/shell/TimerService.h"
 
 namespace siege {
@@ -64,7 +65,7 @@ void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
   IBattleWindow& window = BattleHooks::Window();
   if (window.IsPanelBattleOpen()) window.ClosePanelBattle();
   TimerService::Instance().Decrease(
-      CloudBackDelay, [] { BackToMainMenu(); }, 1.0f);
+      CloudBackDelay, [] { GameController::Root().BackToMainMenu(); }, 1.0f);
   if (CameraController::Instance) CameraController::Instance->AcMoveOver -= backListener;
 }
 
@@ -84,7 +85,5 @@ void BattleFlow::StartPreload(engine::Object& root) {
 }
 
 void BattleFlow::OnLoadingFinished() { BuildServices::Instance().InitData(); }
-
-void BattleDriver::Update(float /*dt*/) { BattleServices::Instance().Update(); }
 
 }  // namespace siege

@@ -4,7 +4,6 @@
 // root object's GameController forwards to these.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "src/battle/BattleTypes.h"
 
@@ -29,12 +28,6 @@ public:
 
   // Seconds between a cloud load during a battle and the return to the menu.
   static constexpr float CloudBackDelay = 0.2f;
-};
-
-// Drives the battle session each frame on a root object that has no GameController.
-class BattleDriver : public engine::Component {
-public:
-  void Update(float dt) override;
 };
 
 }  // namespace siege

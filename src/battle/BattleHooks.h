@@ -1,7 +1,8 @@
 // BattleHooks: the battle's calls into pieces built elsewhere (windows,
 // sounds, effects and vibration, player data, skins, guides, ads, analytics).
-// Each is an interface with a default that keeps the battle playable on its
-// own; the real piece is plugged in with the matching Set call.
+// Windows, sounds, effects and analytics default to doing nothing; player
+// data, skins, guides and ads have no default: the shell binds the real
+// services at start-up, and a call before that throws std::logic_error.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,62 +60,54 @@ public:
 class IPlayerDataView {
 public:
   virtual ~IPlayerDataView() = default;
-  virtual int NowLevelId() const { return nowLevelId; }
-  virtual void SetNowLevelId(int id) { nowLevelId = id; }
-  // True the first time the id is stored.
-  virtual bool SetMaxLevelId(int id) {
-    bool first = maxLevelId != id;
-    maxLevelId = id;
-    return first;
-  }
-  virtual int GetRoleCombineLevel(RoleType /*kind*/) const { return 1; }
-  virtual bool IsShake() const { return true; }
-  virtual void AddGold(int value) { gold += value; }
-  virtual int Gold() const { return gold; }
-  // The map skin in use; the other slots are the skin service's.
-  virtual int GetUseSkin(SkinType /*slot*/) const { return DefaultMapSkin; }
-  static constexpr int DefaultMapSkin = 100;
-  virtual void TryFlyGold() {}
-
-private:
-  int nowLevelId = 10001;
-  int maxLevelId = 10001;
-  int gold = 300;
+  virtual int NowLevelId() const = 0;
+  virtual void SetNowLevelId(int id) = 0;
+  // True the first time the id becomes the highest reached.
+  virtual bool SetMaxLevelId(int id) = 0;
+  virtual int GetRoleCombineLevel(RoleType kind) const = 0;
+  virtual bool IsShake() const = 0;
+  virtual void AddGold(int value) = 0;
+  virtual int Gold() const = 0;
+  virtual int GetUseSkin(SkinType slot) const = 0;
+  virtual void TryFlyGold() = 0;
 };
 
+// The skins in use, the defaults and the opponents' random clothes.
 class ISkinView {
 public:
   virtual ~ISkinView() = default;
   // SkinType -> model id of the skins in use.
-  virtual std::map<SkinType, std::string> UseRoleSkin() const;
-  virtual bool IsClothesDefaultSkin() const { return true; }
-  virtual std::string GetDefaultSkinModelID(SkinType slot) const;
+  virtual std::map<SkinType, std::string> UseRoleSkin() const = 0;
+  virtual bool IsClothesDefaultSkin() const = 0;
+  virtual std::string GetDefaultSkinModelID(SkinType slot) const = 0;
   // The model of the skin table row `id` (clothes rows 0, 5 and 3 are the kinds' default clothes).
-  virtual std::string SkinModelOfRow(int id) const;
-  virtual int GetRanmSkin(SkinType /*slot*/) const;
-  virtual std::string GetSkinConfigModel(SkinType slot, int id) const;
-  virtual std::string MapModel(int skinId) const { return SkinModelOfRow(skinId); }
-  virtual void Recycle() {}
-  virtual void ShowRole(bool /*show*/) {}
+  virtual std::string SkinModelOfRow(int id) const = 0;
+  // A random pick among the slot's skins, handed back to GetSkinConfigModel.
+  virtual int GetRanmSkin(SkinType slot) const = 0;
+  virtual std::string GetSkinConfigModel(SkinType slot, int pick) const = 0;
+  virtual std::string MapModel(int skinId) const = 0;
+  virtual void Recycle() = 0;
+  virtual void ShowRole(bool show) = 0;
 };
 
 class IGuideView {
 public:
   virtual ~IGuideView() = default;
-  virtual bool IsGuideOver(GuideType /*type*/) const { return true; }
-  virtual bool IsInGuide(GuideType /*type*/, int /*code*/) const { return false; }
-  virtual void DoGuide(GuideType /*type*/, int /*code*/) {}
-  virtual void StartGuide(GuideType /*type*/) {}
-  virtual void SetEndBuildAI(BuildAI* /*tower*/) {}
-  // Listeners called with the guide that just finished.
-  std::vector<std::function<void(GuideType)>> GuideFinished;
+  virtual bool IsGuideOver(GuideType type) const = 0;
+  virtual bool IsInGuide(GuideType type, int code) const = 0;
+  virtual void DoGuide(GuideType type, int code) = 0;
+  virtual void StartGuide(GuideType type) = 0;
+  virtual void SetEndBuildAI(BuildAI* tower) = 0;
+  // The listener is called with every guide that finishes.
+  virtual void AddGuideFinished(std::function<void(GuideType)> listener) = 0;
 };
 
+// The super reward's daily limit and chance.
 class IAdView {
 public:
   virtual ~IAdView() = default;
-  virtual bool CanShowSuperReward() const { return true; }
-  virtual bool TryOpenSuperReward(int rate) const;
+  virtual bool CanShowSuperReward() const = 0;
+  virtual bool TryOpenSuperReward() const = 0;
 };
 
 class ITrackEvent {
@@ -130,10 +124,10 @@ public:
   static IBattleWindow& Window() { return *Instance().window; }
   static ISoundPlayer& Sound() { return *Instance().sound; }
   static IEffectPlayer& Effects() { return *Instance().effects; }
-  static IPlayerDataView& PlayerData() { return *Instance().playerData; }
-  static ISkinView& Skins() { return *Instance().skins; }
-  static IGuideView& Guide() { return *Instance().guide; }
-  static IAdView& Ads() { return *Instance().ads; }
+  static IPlayerDataView& PlayerData() { return Bound(Instance().playerData, "player data"); }
+  static ISkinView& Skins() { return Bound(Instance().skins, "skins"); }
+  static IGuideView& Guide() { return Bound(Instance().guide, "guides"); }
+  static IAdView& Ads() { return Bound(Instance().ads, "ads"); }
   static ITrackEvent& Track() { return *Instance().track; }
 
   static void SetWindow(std::shared_ptr<IBattleWindow> value) { Instance().window = std::move(value); }
@@ -146,13 +140,19 @@ public:
   static void SetTrack(std::shared_ptr<ITrackEvent> value) { Instance().track = std::move(value); }
 
 private:
+  template <typename T>
+  static T& Bound(const std::shared_ptr<T>& hook, const char* name) {
+    if (!hook) throw std::logic_error(std::string("the battle's hook for ") + name + " is not bound");
+    return *hook;
+  }
+
   std::shared_ptr<IBattleWindow> window = std::make_shared<IBattleWindow>();
   std::shared_ptr<ISoundPlayer> sound = std::make_shared<ISoundPlayer>();
   std::shared_ptr<IEffectPlayer> effects = std::make_shared<IEffectPlayer>();
-  std::shared_ptr<IPlayerDataView> playerData = std::make_shared<IPlayerDataView>();
-  std::shared_ptr<ISkinView> skins = std::make_shared<ISkinView>();
-  std::shared_ptr<IGuideView> guide = std::make_shared<IGuideView>();
-  std::shared_ptr<IAdView> ads = std::make_shared<IAdView>();
+  std::shared_ptr<IPlayerDataView> playerData;
+  std::shared_ptr<ISkinView> skins;
+  std::shared_ptr<IGuideView> guide;
+  std::shared_ptr<IAdView> ads;
   std::shared_ptr<ITrackEvent> track = std::make_shared<ITrackEvent>();
 };
 

@@ -18,7 +18,7 @@ BattlePathServices::BattlePathServices() {
   if (!guide.IsGuideOver(GuideType::FirstGame)) {
     FirstGameGuideOver = false;
     listening = true;
-    guide.GuideFinished.push_back([this](GuideType type) { GuideOver(type); });
+    guide.AddGuideFinished([this](GuideType type) { GuideOver(type); });
   }
 }
 

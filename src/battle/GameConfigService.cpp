@@ -15,6 +15,7 @@ GameConfigService::GameConfigService() {
   resources->LoadBundle(bundle);
   GameContentValueConfig = resources->GetAsset<siege::GameContentValueConfig>("GameContentValueConfig", bundle);
   GameAILevelConfig = resources->GetAsset<siege::GameAILevelConfig>("GameAILevelConfig", bundle);
+  GamegGuideConfigs = resources->GetAsset<GuideConfigs>("GamegGuideConfigs", bundle);
   GameADConfig = resources->GetAsset<siege::GameADConfig>("GameADConfig", bundle);
   GameGPUConfig = resources->GetAsset<siege::GameGPUConfig>("GameGPUConfig", bundle);
   GameCameraConfig = resources->GetAsset<siege::GameCameraConfig>("GameCameraConfig", bundle);
@@ -80,6 +81,17 @@ int GameConfigService::GetDefaultSkin(SkinType type) const {
   }
   return it->second;
 }
+
+const GuideConfig* GameConfigService::GetGuideMeg(GuideType type, bool isLog) const {
+  if (GamegGuideConfigs) {
+    auto it = GamegGuideConfigs->AllGuide.find(type);
+    if (it != GamegGuideConfigs->AllGuide.end()) return &it->second;
+  }
+  if (isLog) engine::Log::Error("没有配置:\n{0}", ToString(type));
+  return nullptr;
+}
+
+int GameConfigService::GetFrame() const { return Require(GameConfig).Frame; }
 
 CameraMeg GameConfigService::GetCameraMeg(CameraType type) const {
   return Require(GameCameraConfig).CameraMegs.at(type);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Singleton.h"
 #include "src/battle/GameConfigTypes.h"
+#include "src/player/GuideTypes.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ public:
   std::shared_ptr<siege::GameGPUConfig> GameGPUConfig;
   std::shared_ptr<siege::GameCameraConfig> GameCameraConfig;
   std::shared_ptr<siege::GameConfig> GameConfig;
+  std::shared_ptr<GuideConfigs> GamegGuideConfigs;
 
   // Missing keys throw std::out_of_range unless a fallback is named.
   float GetRoleMoveSpeed(RoleType type) const;
@@ -41,6 +43,10 @@ public:
   int GetSkinAD_CD() const;
   // A missing slot logs an error and gives 0.
   int GetDefaultSkin(SkinType type) const;
+  // The guide's record, or null (logging "没有配置:\n" and the guide's name when isLog).
+  const GuideConfig* GetGuideMeg(GuideType type, bool isLog) const;
+  // The default of the player's frame-rate setting.
+  int GetFrame() const;
   // A copy of the preset.
   CameraMeg GetCameraMeg(CameraType type) const;
   const std::vector<glm::vec3>& GetMainRoleMeg() const;

@@ -3,16 +3,15 @@
 #include "engine/core/Log.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
-#include "src/battle/BattleFlow.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildServices.h"
-#include "src/battle/GameConfigService.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/BackMainServices.h"
+#include "src/shell/GameController.h"
 
 #include <stdexcept>
 
@@ -94,7 +93,7 @@ void LevelServices::GetCanOpenSuperReward() {
   } else if (id == LossSuperRewardA || id == LossSuperRewardB) {
     NeedOpenSuperReward = !Victory;
   } else {
-    NeedOpenSuperReward = BattleHooks::Ads().TryOpenSuperReward(GameConfigService::Instance().GetOpenSuperRewardRate());
+    NeedOpenSuperReward = BattleHooks::Ads().TryOpenSuperReward();
   }
 }
 
@@ -119,7 +118,7 @@ void LevelServices::LevelComplete(bool victory, int addGold) {
     BattleHooks::Track().FailLevel(std::to_string(player.NowLevelId()));
   }
   BattleHooks::Window().ClosePanelBattle();
-  BattleFlow::BackToMainMenu();
+  GameController::Root().BackToMainMenu();
 }
 
 int LevelServices::GetNextLevelId() {

@@ -109,15 +109,15 @@ void RoleAI::OnDie(bool playAnimation) {
   }
 }
 
-RoleSkinEntity* RoleAI::Part(SkinType type) {
-  for (RoleSkinEntity& part : MySkin) {
+RoleSkinPart* RoleAI::Part(SkinType type) {
+  for (RoleSkinPart& part : MySkin) {
     if (part.Type == type) return &part;
   }
   return nullptr;
 }
 
 void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
-  for (RoleSkinEntity& part : MySkin) part.Clip = name;
+  for (RoleSkinPart& part : MySkin) part.Clip = name;
   if (!onComplete) return;
   // Without a Clothes part nothing would ever report the clip's end; finish at once.
   if (!Part(SkinType::Clothes)) {
@@ -181,12 +181,12 @@ void RoleAI::SetModel(const std::map<SkinType, std::string>* skins, GroupType si
 }
 
 void RoleAI::SetModel(SkinType type, const std::string& modelId) {
-  if (RoleSkinEntity* part = Part(type)) {
+  if (RoleSkinPart* part = Part(type)) {
     part->ModelID = modelId;
     part->Clip.clear();
     return;
   }
-  MySkin.push_back(RoleSkinEntity{type, modelId, ""});
+  MySkin.push_back(RoleSkinPart{type, modelId, ""});
 }
 
 void RoleAI::SetColor(GroupType side) {

@@ -23,7 +23,7 @@ namespace siege {
 
 // One attached model part and the clip it plays. Only the Clothes part times
 // its clip: it alone reports the end of the attack and death animations.
-struct RoleSkinEntity {
+struct RoleSkinPart {
   SkinType Type = SkinType::N;
   std::string ModelID;
   std::string Clip;
@@ -51,7 +51,7 @@ public:
   bool Die = false;
   bool Move = false;
   bool IsUseGpu = true;
-  std::vector<RoleSkinEntity> MySkin;
+  std::vector<RoleSkinPart> MySkin;
   glm::vec2 moveDis{0.0f, 0.0f};
   engine::CapsuleCollider* myCollider = nullptr;
   RoleAI* findRole = nullptr;
@@ -101,7 +101,7 @@ public:
 
 private:
   void PlayClip(const char* name, std::function<void()> onComplete);
-  RoleSkinEntity* Part(SkinType type);
+  RoleSkinPart* Part(SkinType type);
   glm::vec3 position{0.0f};
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec3 start{0.0f};

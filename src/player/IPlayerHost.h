@@ -1,7 +1,7 @@
 // IPlayerHost: what the player services need from the rest of the game: the
 // level flow's current level, the battle's soldier properties and pause, the
-// map, analytics events, sounds and the social sign-in. The shell plugs in the
-// real services; DefaultPlayerHost answers from the tables until they exist.
+// map, analytics events, sounds and the social sign-in. The shell binds the
+// real level flow and battle; tests bind fakes.
 #pragma once
 
 #include "src/player/PlayerEnums.h"

@@ -1,7 +1,7 @@
 // IProgressionTuning: the tuning values the player services read (default
-// skins, advertisement counts and cool-down, daily gold, super-reward limits,
-// the frame-rate default, the guides). The game's tuning service plugs in its
-// own; StaticProgressionTuning serves until then and in tests.
+// skins, advertisement counts and cool-down, super-reward limits, the
+// frame-rate default, the guides). The shell binds the battle's tuning
+// service; tests bind fixed values.
 #pragma once
 
 #include "src/player/GuideTypes.h"
@@ -18,8 +18,6 @@ public:
   // Advertisements that unlock a skin of the slot; 3 for a slot without a value.
   virtual int GetSkinADCount(SkinType slot) const = 0;
   virtual int GetSkinAD_CD() const = 0;
-  // The automatic gold factor (times the current level's coins).
-  virtual int AutoGoldValue() const = 0;
   virtual int GetOpenSuperRewardCount() const = 0;
   virtual int GetOpenSuperRewardRate() const = 0;
   virtual int Frame() const = 0;

@@ -1,9 +1,9 @@
 #include "src/player/PlayerBindings.h"
 
 #include "engine/core/Singleton.h"
-#include "src/player/DefaultPlayerHost.h"
-#include "src/player/StaticProgressionTuning.h"
 #include "src/player/SystemPlayerClock.h"
+
+#include <stdexcept>
 
 namespace siege {
 namespace {
@@ -35,13 +35,13 @@ IPlayerClock& PlayerBindings::Clock() {
 
 const IProgressionTuning& PlayerBindings::Tuning() {
   Bindings& state = State();
-  if (!state.tuning) state.tuning = StaticProgressionTuning::FromShippedData();
+  if (!state.tuning) throw std::logic_error("the player services' tuning is not bound");
   return *state.tuning;
 }
 
 IPlayerHost& PlayerBindings::Host() {
   Bindings& state = State();
-  if (!state.host) state.host = std::make_shared<DefaultPlayerHost>();
+  if (!state.host) throw std::logic_error("the player services' host is not bound");
   return *state.host;
 }
 

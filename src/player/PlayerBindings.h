@@ -1,7 +1,7 @@
 // PlayerBindings: where the player services find the clock, the tuning, the
-// rest of the game and the windows. Each starts as a stand-in (device clock,
-// shipped tuning, table-backed host, no windows) until the shell sets the real
-// one; tests set fakes. A fresh game goes back to the stand-ins.
+// rest of the game and the windows. The shell binds the tuning and the host
+// at start-up (used unbound they throw std::logic_error); the clock is the
+// device's and the windows are none until set. Tests set fakes.
 #pragma once
 
 #include "src/player/IPlayerClock.h"

@@ -1,41 +1,15 @@
-// PlayerEnums: the soldier kinds, skin slots and guide types the player data
-// keys its records by, with the enumerator names the save file writes for
-// dictionary keys. The battle's shared type header defines the enumerations
-// once it is present; until then they are declared here with the same values.
+// PlayerEnums: the enumerator names the save file writes for the dictionary
+// keys of the player data (soldier kinds, skin slots, guide types), and the
+// parsing back. The enumerations themselves are the battle's shared types.
 #pragma once
+
+#include "src/battle/BattleTypes.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#if __has_include("src/battle/BattleTypes.h")
-#include "src/battle/BattleTypes.h"
-#else
-namespace siege {
-enum class RoleType : int { N = -1, Infantry = 0, Cavalry = 1, Pikeman = 2 };
-enum class SkinType : int {
-  N = -1,
-  Shield = 0,
-  Clothes = 1,
-  Weapon = 2,
-  Map = 3,
-  Lance = 4,
-  Horse = 5,
-  OnHorseWeapon = 6
-};
-enum class GuideType : int {
-  Null = 0,
-  FirstGame = 1,
-  TwoGame = 2,
-  Intensify = 3,
-  UnitMeg = 4,
-  GetSkin = 5,
-  Evaluate = 6
-};
-}  // namespace siege
-#endif
 
 namespace siege {
 

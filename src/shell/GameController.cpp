@@ -22,6 +22,7 @@
 #include "src/shell/Define.h"
 #include "src/shell/ServiceBindings.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/UIServices.h"
 
 #include <stdexcept>
 
@@ -57,6 +58,7 @@ void GameController::InitConfig() {
   // The performance level is cached here so effects can read it without cost later.
   Define::performance();
   TimeHelper::GetWebTime();
+  UIServices::SetupFonts();
 }
 
 engine::Routine GameController::OpenLoadAct() {
@@ -113,6 +115,10 @@ void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
 void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
+  UIServices& ui = UIServices::Instance();
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle})
+    ui.AddPackage(package);
+  ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   ResourcesService* resources = ResourcesService::Instance;
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
   for (AssetsBundles bundle :

@@ -18,6 +18,8 @@ namespace siege {
 class GameController : public engine::Component {
 public:
   static inline GameController* Instance = nullptr;
+  // The root object's controller; throws std::logic_error before it is made.
+  static GameController& Root();
 
   // True once the loading routine has run its first step.
   bool IsInit = false;

@@ -16,15 +16,18 @@ namespace {
 constexpr int64_t DefaultScreenshotFrame = 120;
 }  // namespace
 
+GameController* GameLauncher::CreateRoot() {
+  RegisterAssetTypes();
+  engine::Object* root = engine::World::Create("GameController");
+  root->AddComponent<ResourcesService>();
+  return root->AddComponent<GameController>();
+}
+
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) return BattleAutoplay::Run(options);
   if (options.Seed) engine::Random::Seed(*options.Seed);
-  RegisterAssetTypes();
   if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
-
-  engine::Object* root = engine::World::Create("GameController");
-  root->AddComponent<ResourcesService>();
-  GameController* controller = root->AddComponent<GameController>();
+  GameController* controller = CreateRoot();
 
   engine::World& world = engine::World::Current();
   int64_t limit = options.Frames;

@@ -22,8 +22,13 @@ struct LaunchOptions {
   std::string SettingsPath;
 };
 
+class GameController;
+
 class GameLauncher {
 public:
+  // The root object "GameController" with the resource service and the controller;
+  // its start-up runs in the first frame.
+  static GameController* CreateRoot();
   // Returns the process exit code.
   static int Run(engine::Platform& platform, const LaunchOptions& options);
 };

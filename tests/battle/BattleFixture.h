@@ -1,5 +1,6 @@
-// BattleFixture: a fresh game with the battle's services, tables and bundles
-// loaded, and helpers to start a small hand-made level.
+// BattleFixture: a fresh game started as the executable starts it (the root
+// object's start-up, up to the main menu), and helpers to start a small
+// hand-made level.
 #pragma once
 
 #include "src/battle/BattleAutoplay.h"
@@ -8,7 +9,6 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/LevelConfig.h"
 #include "src/battle/LevelServices.h"
-#include "src/shell/AssetTypes.h"
 #include "support/GameTest.h"
 
 #include <vector>
@@ -19,8 +19,7 @@ class BattleFixture : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterAssetTypes();
-    root = BattleAutoplay::SetUpWorld();
+    root = BattleAutoplay::StartGame();
   }
 
   static BuildStartData Tower(int id, GroupType side, glm::vec3 pos, int number, std::vector<int> links = {}) {

@@ -30,8 +30,10 @@ protected:
     BattleHooks::SetWindow(window);
     BattleHooks::SetAds(std::make_shared<NoLuck>());
   }
+  // Super rewards left for today, but the random draw never offers one.
   struct NoLuck : IAdView {
-    bool TryOpenSuperReward(int) const override { return false; }
+    bool CanShowSuperReward() const override { return true; }
+    bool TryOpenSuperReward() const override { return false; }
   };
   std::shared_ptr<RecordingWindow> window;
 };

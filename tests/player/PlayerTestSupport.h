@@ -9,7 +9,6 @@
 #include "src/config/ConfigAssets.h"
 #include "src/config/ConfigService.h"
 #include "src/player/DataSaveHelper.h"
-#include "src/player/DefaultPlayerHost.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/ManualPlayerClock.h"
@@ -17,8 +16,9 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
 #include "src/player/SkinServices.h"
-#include "src/player/StaticProgressionTuning.h"
 #include "src/shell/BackMainServices.h"
+#include "tests/player/DefaultPlayerHost.h"
+#include "tests/player/StaticProgressionTuning.h"
 #include "tests/support/GameTest.h"
 
 #include <map>

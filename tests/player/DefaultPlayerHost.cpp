@@ -1,4 +1,4 @@
-#include "src/player/DefaultPlayerHost.h"
+#include "tests/player/DefaultPlayerHost.h"
 
 #include "engine/core/Log.h"
 #include "src/config/ConfigService.h"

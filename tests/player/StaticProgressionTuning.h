@@ -1,6 +1,6 @@
-// StaticProgressionTuning: progression tuning held as plain values. Made from
-// the shipped data (FromShippedData: default skins from the skin table, the
-// guides from the "GamegGuideConfigs" asset) or filled by hand in tests.
+// StaticProgressionTuning: progression tuning held as plain values, filled by
+// hand in the player tests; the guides can be read from the shipped
+// "GamegGuideConfigs" asset without starting the tuning service.
 #pragma once
 
 #include "src/player/IProgressionTuning.h"
@@ -17,7 +17,6 @@ public:
   std::map<SkinType, int> DefaultSkin;
   std::map<SkinType, int> SkinADCount;
   int SkinAD_CD = 300;
-  int AutoGoldValueFactor = 3;
   int OpenSuperRewardCount = 3;
   int OpenSuperRewardRate = 30;
   int FrameRate = 60;
@@ -26,15 +25,11 @@ public:
   int GetDefaultSkin(SkinType slot) const override;
   int GetSkinADCount(SkinType slot) const override;
   int GetSkinAD_CD() const override { return SkinAD_CD; }
-  int AutoGoldValue() const override { return AutoGoldValueFactor; }
   int GetOpenSuperRewardCount() const override { return OpenSuperRewardCount; }
   int GetOpenSuperRewardRate() const override { return OpenSuperRewardRate; }
   int Frame() const override { return FrameRate; }
   const GuideConfig* GetGuideMeg(GuideType type, bool isLog) const override;
 
-  // Default skins: the lowest id of each slot in the skin table; the guides from the
-  // "GameConfig" bundle (none when the bundle or asset is absent).
-  static std::shared_ptr<StaticProgressionTuning> FromShippedData();
   // The "GamegGuideConfigs" entry of the "GameConfig" bundle; null when it is absent.
   static std::shared_ptr<const GuideConfigs> LoadShippedGuides();
 

@@ -1,7 +1,7 @@
-// DefaultPlayerHost: the player services' view of the game before the level
-// flow and the battle are wired in: the current level is the row of the
-// stored NowLevelId, the buyable maximum comes from the soldier table, events
-// go to the log and the social sign-in succeeds at once.
+// DefaultPlayerHost: a host for the player tests that runs no battle: the
+// current level is the row of the stored NowLevelId, the buyable maximum
+// comes from the soldier table, events go to the log and the social sign-in
+// succeeds at once.
 #pragma once
 
 #include "src/player/IPlayerHost.h"

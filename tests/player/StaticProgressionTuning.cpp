@@ -1,12 +1,10 @@
-#include "src/player/StaticProgressionTuning.h"
+#include "tests/player/StaticProgressionTuning.h"
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
-#include "src/config/ConfigService.h"
-#include "src/config/SkinConfig.h"
 
 #include <filesystem>
 #include <optional>
@@ -53,17 +51,6 @@ const GuideConfig* StaticProgressionTuning::GetGuideMeg(GuideType type, bool isL
   }
   if (isLog) engine::Log::Error("没有配置:\n{0}", EnumName(type));
   return nullptr;
-}
-
-std::shared_ptr<StaticProgressionTuning> StaticProgressionTuning::FromShippedData() {
-  auto tuning = std::make_shared<StaticProgressionTuning>();
-  for (const auto& row : ConfigService::Instance().GetAll<SkinConfig>()) {
-    SkinType slot = static_cast<SkinType>(row->SkinType);
-    auto it = tuning->DefaultSkin.find(slot);
-    if (it == tuning->DefaultSkin.end() || row->Id < it->second) tuning->DefaultSkin[slot] = row->Id;
-  }
-  tuning->Guides = LoadShippedGuides();
-  return tuning;
 }
 
 }  // namespace siege

@@ -1,0 +1,31 @@
+#include "engine/ui/UiController.h"
+
+#include "engine/ui/UiComponent.h"
+
+namespace engine {
+
+UiController::UiController(UiComponent& owner, std::string name, std::vector<std::string> pageNames)
+    : owner(&owner), name(std::move(name)), pages(std::move(pageNames)) {}
+
+void UiController::SetSelectedIndex(int index) {
+  if (index < 0 || index >= PageCount() || index == selected) return;
+  previous = selected;
+  selected = index;
+  owner->ApplyController(*this);
+  onChanged.Invoke(*this);
+}
+
+std::string UiController::SelectedPage() const {
+  return selected >= 0 && selected < PageCount() ? pages[static_cast<size_t>(selected)] : std::string();
+}
+
+void UiController::SetSelectedPage(const std::string& pageName) {
+  for (int i = 0; i < PageCount(); ++i) {
+    if (pages[static_cast<size_t>(i)] == pageName) {
+      SetSelectedIndex(i);
+      return;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/ui/UiFontManager.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+// Without a font the layout still needs widths: Latin glyphs run about half an em, CJK a full em.
+constexpr float EstimatedLatinAdvance = 0.55f;
+constexpr float EstimatedWideAdvance = 1.0f;
+constexpr float EstimatedLineHeight = 1.3f;
+constexpr char32_t FirstWideCodepoint = 0x2E80;
+
+const std::string& EmptyPath() {
+  static const std::string empty;
+  return empty;
+}
+}  // namespace
+
+UiFontManager::UiFontManager() {
+  ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!ttfReady) Log::Warning("text fonts unavailable: {0}", TTF_GetError());
+  RegisterFont(DefaultFontName);
+}
+
+UiFontManager::~UiFontManager() {
+  for (auto& [key, font] : fonts) {
+    if (font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  }
+  fonts.clear();
+}
+
+const std::vector<std::string>& UiFontManager::KnownFontPaths() {
+  static const std::vector<std::string> paths = {
+      "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/noto-cjk/NotoSansCJK-Bold.ttc",      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+  };
+  return paths;
+}
+
+std::string UiFontManager::FindFontFile(const std::string& preferred) {
+  std::error_code error;
+  if (!preferred.empty() && std::filesystem::is_regular_file(preferred, error)) return preferred;
+  for (const std::string& path : KnownFontPaths()) {
+    if (std::filesystem::is_regular_file(path, error)) return path;
+  }
+  return {};
+}
+
+void UiFontManager::RegisterFont(const std::string& family, const std::string& path) {
+  std::string file = FindFontFile(path);
+  if (file.empty()) Log::Warning("no font file found for {0}; text is measured by estimate", family);
+  files[family] = file;
+}
+
+void UiFontManager::RegisterAlias(const std::string& alias, const std::string& family) { aliases[alias] = family; }
+
+std::string UiFontManager::Resolve(const std::string& family) const {
+  if (files.count(family) > 0) return family;
+  if (auto it = aliases.find(family); it != aliases.end() && files.count(it->second) > 0) return it->second;
+  return defaultFont;
+}
+
+const std::string& UiFontManager::FilePath(const std::string& family) const {
+  auto it = files.find(Resolve(family));
+  return it == files.end() ? EmptyPath() : it->second;
+}
+
+void UiFontManager::SetFace(int faceIndex) { face = std::max(faceIndex, 0); }
+
+void* UiFontManager::Open(const std::string& family, int pixelSize, int outline) {
+  const std::string& path = FilePath(family);
+  if (!ttfReady || path.empty() || pixelSize <= 0) return nullptr;
+  FontKey key{path, face, pixelSize, outline};
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
+  // A single-face file has no face for the language; its first face serves every language.
+  if (font == nullptr && face != 0) font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+  if (font == nullptr) {
+    Log::Warning("cannot open font {0}: {1}", path, TTF_GetError());
+  } else if (outline > 0) {
+    TTF_SetFontOutline(font, outline);
+  }
+  fonts[key] = font;
+  return font;
+}
+
+bool UiFontManager::CanRender(const std::string& family) { return Open(family, 16, 0) != nullptr; }
+
+float UiFontManager::Advance(const std::string& family, int pixelSize, char32_t codepoint) {
+  if (auto* font = static_cast<TTF_Font*>(Open(family, pixelSize, 0))) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minX, &maxX, &minY, &maxY, &advance) == 0) {
+      return static_cast<float>(advance);
+    }
+  }
+  return static_cast<float>(pixelSize) *
+         (codepoint >= FirstWideCodepoint ? EstimatedWideAdvance : EstimatedLatinAdvance);
+}
+
+float UiFontManager::LineHeight(const std::string& family, int pixelSize) {
+  if (auto* font = static_cast<TTF_Font*>(Open(family, pixelSize, 0))) return static_cast<float>(TTF_FontHeight(font));
+  return static_cast<float>(pixelSize) * EstimatedLineHeight;
+}
+
+const UiGlyph& UiFontManager::Glyph(const std::string& family, int pixelSize, int outline, char32_t codepoint) {
+  if (glyphEpoch != atlas.Epoch()) {
+    glyphs.clear();
+    glyphEpoch = atlas.Epoch();
+  }
+  GlyphKey key{FilePath(family) + "#" + std::to_string(face), pixelSize, outline, codepoint};
+  if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+  UiGlyph glyph;
+  if (void* font = Open(family, pixelSize, outline)) glyph = Render(font, outline, codepoint);
+  return glyphs[key] = glyph;
+}
+
+UiGlyph UiFontManager::Render(void* handle, int outline, char32_t codepoint) {
+  UiGlyph glyph;
+  if (codepoint == U' ' || codepoint == U'\t' || codepoint == U'\n') return glyph;
+  auto* font = static_cast<TTF_Font*>(handle);
+  SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+  if (surface == nullptr) return glyph;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (rgba == nullptr) return glyph;
+  auto rect = atlas.Allocate(rgba->w, rgba->h);
+  if (!rect) {
+    // A full atlas starts over; glyphs of this frame are rendered again on demand.
+    atlas.Reset();
+    glyphs.clear();
+    glyphEpoch = atlas.Epoch();
+    rect = atlas.Allocate(rgba->w, rgba->h);
+  }
+  if (rect) {
+    std::vector<uint8_t> alpha(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+      for (int x = 0; x < rgba->w; ++x) {
+        alpha[static_cast<size_t>(y * rgba->w + x)] = pixels[y * rgba->pitch + x * 4 + 3];
+      }
+    }
+    SDL_UnlockSurface(rgba);
+    atlas.Write(*rect, alpha.data(), rgba->w);
+    const float size = static_cast<float>(atlas.Size());
+    glyph.Drawable = true;
+    glyph.Width = rgba->w;
+    glyph.Height = rgba->h;
+    glyph.OffsetX = -outline;
+    glyph.OffsetY = -outline;
+    glyph.Uv =
+        glm::vec4(rect->X / size, rect->Y / size, (rect->X + rect->Width) / size, (rect->Y + rect->Height) / size);
+  }
+  SDL_FreeSurface(rgba);
+  return glyph;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+
+namespace engine {
+
+UiImage::UiImage() { SetTouchable(false); }
+
+void UiImage::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+
+void UiImage::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
+  if (sprite) sprite->Draw(list, matrix, Size(), color, alpha, grayed, fillAmount);
+}
+
+}  // namespace engine

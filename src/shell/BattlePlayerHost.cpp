@@ -1,0 +1,83 @@
+#include "src/shell/BattlePlayerHost.h"
+
+#include "engine/core/Log.h"
+#include "src/ads/SDKHelper.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/Floor.h"
+#include "src/battle/LevelServices.h"
+#include "src/battle/PlayerAIServices.h"
+#include "src/config/LevelInfoConfig.h"
+
+#include <stdexcept>
+
+namespace siege {
+namespace {
+
+const LevelInfoConfig& CurrentRow() {
+  const auto& row = LevelServices::Instance().CurInfoConfig;
+  if (!row) throw std::logic_error("no level table row is chosen");
+  return *row;
+}
+
+}  // namespace
+
+int BattlePlayerHost::CurLevelInfoId() { return CurrentRow().Id; }
+
+int BattlePlayerHost::CurLevelCoins() { return CurrentRow().Coins; }
+
+int BattlePlayerHost::GetCurLevelGoldReward() { return LevelServices::Instance().GetCurLevelGoldReward(); }
+
+std::vector<int> BattlePlayerHost::CurLevelUpgrades() { return CurrentRow().Upgrades.Vector(); }
+
+bool BattlePlayerHost::Victory() { return LevelServices::Instance().Victory; }
+
+int BattlePlayerHost::GetLoginFBGoldReward() { return LevelServices::Instance().GetLoginFBGoldReward(); }
+
+void BattlePlayerHost::SetPlayerProperty(RoleType kind, int level) {
+  BattleServices::Instance().SetPlayerProperty(kind, level);
+}
+
+int BattlePlayerHost::SoldierMaxLevel() { return PlayerAIServices::Instance().SoldierMaxLevel; }
+
+void BattlePlayerHost::PauseBattle(const std::string& code) { BattleServices::Instance().GamePause(true, code); }
+
+void BattlePlayerHost::ResumeBattle(const std::string& code) { BattleServices::Instance().GamePause(false, code); }
+
+bool BattlePlayerHost::TowerTop(int buildId, glm::vec3& position) {
+  BuildAI* tower = nullptr;
+  if (!BuildServices::Instance().GetBuildAI(buildId, tower) || tower == nullptr || tower->Top == nullptr) return false;
+  position = tower->Top->GetTransform().Position();
+  return true;
+}
+
+void BattlePlayerHost::LoadMap(int mapSkinId) { BuildServices::Instance().LoadMap(mapSkinId); }
+
+bool BattlePlayerHost::CreateSkinModel(SkinType, engine::Object*, const std::string&, bool, const std::string&,
+                                       RoleSkinEntity&) {
+  return false;
+}
+
+void BattlePlayerHost::RetargetSkinModel(RoleSkinEntity&, SkinType, engine::Object*) {}
+
+engine::Object* BattlePlayerHost::CreateShowcaseRole() { return nullptr; }
+
+void BattlePlayerHost::DressRole(engine::Object*, SkinType, const std::string&) {}
+
+void BattlePlayerHost::TrackEvent(const std::string& name, const std::string& label) {
+  BattleHooks::Track().Event(label.empty() ? name : name + "_" + label);
+}
+
+void BattlePlayerHost::PlaySound(int soundId) { BattleHooks::Sound().PlaySound(soundId); }
+
+void BattlePlayerHost::OpenRatingPage() { engine::Log::Info("rating page requested"); }
+
+void BattlePlayerHost::LoginFB(std::function<void(bool)> done) {
+  SDKHelper::Instance().FbLogin([done = std::move(done)] {
+    if (done) done(true);
+  });
+}
+
+}  // namespace siege

@@ -1,0 +1,165 @@
+#include "src/ui/UIBattleController.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiPackage.h"
+#include "src/config/LanguageHelper.h"
+#include "src/ui/UIServices.h"
+
+#include <fmt/format.h>
+
+namespace siege {
+namespace {
+constexpr const char* PointDataComponent = "Com_PointData";
+constexpr const char* PointDataGraph = "PointData";
+
+std::shared_ptr<IBattleHudPorts>& PortSlot() {
+  static std::shared_ptr<IBattleHudPorts> ports = std::make_shared<IBattleHudPorts>();
+  return ports;
+}
+}  // namespace
+
+UIBattleController::~UIBattleController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
+  PortSlot() = value ? std::move(value) : std::make_shared<IBattleHudPorts>();
+}
+
+IBattleHudPorts& UIBattleController::Ports() { return *PortSlot(); }
+
+void UIBattleController::OnInit() {
+  Instance = this;
+  BaseUi::OnInit();
+}
+
+void UIBattleController::GetAllComponent() {
+  Btn_Pause = Find<engine::UiButton>("Btn_Pause");
+  Graph_TouchArea = Find<engine::UiGraph>("Graph_TouchArea");
+  Com_PlayerPoints = Find<engine::UiComponent>("Com_PlayerPoints");
+  Com_PointsValue = Find<engine::UiComponent>("Com_PlayerPoints.Com_PointsValue");
+  Text_LevelIndex = Find<engine::UiText>("Text_LevelIndex");
+  Effect = Find<engine::UiGraph>("Effect");
+  Btn_Cemera = Find<engine::UiButton>("Btn_Cemera");
+  if (Com_PointsValue == nullptr) return;
+  for (int side = FirstSide; side <= LastSide; ++side) {
+    auto segment = std::dynamic_pointer_cast<engine::UiComponent>(
+        engine::UiPackage::CreateObject(ToString(UiPackageEnum::Battle), PointDataComponent));
+    if (!segment) continue;
+    Com_PointsValue->AddChild(segment);
+    if (auto* graph = segment->GetChild<engine::UiGraph>(PointDataGraph)) {
+      engine::UiColor color = Ports().GetGroupColor(side);
+      color.a = 1.0f;
+      graph->fillColor = color;
+    }
+    segment->SetXY(OffScreen, 0.0f);
+    uiPointsDatas[side] = segment.get();
+  }
+}
+
+void UIBattleController::OpenPanel() {
+  BaseUi::OpenPanel();
+  if (!_wrapper) {
+    _wrapper = std::make_shared<engine::UiObjectWrapper>();
+    _touchEffect = engine::ObjectRef(Ports().LoadTouchEffect());
+    _wrapper->SetWrapTarget(_touchEffect.Get());
+    if (Effect != nullptr) {
+      // A graph holds no children, so the wrapper sits beside the placeholder and follows it.
+      _wrapper->SetXY(Effect->X(), Effect->Y());
+      ContentPane()->AddChildAt(_wrapper, ContentPane()->GetChildIndex(Effect) + 1);
+    }
+  }
+  for (auto& [side, segment] : uiPointsDatas) SetUIPointsData(side, OffScreen, 0.0f);
+  if (Text_LevelIndex != nullptr) {
+    Text_LevelIndex->SetText(
+        fmt::format("{0} {1}", LanguageHelper::GetLanguage(LevelCaptionText), Ports().LevelIndex()));
+  }
+  ShowBtn_Pause(Ports().ShowBtn_Pause());
+}
+
+void UIBattleController::ClosePanel() {
+  HideTouchEffect();
+  if (engine::Object* trail = _touchEffect.Get()) engine::World::Destroy(trail);
+  _touchEffect = engine::ObjectRef();
+  if (_wrapper) _wrapper->RemoveFromParent();
+  _wrapper.reset();
+  BaseUi::ClosePanel();
+}
+
+void UIBattleController::HideTouchEffect() {
+  if (Effect != nullptr) Effect->SetXY(OffScreen, 0.0f);
+  if (_wrapper) _wrapper->SetXY(OffScreen, 0.0f);
+}
+
+void UIBattleController::AddEvent() {
+  if (Btn_Pause != nullptr) Btn_Pause->onClick.Add({this, &UIBattleController::Btn_OptionsDown});
+  if (Graph_TouchArea != nullptr) {
+    Graph_TouchArea->onTouchBegin.Add({this, &UIBattleController::TouchAreaBegin});
+    Graph_TouchArea->onTouchMove.Add({this, &UIBattleController::TouchAreaMove});
+    Graph_TouchArea->onTouchEnd.Add({this, &UIBattleController::TouchAreaEnd});
+  }
+  if (Btn_Cemera != nullptr) Btn_Cemera->onClick.Add({this, &UIBattleController::Btn_CemeraDown});
+}
+
+void UIBattleController::DelEvent() {
+  if (Btn_Pause != nullptr) Btn_Pause->onClick.Remove({this, &UIBattleController::Btn_OptionsDown});
+  if (Graph_TouchArea != nullptr) {
+    Graph_TouchArea->onTouchBegin.Remove({this, &UIBattleController::TouchAreaBegin});
+    Graph_TouchArea->onTouchMove.Remove({this, &UIBattleController::TouchAreaMove});
+    Graph_TouchArea->onTouchEnd.Remove({this, &UIBattleController::TouchAreaEnd});
+  }
+  if (Btn_Cemera != nullptr) Btn_Cemera->onClick.Clear();
+}
+
+void UIBattleController::AddGuide() {
+  if (!Ports().IsGuideOver(GuideFirstGame)) OnShownAction += {this, &UIBattleController::DoFirstGame};
+}
+
+void UIBattleController::DoFirstGame() {
+  if (Ports().IsGuideRunning(GuideFirstGame)) Ports().SetShowBtn_Pause(false);
+}
+
+void UIBattleController::OnUpdate() { RenderPointsUi(); }
+
+void UIBattleController::ShowBtn_Pause(bool show) {
+  if (Btn_Pause != nullptr) Btn_Pause->SetVisible(show);
+}
+
+void UIBattleController::SetUIPointsData(int side, float x, float width) {
+  auto it = uiPointsDatas.find(side);
+  if (it == uiPointsDatas.end()) return;
+  engine::UiComponent* segment = it->second;
+  segment->SetXY(x, segment->Y());
+  segment->SetWidth(width);
+  if (auto* graph = segment->GetChild<engine::UiGraph>(PointDataGraph)) graph->SetWidth(width);
+}
+
+void UIBattleController::RenderPointsUi() {
+  int total = 0;
+  const auto points = Ports().GetGroupsPoints(total);
+  float x = static_cast<float>(_startPosx);
+  for (const auto& [side, count] : points) {
+    if (count > 0 && total > 0) {
+      const float width = static_cast<float>(count) / static_cast<float>(total) * static_cast<float>(_defaultWidth);
+      SetUIPointsData(side, x, width);
+      x += width;
+    } else {
+      SetUIPointsData(side, OffScreen, 0.0f);
+    }
+  }
+}
+
+void UIBattleController::Btn_OptionsDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  UIServices::Instance().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+                                    WindowAnimationType::Scale);
+}
+
+void UIBattleController::Btn_CemeraDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  IBattleHudPorts& ports = Ports();
+  if (ports.CameraOnChange()) return;
+  ports.SetCamera(ports.FVCamera() == CameraBattleModel0 ? CameraBattleModel1 : CameraBattleModel0);
+}
+
+}  // namespace siege

@@ -1,0 +1,76 @@
+// UIBattleController: the battle HUD (Panel_Battle): the level caption, the
+// pause and camera-view buttons, the full-screen touch area that feeds the
+// map's touch handling, the finger trail and the strength bar that splits 520
+// units among the sides by their soldiers. Opened when the camera reaches the
+// battle view, closed when the battle is left; the bar is redrawn every frame.
+#pragma once
+
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGraph.h"
+#include "engine/ui/UiObjectWrapper.h"
+#include "engine/ui/UiText.h"
+#include "src/ui/BaseUi.h"
+#include "src/ui/IBattleHudPorts.h"
+
+#include <map>
+#include <memory>
+
+namespace siege {
+
+class UIBattleController : public BaseUi {
+public:
+  static constexpr int FirstSide = 1;  // GroupType One; Zero (neutral) has no segment
+  static constexpr int LastSide = 6;
+  static constexpr float OffScreen = -2000.0f;
+  static constexpr int CameraBattleModel0 = 3;
+  static constexpr int CameraBattleModel1 = 4;
+  static constexpr int GuideFirstGame = 1;
+  static constexpr int LevelCaptionText = 100020;
+
+  static inline UIBattleController* Instance = nullptr;
+
+  engine::UiButton* Btn_Pause = nullptr;
+  engine::UiButton* Btn_Cemera = nullptr;
+  engine::UiGraph* Graph_TouchArea = nullptr;
+  engine::UiText* Text_LevelIndex = nullptr;
+  engine::UiComponent* Com_PlayerPoints = nullptr;
+  engine::UiComponent* Com_PointsValue = nullptr;
+  std::map<int, engine::UiComponent*> uiPointsDatas;
+  int _defaultWidth = 520;
+  int _startPosx = 0;
+  engine::UiGraph* Effect = nullptr;
+  std::shared_ptr<engine::UiObjectWrapper> _wrapper;
+  engine::ObjectRef _touchEffect;
+
+  ~UIBattleController() override;
+
+  static void SetPorts(std::shared_ptr<IBattleHudPorts> value);
+  static IBattleHudPorts& Ports();
+
+  void GetAllComponent() override;
+  void OpenPanel() override;
+  void ClosePanel() override;
+  void AddEvent() override;
+  void DelEvent() override;
+  void AddGuide() override;
+  void OnUpdate() override;
+
+  void ShowBtn_Pause(bool show);
+  void SetUIPointsData(int side, float x, float width);
+  void RenderPointsUi();
+  void HideTouchEffect();
+
+  void Btn_OptionsDown(engine::UiEventContext& context);
+  void Btn_CemeraDown(engine::UiEventContext& context);
+
+protected:
+  void OnInit() override;
+
+private:
+  void DoFirstGame();
+  void TouchAreaBegin(engine::UiEventContext& context) { Ports().TouchAreaBegin(context); }
+  void TouchAreaMove(engine::UiEventContext& context) { Ports().TouchAreaMove(context); }
+  void TouchAreaEnd(engine::UiEventContext& context) { Ports().TouchAreaEnd(context); }
+};
+
+}  // namespace siege

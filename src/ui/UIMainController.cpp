@@ -1,0 +1,371 @@
+#include "src/ui/UIMainController.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiRoot.h"
+#include "src/config/LanguageHelper.h"
+#include "src/config/StringHelper.h"
+#include "src/shell/BackMainServices.h"
+#include "src/shell/CoroutineHelper.h"
+#include "src/shell/CoroutineMonoHelper.h"
+#include "src/shell/Define.h"
+#include "src/shell/EventServices.h"
+#include "src/shell/TimerService.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UIViewHelper.h"
+
+namespace siege {
+namespace {
+constexpr const char* LevelItemTitle = "关卡ID ";
+
+std::shared_ptr<IMainMenuPorts>& PortSlot() {
+  static std::shared_ptr<IMainMenuPorts> ports = std::make_shared<IMainMenuPorts>();
+  return ports;
+}
+
+std::string ShortGold(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
+
+void LockTouches(float seconds, std::function<void()> then = nullptr) {
+  engine::UiRoot::Instance().SetTouchable(false);
+  CoroutineHelper::DelayToDo(
+      CoroutineMonoHelper::Instance().GetObject(), seconds,
+      [then] {
+        engine::UiRoot::Instance().SetTouchable(true);
+        if (then) then();
+      },
+      true);
+}
+}  // namespace
+
+UIMainController::UIMainController() = default;
+
+UIMainController::~UIMainController() {
+  if (Instance == this) Instance = nullptr;
+  if (TimerService::Exists()) {
+    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
+    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  }
+}
+
+void UIMainController::SetPorts(std::shared_ptr<IMainMenuPorts> value) {
+  PortSlot() = value ? std::move(value) : std::make_shared<IMainMenuPorts>();
+}
+
+IMainMenuPorts& UIMainController::Ports() { return *PortSlot(); }
+
+void UIMainController::OnInit() {
+  Instance = this;
+  BaseUi::OnInit();
+  CheckWebTime();
+  if (!webTimeWatched && !Ports().IsWebTimeKnown()) {
+    webTimeWatched = true;
+    TimerService::Instance().OneSecondIncrease += {this, &UIMainController::CheckWebTime};
+  }
+  SetGoldNub();
+  curGold = Ports().Gold();
+  BackMainServices::Instance().AddDo(
+      BackMainPriorityType::Flyitem, [this] { return ShowFlyItem(); }, false, BackMainMeg::Unlimited, true, false);
+  // Stays subscribed when the menu closes: the way back from a battle shows the logo before reopening it.
+  EventServices::AddListener(CustomEventType::IsShowLogo, this, &UIMainController::ShowLogo);
+}
+
+void UIMainController::GetAllComponent() {
+  Com_Start = Find<engine::UiComponent>("Com_Start");
+  Btn_Start = Find<engine::UiButton>("Com_Start.Btn_Start");
+  Btn_AdStart = Find<engine::UiButton>("Com_Start.Btn_AdStart");
+  Btn_Setting = Find<engine::UiButton>("Btn_Setting");
+  Btn_Gold = Find<engine::UiButton>("Btn_Gold");
+  Loader_Gold = Find<engine::UiLoader>("Btn_Gold.Loader_Gold");
+  Text_Addition = Find<engine::UiText>("Btn_Gold.Text_Addition");
+  Btn_AdTask = Find<engine::UiButton>("Btn_AdTask");
+  Pro_TaskRate = Find<engine::UiProgressBar>("Btn_AdTask.Pro_TaskRate");
+  Btn_PowerUp = Find<engine::UiButton>("Btn_PowerUp");
+  Btn_Clothes = Find<engine::UiButton>("Btn_Clothes");
+  List_Level = Find<engine::UiList>("List_Level");
+  Graph_Touch = Find<engine::UiGraph>("Graph_Touch");
+  if (Btn_AdStart != nullptr) {
+    if (auto* mask = dynamic_cast<engine::UiComponent*>(Btn_AdStart->GetChild("Btn_AaMask"))) {
+      ADMask = mask->GetController("HaveAD");
+    }
+  }
+  hint = Btn_AdTask == nullptr ? nullptr : Btn_AdTask->GetController("hint");
+  Shank = ContentPane()->GetTransition("Shank");
+  if (Text_Addition != nullptr) Text_Addition->SetVisible(false);
+  if (Graph_Touch != nullptr) {
+    slideEffect.Init(*Graph_Touch);
+    slideEffect.SetModel(Ports().ShowcaseModel());
+  }
+  CreateLogo();
+}
+
+void UIMainController::CreateLogo() {
+  if (logo) return;
+  engine::Object* object = engine::World::Create("Logo");
+  object->GetTransform().SetParent(&Define::Role()->GetTransform(), false);
+  object->GetTransform().SetLocalScale(glm::vec3(LogoScale, LogoScale, 1.0f));
+  object->GetTransform().SetPosition(LogoPosition);
+  // The sprite renderer reads the sprite name from the tag until sprites land in the renderer.
+  object->tag = Ports().Area() != 0 ? "logo(en)" : "logo";
+  logo = engine::ObjectRef(object);
+}
+
+void UIMainController::ShowLogo(bool isShow) {
+  if (engine::Object* object = logo.Get()) object->SetActive(isShow);
+}
+
+void UIMainController::AddGuide() {
+  StartGame.Clear();
+  StartGame += {this, &UIMainController::PlainStart};
+  IMainMenuPorts& ports = Ports();
+  if (!ports.IsGuideOver(GuideTwoGame)) StartGame += {this, &UIMainController::StepTwoGame};
+  if (!ports.IsGuideOver(GuideIntensify)) StartGame += {this, &UIMainController::OverIntensify};
+  if (ports.HaveGuide()) {
+    BackMainServices::Instance().AddDo(
+        BackMainPriorityType::Guide, [this] { return StartGuide(); }, false, GuideTaskUses, true, false);
+  }
+}
+
+void UIMainController::PlainStart() {
+  EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, false);
+  Ports().LoadBattle();
+  UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
+}
+
+void UIMainController::StepTwoGame() { Ports().DoStepGuide(GuideTwoGame, {2}); }
+
+void UIMainController::OverIntensify() {
+  if (Ports().DoStepGuide(GuideIntensify, {6})) StartGame -= {this, &UIMainController::OverIntensify};
+}
+
+void UIMainController::OpenPanel() {
+  BaseUi::OpenPanel();
+  FillLevelList();
+  Ports().ClearPauseCode();
+  BackMainServices::Instance().OnBackMain();
+  RefreshAdTask();
+  CheckHaveAD();
+  TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  TimerService::Instance().OneSecondIncrease += {this, &UIMainController::CheckHaveAD};
+  if (List_Level != nullptr) List_Level->SetVisible(false);
+}
+
+void UIMainController::ClosePanel() {
+  TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  BaseUi::ClosePanel();
+}
+
+void UIMainController::FillLevelList() {
+  if (List_Level == nullptr) return;
+  const std::vector<int> ids = Ports().LevelIds();
+  List_Level->itemRenderer = [ids](int index, engine::UiNode& item) {
+    item.SetText(LevelItemTitle + std::to_string(ids[static_cast<size_t>(index)]));
+  };
+  List_Level->SetNumItems(static_cast<int>(ids.size()));
+}
+
+void UIMainController::SetText() {
+  if (Btn_Clothes != nullptr) Btn_Clothes->SetTitle(LanguageHelper::GetLanguage(100062));
+  if (Btn_Start != nullptr) Btn_Start->SetTitle(LanguageHelper::GetLanguage(100002));
+  if (Btn_AdStart != nullptr) Btn_AdStart->SetTitle(LanguageHelper::GetLanguage(100003));
+  if (Btn_PowerUp != nullptr) Btn_PowerUp->SetTitle(LanguageHelper::GetLanguage(100001));
+}
+
+void UIMainController::SubscribeClicks(bool add) {
+  auto hook = [add](engine::UiButton* button, engine::UiNode::TouchEvent::Listener listener) {
+    if (button == nullptr) return;
+    if (add) {
+      button->onClick.Add(listener);
+    } else {
+      button->onClick.Remove(listener);
+    }
+  };
+  hook(Btn_Start, {this, &UIMainController::Btn_StartDown});
+  hook(Btn_AdStart, {this, &UIMainController::Btn_AdStartDown});
+  hook(Btn_PowerUp, {this, &UIMainController::Btn_PowerUpDown});
+  hook(Btn_Setting, {this, &UIMainController::Btn_SettingDown});
+  hook(Btn_Gold, {this, &UIMainController::Btn_GoldDown});
+  hook(Btn_Clothes, {this, &UIMainController::Btn_ClothesDown});
+  hook(Btn_AdTask, {this, &UIMainController::Btn_AdTaskDown});
+}
+
+void UIMainController::AddEvent() {
+  EventServices::AddListener(CustomEventType::RefreshGold, this, &UIMainController::RefreshGold);
+  SubscribeClicks(true);
+}
+
+void UIMainController::DelEvent() {
+  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UIMainController::RefreshGold);
+  SubscribeClicks(false);
+}
+
+void UIMainController::SetGoldNub() {
+  const int64_t gold = Ports().Gold();
+  if (Btn_Gold != nullptr) Btn_Gold->SetTitle(ShortGold(gold));
+  curGold = gold;
+}
+
+void UIMainController::RefreshGold() {
+  const int64_t gold = Ports().Gold();
+  if (curGold < gold && Btn_Gold != nullptr && Text_Addition != nullptr) {
+    Text_Addition->SetVisible(true);
+    engine::UiRoot::Instance().SetTouchable(false);
+    goldCount.Kill();
+    const auto from = static_cast<float>(curGold);
+    engine::UiButton* gold_button = Btn_Gold;
+    engine::UiText* addition = Text_Addition;
+    goldCount = engine::Tween::To(from, static_cast<float>(gold), GoldCountSeconds,
+                                  [gold_button, addition, gold](float v) {
+                                    const auto value = static_cast<int64_t>(v);
+                                    gold_button->SetTitle(ShortGold(value));
+                                    addition->SetText("+" + ShortGold(gold - value));
+                                  })
+                    .SetIgnoreTimeScale(true)
+                    .SetTarget(this)
+                    .OnComplete([addition] {
+                      addition->SetVisible(false);
+                      engine::UiRoot::Instance().SetTouchable(true);
+                    });
+  }
+  SetGoldNub();
+}
+
+void UIMainController::RefreshAdTask() {
+  if (Btn_AdTask == nullptr) return;
+  IMainMenuPorts& ports = Ports();
+  if (!ports.IsWebTimeKnown() || !ports.CheckHaveADTask()) {
+    Btn_AdTask->SetVisible(false);
+    return;
+  }
+  Btn_AdTask->SetVisible(true);
+  if (ports.CanGetReward()) {
+    if (hint != nullptr) hint->SetSelectedIndex(1);
+    if (Shank != nullptr && !Shank->Playing()) Shank->Play(engine::UiTransition::LoopForever, 0.0f, nullptr);
+  } else {
+    if (hint != nullptr) hint->SetSelectedIndex(0);
+    if (Shank != nullptr) Shank->Stop();
+  }
+  if (Pro_TaskRate != nullptr) {
+    Pro_TaskRate->SetMax(ports.GetCurAdTaskMaxRate());
+    Pro_TaskRate->SetValue(ports.CurRate());
+  }
+  Btn_AdTask->SetTitle("X" + std::to_string(ports.GetCurTaskGoldRewardNumber()));
+}
+
+void UIMainController::CheckWebTime() {
+  if (!Ports().IsWebTimeKnown()) {
+    if (Btn_AdTask != nullptr) Btn_AdTask->SetVisible(false);
+    return;
+  }
+  RefreshAdTask();
+  if (webTimeWatched) {
+    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
+    webTimeWatched = false;
+  }
+}
+
+void UIMainController::CheckHaveAD() {
+  const bool ready = Ports().IsHaveAd(adName);
+  if (ADMask != nullptr) ADMask->SetSelectedIndex(ready ? 1 : 0);
+  if (Btn_AdStart != nullptr) Btn_AdStart->SetTouchable(ready);
+}
+
+void UIMainController::RefreshMainUI() {
+  SetGoldNub();
+  RefreshAdTask();
+}
+
+bool UIMainController::ShowFlyItem() {
+  IMainMenuPorts& ports = Ports();
+  if (!ports.IsFlyGold()) {
+    RefreshGold();
+    return false;
+  }
+  engine::UiRoot::Instance().SetTouchable(false);
+  ports.SetFlyGold(false);
+  std::weak_ptr<engine::UiNode> self = weak_from_this();
+  CoroutineHelper::DelayToDo(
+      CoroutineMonoHelper::Instance().GetObject(), FlyDelaySeconds,
+      [self] {
+        auto menu = std::dynamic_pointer_cast<UIMainController>(self.lock());
+        if (!menu) return;
+        const glm::vec2 to = menu->Loader_Gold != nullptr
+                                 ? menu->Loader_Gold->LocalToGlobal(menu->Loader_Gold->Size() * 0.5f)
+                                 : UIViewHelper::CenterPos();
+        Ports().FlyGold(FlyGoldCount, UIViewHelper::CenterPos(), to, [] { BackMainServices::Instance().OnBackMain(); });
+        LockTouches(FlyDelaySeconds, [self] {
+          if (auto again = std::dynamic_pointer_cast<UIMainController>(self.lock())) again->RefreshGold();
+        });
+      },
+      true);
+  return true;
+}
+
+bool UIMainController::StartGuide() {
+  IMainMenuPorts& ports = Ports();
+  for (int guide : {GuideFirstGame, GuideTwoGame, GuideGetSkin, GuideIntensify}) {
+    if (!ports.IsGuideOver(guide) && ports.StartGuide(guide, false)) return true;
+  }
+  return ports.StartGuide(GuideEvaluate, true);
+}
+
+void UIMainController::DoGuide(int guideType, int step) {
+  engine::UiNode* target = nullptr;
+  if ((guideType == GuideFirstGame || guideType == GuideTwoGame) && step == 0) target = Btn_Start;
+  if (guideType == GuideIntensify && step == 0) target = Btn_PowerUp;
+  if (guideType == GuideIntensify && step == 4) target = Btn_Start;
+  if (guideType == GuideGetSkin && step == 0) target = Btn_Clothes;
+  if (target != nullptr) Ports().ShowMask(target, MaskBox);
+}
+
+void UIMainController::Btn_StartDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  StartGame.Invoke();
+}
+
+void UIMainController::Btn_AdStartDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  LockTouches(AdStartLockSeconds);
+  IMainMenuPorts& ports = Ports();
+  if (!ports.IsHaveAd(adName)) {
+    UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    return;
+  }
+  if (ports.CheckNewPlayer()) UIServices::Instance().Ports().TrackEvent("StartGame_NewPlayer");
+  std::weak_ptr<engine::UiNode> self = weak_from_this();
+  ports.ShowAd(adName, [self](bool success) {
+    auto menu = std::dynamic_pointer_cast<UIMainController>(self.lock());
+    if (!menu || !success) return;
+    Ports().SetIsADStart(true);
+    menu->StartGame.Invoke();
+  });
+}
+
+void UIMainController::Btn_PowerUpDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  UIServices::Instance().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
+                                    WindowAnimationType::None);
+}
+
+void UIMainController::Btn_SettingDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  UIServices::Instance().OpenWindow(UiEnum::Panel_Setting, UiLayer::Low, UiPackageEnum::Main, false,
+                                    WindowAnimationType::Scale);
+}
+
+void UIMainController::Btn_GoldDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  UIServices::Instance().OpenGoldReward(0, false, UiLayer::Low);
+}
+
+void UIMainController::Btn_ClothesDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().PlayNormalBtnSound();
+  if (!Ports().SetCamera(CameraSkinShop)) return;
+  UIServices::Instance().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main, false,
+                                    WindowAnimationType::None);
+  UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
+}
+
+void UIMainController::Btn_AdTaskDown(engine::UiEventContext& /*context*/) {
+  UIServices::Instance().OpenGoldReward(3, false, UiLayer::Low);
+}
+
+}  // namespace siege

@@ -1,0 +1,218 @@
+#include "src/ui/UIServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/UiFontManager.h"
+#include "engine/ui/UiPackage.h"
+#include "engine/ui/UiRoot.h"
+#include "src/config/LanguageHelper.h"
+#include "src/shell/BackMainServices.h"
+#include "src/shell/Define.h"
+#include "src/ui/Com_BuildMegView.h"
+#include "src/ui/UICodeHelper.h"
+#include "src/ui/UIWindowFactory.h"
+#include "src/ui/UiBattleWindow.h"
+
+namespace siege {
+namespace {
+constexpr const char* ToastComponent = "Com_TextTip";
+constexpr const char* ToastText = "Text_Toast";
+
+class WindowBackMainContext : public IBackMainContext {
+public:
+  bool IsMainMenuOpen() const override {
+    return UIServices::Exists() && UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main);
+  }
+  bool IsGuideRunning() const override {
+    return UIServices::Exists() && UIServices::Instance().Ports().IsGuideRunning();
+  }
+};
+}  // namespace
+
+UIServices::UIServices()
+    : ports(std::make_shared<IUiGamePorts>()), backMainContext(std::make_unique<WindowBackMainContext>()) {
+  UIWindowFactory::RegisterGameWindows();
+  ReadScreen();
+  engine::UiRoot& root = engine::UiRoot::Instance();
+  root.modalLayerColor = engine::UiColor(0.0f, 0.0f, 0.0f, 0.6f);
+  root.bringWindowToFrontOnClick = false;
+  // Idle repeat components belong to the recycle holder of the scene.
+  Define::UIRecycle();
+  BackMainServices::Instance().SetContext(backMainContext.get());
+  BattleHooks::SetWindow(std::make_shared<UiBattleWindow>());
+}
+
+UIServices::~UIServices() {
+  if (BackMainServices::Exists() && &BackMainServices::Instance().Context() == backMainContext.get()) {
+    BackMainServices::Instance().SetContext(nullptr);
+  }
+}
+
+void UIServices::ReadScreen() {
+  FullScreenMove = 44;
+  const int width = engine::Screen::Width();
+  const int height = engine::Screen::Height();
+  if (width > 0 && static_cast<float>(height) / static_cast<float>(width) > TallScreenRatio) {
+    IsFullScreen = true;
+    UiMoveDis = FullScreenMove;
+  } else {
+    IsFullScreen = false;
+    UiMoveDis = 0;
+  }
+}
+
+void UIServices::SetupFonts() {
+  engine::UiFontManager& fonts = engine::UiFontManager::Instance();
+  fonts.RegisterFont(engine::UiFontManager::DefaultFontName);
+  fonts.RegisterAlias("Nokia Pure S40 HANS", engine::UiFontManager::DefaultFontName);
+  fonts.SetDefaultFont(engine::UiFontManager::DefaultFontName);
+  ApplyLanguageFace();
+}
+
+void UIServices::ApplyLanguageFace() {
+  int face = engine::UiFontManager::SimplifiedChineseFace;
+  switch (LanguageHelper::GetSystemLanguage()) {
+    case SystemLanguage::ChineseTraditional: face = engine::UiFontManager::TraditionalChineseFace; break;
+    case SystemLanguage::Japanese: face = engine::UiFontManager::JapaneseFace; break;
+    case SystemLanguage::Korean: face = engine::UiFontManager::KoreanFace; break;
+    default: break;
+  }
+  engine::UiFontManager::Instance().SetFace(face);
+}
+
+void UIServices::SetPorts(std::shared_ptr<IUiGamePorts> value) {
+  ports = value ? std::move(value) : std::make_shared<IUiGamePorts>();
+}
+
+void UIServices::AddPackage(UiPackageEnum uiPackageEnum) {
+  const std::string name = ToString(uiPackageEnum);
+  if (engine::UiPackage::IsLoaded(name)) return;
+  if (uiPackageEnum == UiPackageEnum::Public) {
+    // The selection tick of the public package has no behaviour of its own yet; it builds as a plain component.
+    engine::UiObjectFactory::SetPackageItemExtension(PublicSelectExtension,
+                                                     [] { return std::make_shared<engine::UiComponent>(); });
+  }
+  if (uiPackageEnum == UiPackageEnum::Battle) {
+    engine::UiObjectFactory::SetPackageItemExtension(BattleBuildMegExtension,
+                                                     [] { return std::make_shared<Com_BuildMegView>(); });
+  }
+  engine::UiPackage::AddPackage(name);
+}
+
+BaseUi* UIServices::GetOrCreate(UiEnum className, UiPackageEnum packageName) {
+  if (auto it = allUi.find(className); it != allUi.end()) return it->second.get();
+  const std::string windowClass = UICodeHelper::GetClassName(className);
+  std::shared_ptr<BaseUi> window;
+  std::shared_ptr<engine::UiComponent> pane;
+  try {
+    AddPackage(packageName);
+    window = UIWindowFactory::Create(windowClass);
+    pane = std::dynamic_pointer_cast<engine::UiComponent>(
+        engine::UiPackage::CreateObject(ToString(packageName), ToString(className)));
+  } catch (const std::exception& error) {
+    engine::Log::Error("{0}", error.what());
+  }
+  if (!window || !pane) {
+    engine::Log::Warning("OpenWindow create window {0} failed", windowClass);
+    return nullptr;
+  }
+  window->name = ToString(className);
+  window->SetContentPane(pane);
+  window->UiEnumId = className;
+  allUi[className] = window;
+  return window.get();
+}
+
+BaseUi* UIServices::OpenWindow(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
+                               WindowAnimationType windowAnimationType, const UiValues& values) {
+  BaseUi* window = GetOrCreate(className, packageName);
+  if (window == nullptr || window->IsShowing()) return window;
+  openedUi.emplace(className, window);
+  window->IsPopupWindow = false;
+  window->SetModal(isModal);
+  window->SetSortingOrder(static_cast<int>(layer));
+  window->SetValues(values);
+  window->AnimationType = windowAnimationType;
+  window->OpenPanel();
+  return window;
+}
+
+void UIServices::CloseWindow(UiEnum className) {
+  auto it = openedUi.find(className);
+  if (it == openedUi.end() || !it->second->IsShowing()) return;
+  it->second->ClosePanel();
+}
+
+bool UIServices::IsWindowOpen(UiEnum className) const { return openedUi.count(className) > 0; }
+
+bool UIServices::ForgetOpened(UiEnum className) { return openedUi.erase(className) > 0; }
+
+void UIServices::LogNotCreated(UiEnum className) {
+  engine::Log::Warning("GetWindow window {0} not created", ToString(className));
+}
+
+void UIServices::LogNotOpened(UiEnum className) {
+  engine::Log::Error("GetOpenedWindow window {0} not opened", ToString(className));
+}
+
+void UIServices::ShowToast(const std::string& str, bool isWin) {
+  if (isWin) {
+    OpenWindow(UiEnum::Panel_WinMeg, UiLayer::Middle, UiPackageEnum::Public, false, WindowAnimationType::None, {str});
+    return;
+  }
+  AddPackage(UiPackageEnum::Public);
+  engine::UiNodePtr toast = CreateRepeatGCom(UiPackageEnum::Public, ToastComponent);
+  auto component = std::dynamic_pointer_cast<engine::UiComponent>(toast);
+  if (!component) return;
+  if (engine::UiNode* text = component->GetChild(ToastText)) text->SetText(str);
+  engine::UiRoot& root = engine::UiRoot::Instance();
+  component->SetSortingOrder(ToastSortingOrder);
+  root.AddChild(component);
+  component->Center();
+  engine::UiTransition* transition = component->GetTransitionAt(0);
+  std::weak_ptr<engine::UiNode> weak = component;
+  auto finish = [weak] {
+    if (auto done = weak.lock(); done && UIServices::Exists()) UIServices::Instance().RecycleRepeatGCom(done);
+  };
+  if (transition == nullptr) {
+    // A toast without its animation would stay forever; it goes at once instead.
+    finish();
+    return;
+  }
+  transition->Play(finish);
+}
+
+void UIServices::OpenLoadMask() {
+  engine::Log::Info("打开加载界面");
+  OpenWindow(UiEnum::Panel_LoadingMask, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None);
+}
+
+void UIServices::CloseLoadMask() { CloseWindow(UiEnum::Panel_LoadingMask); }
+
+void UIServices::OpenGoldReward(int state, bool victory, UiLayer uiLayer) {
+  if (state == 1) {
+    ports->TrackEvent("OpenSupperReward");
+    if (ports->CheckNewPlayer()) ports->TrackEvent("OpenSupperReward_NewPlayer");
+  }
+  OpenWindow(UiEnum::Panel_GoldReward, uiLayer, UiPackageEnum::Main, false, WindowAnimationType::Scale,
+             {state, victory});
+}
+
+void UIServices::OpenHandBook(int index, bool isGuidance) {
+  OpenWindow(UiEnum::Panel_HandBook, UiLayer::Low, UiPackageEnum::Public, false, WindowAnimationType::None,
+             {index, isGuidance});
+}
+
+engine::UiNodePtr UIServices::CreateRepeatGCom(UiPackageEnum packageName, const std::string& comName) {
+  return pool.GetObject(std::string(engine::UiPackage::UrlPrefix) + ToString(packageName) + "/" + comName);
+}
+
+void UIServices::RecycleRepeatGCom(const engine::UiNodePtr& component) {
+  if (!component) return;
+  component->RemoveFromParent();
+  pool.ReturnObject(component);
+}
+
+void UIServices::PlayNormalBtnSound() { ports->PlaySound(NormalButtonSound); }
+
+}  // namespace siege

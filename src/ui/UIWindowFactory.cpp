@@ -1,0 +1,41 @@
+#include "src/ui/UIWindowFactory.h"
+
+#include "src/ui/BaseUi.h"
+#include "src/ui/Com_BuildMegView.h"
+#include "src/ui/UIBattleController.h"
+#include "src/ui/UILoadingMaskController.h"
+#include "src/ui/UIMainController.h"
+#include "src/ui/UIWinMegController.h"
+
+namespace siege {
+
+std::map<std::string, UIWindowFactory::Creator>& UIWindowFactory::Creators() {
+  static std::map<std::string, Creator> creators;
+  return creators;
+}
+
+void UIWindowFactory::Register(const std::string& className, Creator creator) {
+  Creators()[className] = std::move(creator);
+}
+
+std::shared_ptr<BaseUi> UIWindowFactory::Create(const std::string& className) {
+  auto it = Creators().find(className);
+  return it == Creators().end() ? nullptr : it->second();
+}
+
+bool UIWindowFactory::IsRegistered(const std::string& className) { return Creators().count(className) > 0; }
+
+std::vector<std::string> UIWindowFactory::RegisteredNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, creator] : Creators()) names.push_back(name);
+  return names;
+}
+
+void UIWindowFactory::RegisterGameWindows() {
+  Register("UIMainController", [] { return std::make_shared<UIMainController>(); });
+  Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
+  Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });
+  Register("UIWinMegController", [] { return std::make_shared<UIWinMegController>(); });
+}
+
+}  // namespace siege

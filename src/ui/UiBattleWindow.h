@@ -1,0 +1,25 @@
+// UiBattleWindow: the battle's view of the window manager. The battle opens,
+// closes and asks about its windows through this; each call goes to
+// UIServices with the layer, package and animation the window is opened with.
+#pragma once
+
+#include "src/battle/BattleHooks.h"
+
+namespace siege {
+
+class UiBattleWindow : public IBattleWindow {
+public:
+  void OpenPanelBattle() override;
+  void ClosePanelBattle() override;
+  bool IsPanelBattleOpen() const override;
+  void OpenPanelMain() override;
+  bool IsPanelMainOpen() const override;
+  void RefreshMainUI() override;
+  bool IsPanelSettingOpen() const override;
+  void OpenVictor(bool victory) override;
+  void OpenGoldReward(int type, bool victory) override;
+  void ShowToast(int languageId) override;
+  void SetPauseButtonVisible(bool visible) override;
+};
+
+}  // namespace siege

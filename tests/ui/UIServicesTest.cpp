@@ -1,0 +1,258 @@
+#include "engine/core/Time.h"
+#include "engine/ui/UiGraph.h"
+#include "engine/ui/UiPackage.h"
+#include "engine/ui/UiText.h"
+#include "src/config/StringHelper.h"
+#include "src/shell/BackMainServices.h"
+#include "src/ui/UICodeHelper.h"
+#include "src/ui/UIWindowFactory.h"
+#include "ui/UiTestSupport.h"
+
+namespace siege::test {
+namespace {
+
+// Counts the life-cycle steps the window manager drives.
+class CountingWindow : public BaseUi {
+public:
+  int inits = 0, texts = 0, shown = 0, hidden = 0, adds = 0, dels = 0;
+  UiValues values;
+  void GetAllComponent() override { ++inits; }
+  void SetText() override { ++texts; }
+  void AddEvent() override { ++adds; }
+  void DelEvent() override { ++dels; }
+  void SetValues(const UiValues& v) override { values = v; }
+
+protected:
+  void OnShown() override {
+    ++shown;
+    BaseUi::OnShown();
+  }
+  void OnHide() override {
+    ++hidden;
+    BaseUi::OnHide();
+  }
+};
+
+class UIServicesTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ui();
+    // Panel_WinMeg has no intro transition, Panel_LoadingMask has "UiInTrans".
+    UIWindowFactory::Register("UIWinMegController", [] { return std::make_shared<CountingWindow>(); });
+    UIWindowFactory::Register("UILoadingMaskController", [] { return std::make_shared<CountingWindow>(); });
+  }
+  void TearDown() override {
+    UIWindowFactory::RegisterGameWindows();
+    UiTest::TearDown();
+  }
+  CountingWindow* Open(UiEnum id, WindowAnimationType animation, UiLayer layer = UiLayer::Low, UiValues values = {}) {
+    return dynamic_cast<CountingWindow*>(ui().OpenWindow(id, layer, UiPackageEnum::Public, false, animation, values));
+  }
+};
+
+TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasItsComponent) {
+  EXPECT_EQ(UICodeHelper::GetClassName(UiEnum::Panel_Main), "UIMainController");
+  EXPECT_EQ(UICodeHelper::GetClassName(UiEnum::Panel_LoadingMask), "UILoadingMaskController");
+  UIWindowFactory::RegisterGameWindows();
+  const std::map<std::string, std::pair<UiEnum, UiPackageEnum>> homes = {
+      {"UIMainController", {UiEnum::Panel_Main, UiPackageEnum::Main}},
+      {"UIBattleController", {UiEnum::Panel_Battle, UiPackageEnum::Battle}},
+      {"UILoadingMaskController", {UiEnum::Panel_LoadingMask, UiPackageEnum::Public}},
+      {"UIWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}}};
+  for (const std::string& name : UIWindowFactory::RegisteredNames()) {
+    ASSERT_EQ(homes.count(name), 1u) << name << " has no home in this test";
+    const auto [id, package] = homes.at(name);
+    EXPECT_EQ(UICodeHelper::GetClassName(id), name);
+    BaseUi* window = ui().OpenWindow(id, UiLayer::Low, package);
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_EQ(window->UiEnumId, id);
+    EXPECT_EQ(window->ContentPane()->Size(), engine::UiRoot::Instance().Size()) << "content fills the root";
+    ui().CloseWindow(id);
+  }
+}
+
+TEST_F(UIServicesTest, AWindowThatCannotBeMadeIsLoggedAndNothingOpens) {
+  engine::LogCapture capture;
+  EXPECT_EQ(ui().OpenWindow(UiEnum::Panel_SkinMachine, UiLayer::Low, UiPackageEnum::Main), nullptr);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "OpenWindow create window UISkinMachineController failed"));
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_SkinMachine));
+  EXPECT_EQ(ui().GetWindow(UiEnum::Panel_SkinMachine), nullptr);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "GetWindow window Panel_SkinMachine not created"));
+  EXPECT_EQ(ui().GetOpeningWindow(UiEnum::Panel_Main), nullptr);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "GetOpenedWindow window Panel_Main not opened"));
+}
+
+TEST_F(UIServicesTest, ReopeningKeepsTheBoundChildrenButFillsTextsAgainAndAShowingWindowIsLeftAlone) {
+  CountingWindow* window = Open(UiEnum::Panel_WinMeg, WindowAnimationType::None, UiLayer::Middle, {std::string("a")});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->SortingOrder(), 40);
+  EXPECT_EQ(window->inits, 1);
+  EXPECT_EQ(window->shown, 1);
+  EXPECT_EQ(window->adds, 1);
+
+  EXPECT_EQ(Open(UiEnum::Panel_WinMeg, WindowAnimationType::Scale, UiLayer::High, {std::string("b")}), window);
+  EXPECT_EQ(window->SortingOrder(), 40);
+  EXPECT_EQ(std::get<std::string>(window->values[0]), "a");
+  EXPECT_EQ(window->AnimationType, WindowAnimationType::None);
+  EXPECT_EQ(window->texts, 1);
+
+  ui().CloseWindow(UiEnum::Panel_WinMeg);
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_WinMeg));
+  EXPECT_EQ(window->dels, 1);
+  Open(UiEnum::Panel_WinMeg, WindowAnimationType::None);
+  EXPECT_EQ(window->inits, 1) << "not initialised again";
+  EXPECT_EQ(window->texts, 2);
+  EXPECT_EQ(ui().CreatedCount(), 1u);
+}
+
+TEST_F(UIServicesTest, ScaleAnimationRunsOnRealTimeAndTheWindowCountsAsOpenUntilItHasLeft) {
+  engine::Time::timeScale = 0.0f;
+  CountingWindow* window = Open(UiEnum::Panel_WinMeg, WindowAnimationType::Scale);
+  EXPECT_EQ(window->shown, 0);
+  EXPECT_FLOAT_EQ(window->Scale().x, 0.8f);
+  EXPECT_EQ(window->Pivot(), glm::vec2(0.5f));
+  driver.RunFrames(15);
+  EXPECT_EQ(window->shown, 1);
+  EXPECT_FLOAT_EQ(window->Scale().x, 1.0f);
+  EXPECT_FLOAT_EQ(window->ContentPane()->Alpha(), 1.0f);
+
+  ui().CloseWindow(UiEnum::Panel_WinMeg);
+  EXPECT_TRUE(window->IsModal()) << "input behind is blocked while it leaves";
+  EXPECT_TRUE(ui().IsWindowOpen(UiEnum::Panel_WinMeg));
+  EXPECT_EQ(Open(UiEnum::Panel_WinMeg, WindowAnimationType::None), window) << "a leaving window cannot reopen";
+  driver.RunFrames(15);
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_WinMeg));
+  EXPECT_EQ(window->hidden, 1);
+
+  Open(UiEnum::Panel_WinMeg, WindowAnimationType::None);
+  EXPECT_FLOAT_EQ(window->Scale().x, 1.0f) << "the next open does not start from the hide's end look";
+  EXPECT_FLOAT_EQ(window->ContentPane()->Alpha(), 1.0f);
+  EXPECT_FALSE(window->IsModal());
+}
+
+TEST_F(UIServicesTest, AnIntroTransitionReplacesTheAnimationTypeBothWays) {
+  CountingWindow* window = Open(UiEnum::Panel_LoadingMask, WindowAnimationType::Scale);
+  EXPECT_FLOAT_EQ(window->Scale().x, 1.0f) << "no scale animation";
+  EXPECT_EQ(window->shown, 0);
+  driver.RunFrames(15);
+  EXPECT_EQ(window->shown, 1);
+  ui().CloseWindow(UiEnum::Panel_LoadingMask);
+  EXPECT_FLOAT_EQ(window->Scale().x, 1.0f);
+  driver.RunFrames(15);
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_LoadingMask));
+  EXPECT_FLOAT_EQ(window->Find("Mask")->Alpha(), 0.0f) << "the intro ran backwards";
+}
+
+TEST_F(UIServicesTest, TallScreensMoveAndShortenTheAdaptivePanel) {
+  struct Case {
+    int width, height;
+    bool tall;
+  };
+  for (const Case c : {Case{1080, 2340, true}, Case{1000, 2000, false}, Case{450, 975, true}, Case{750, 1334, false}}) {
+    engine::Screen::SetSize(c.width, c.height);
+    ui().ReadScreen();
+    EXPECT_EQ(ui().IsFullScreen, c.tall) << c.width << "x" << c.height;
+    EXPECT_EQ(ui().UiMoveDis, c.tall ? 44 : 0);
+  }
+  engine::Screen::SetSize(1080, 2340);
+  ui().ReadScreen();
+  // A window whose content has an "AdaptivePanel" graph: give the message dialog one.
+  CountingWindow* window = Open(UiEnum::Panel_WinMeg, WindowAnimationType::None);
+  ui().CloseWindow(UiEnum::Panel_WinMeg);
+  (void)window;
+  auto pane = std::dynamic_pointer_cast<engine::UiComponent>(engine::UiPackage::CreateObject("Public", "Panel_WinMeg"));
+  auto adaptive = std::make_shared<engine::UiGraph>();
+  adaptive->name = "AdaptivePanel";
+  adaptive->SetXY(0, 100);
+  adaptive->SetSize(750, 1400);
+  pane->AddChild(adaptive);
+  auto fresh = std::make_shared<CountingWindow>();
+  fresh->SetContentPane(pane);
+  fresh->Show();
+  EXPECT_EQ(fresh->AdaptivePanel, adaptive.get());
+  EXPECT_FLOAT_EQ(adaptive->Height(), 1400.0f - 44.0f);
+  EXPECT_FLOAT_EQ(adaptive->Y(), 100.0f + 22.0f);
+}
+
+TEST_F(UIServicesTest, ToastsAreSeparateComponentsEachReturnedToThePoolWhenItsAnimationEnds) {
+  ui().ShowToast("first");
+  driver.RunFrames(30);
+  ui().ShowToast("second");
+  auto toasts = [] {
+    int count = 0;
+    for (const auto& child : engine::UiRoot::Instance().Children()) count += child->name == "Com_TextTip";
+    return count;
+  };
+  EXPECT_EQ(toasts(), 2);
+  EXPECT_EQ(engine::UiAutomation::ReadText("Com_TextTip/Text_Toast"), "first");
+  ASSERT_TRUE(driver.WaitUntil([&] { return toasts() == 1; }, 3.0f));
+  EXPECT_EQ(ui().Pool().Count("ui://Public/Com_TextTip"), 1);
+  ASSERT_TRUE(driver.WaitUntil([&] { return toasts() == 0; }, 3.0f));
+  EXPECT_EQ(ui().Pool().Count("ui://Public/Com_TextTip"), 2);
+  ui().ShowToast("third");
+  EXPECT_EQ(ui().Pool().Count("ui://Public/Com_TextTip"), 1) << "the pool hands a toast out again";
+}
+
+TEST_F(UIServicesTest, ModalWindowsPutTheDimmingLayerRightUnderThemselves) {
+  auto& root = engine::UiRoot::Instance();
+  ui().OpenWindow(UiEnum::Panel_WinMeg, UiLayer::Middle, UiPackageEnum::Public, true);
+  ASSERT_TRUE(root.HasModalWindow());
+  const int modal = root.GetChildIndex(&root.ModalLayer());
+  EXPECT_EQ(root.GetChildAt(modal + 1)->name, "Panel_WinMeg");
+  EXPECT_EQ(root.ModalLayer().Color(), engine::UiColor(0, 0, 0, 0.6f));
+  ui().CloseWindow(UiEnum::Panel_WinMeg);
+  EXPECT_FALSE(root.HasModalWindow());
+}
+
+TEST_F(UIServicesTest, LanguageIdsInCustomDataFillTextsAndEmptyDataKeepsTheEditorText) {
+  UIWindowFactory::RegisterGameWindows();
+  ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  EXPECT_EQ(driver.ReadText("Panel_Main/Btn_PowerUp/title"), LanguageHelper::GetLanguage(100001));
+  EXPECT_EQ(driver.ReadText("Panel_Main/Btn_Gold/plusText"), "+");
+  LanguageHelper::SetSystemLanguage(SystemLanguage::German);
+  ui().CloseWindow(UiEnum::Panel_Main);
+  ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  EXPECT_EQ(driver.ReadText("Panel_Main/Btn_PowerUp/title"), "Verstärken");
+}
+
+TEST_F(UIServicesTest, TheMainMenuBeingOpenIsWhatTheBackToMenuQueueSees) {
+  const IBackMainContext& context = BackMainServices::Instance().Context();
+  EXPECT_FALSE(context.IsMainMenuOpen());
+  UIWindowFactory::RegisterGameWindows();
+  ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  EXPECT_TRUE(context.IsMainMenuOpen());
+  ui().CloseWindow(UiEnum::Panel_Main);
+  EXPECT_FALSE(context.IsMainMenuOpen());
+}
+
+TEST_F(UIServicesTest, EveryLanguageTextOfTheShippedWindowsFitsItsField) {
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
+    ui().AddPackage(package);
+    const engine::UiPackage* loaded = engine::UiPackage::GetByName(ToString(package));
+    for (const auto& [name, item] : loaded->Items()) {
+      if (item.Type != "component") continue;
+      auto node =
+          std::dynamic_pointer_cast<engine::UiComponent>(engine::UiPackage::CreateObject(ToString(package), name));
+      std::vector<engine::UiComponent*> stack{node.get()};
+      while (!stack.empty()) {
+        engine::UiComponent* com = stack.back();
+        stack.pop_back();
+        for (const auto& child : com->Children()) {
+          if (auto* nested = dynamic_cast<engine::UiComponent*>(child.get())) stack.push_back(nested);
+          auto* text = dynamic_cast<engine::UiText*>(child.get());
+          int id = 0;
+          if (text == nullptr || !StringHelper::TryParseInt(text->data, id)) continue;
+          for (SystemLanguage language : LanguageHelper::SupportedLanguages()) {
+            text->SetText(LanguageHelper::GetLanguage(id, language));
+            EXPECT_TRUE(text->TextFits()) << name << "/" << text->name << " id " << id << " language "
+                                          << static_cast<int>(language) << ": " << text->Text();
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace siege::test
