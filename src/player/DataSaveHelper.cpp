@@ -192,8 +192,8 @@ void DataSaveHelper::SetInt(const std::string& key, int value) { MutableObject()
 int DataSaveHelper::GetInt(const std::string& key, int defaultValue) {
   auto it = Object().find(key);
   if (it == Object().end()) return defaultValue;
-  if (!it->is_number()) {
-    LogBadMember(key, "expected an integer");
+  if (!FitsNumber<int>(*it)) {
+    LogBadMember(key, "expected an integer in range");
     return defaultValue;
   }
   return it->get<int>();
