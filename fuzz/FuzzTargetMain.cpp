@@ -13,6 +13,11 @@ namespace {
 
 const siege::fuzz::FuzzEntryPoints::Target* target = nullptr;
 
+void RemoveScratch() {
+  std::error_code error;
+  std::filesystem::remove_all(siege::fuzz::FuzzEntryPoints::ScratchDir(), error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -22,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                             .string();
   std::filesystem::create_directories(scratch);
   siege::fuzz::FuzzEntryPoints::Prepare(scratch);
+  std::atexit(&RemoveScratch);
   target = siege::fuzz::FuzzEntryPoints::Find(SIEGELINE_FUZZ_TARGET);
   if (target == nullptr) {
     std::fprintf(stderr, "unknown fuzz target %s\n", SIEGELINE_FUZZ_TARGET);
