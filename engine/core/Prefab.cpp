@@ -85,8 +85,13 @@ void PrefabAsset::Validate() const {
           throw DataError(where, 0, path + ".components",
                           "a known component type, got \"" + c["type"].get<std::string>() + "\"");
         }
-        // Making the component checks its fields; the copy is thrown away.
-        (*maker)(c, where);
+        // Making the component checks its fields; the copy is thrown away. The makers read their
+        // fields with defaults, so a field of the wrong kind surfaces as a JSON type error.
+        try {
+          (*maker)(c, where);
+        } catch (const nlohmann::json::exception& error) {
+          throw DataError(where, 0, path + ".components", std::string("fields of the right kind: ") + error.what());
+        }
       }
     }
     if (node.contains("children")) {

@@ -54,6 +54,7 @@ TEST_F(LoaderFaultTest, PrefabMembersOfTheWrongKindAreReportedAsBadData) {
       R"({"children": [5]})",
       R"({"children": [{"name": []}]})",
       R"({"components": [{"type": "BoxCollider", "enabled": "yes"}]})",
+      R"({"components": [{"type": "ParticleSystem", "loop": 1.0}]})",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
