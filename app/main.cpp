@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   app.add_option("--levels", levels, "Levels to autoplay, as A-B");
   app.add_option("--frames", options.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--screenshot", options.ScreenshotPath, "Write a PNG of the last frame");
+  app.add_option("--screenshot-at", options.ScreenshotAt,
+                 "With --autoplay: take the screenshot this many simulated seconds into the first level");
   app.add_option("--settings", options.SettingsPath, "Build settings file to use instead of the shipped one");
   app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
   app.add_flag("--check-data", checkData, "Validate every data file and exit");

@@ -243,7 +243,7 @@ void World::Frame(float realDt, bool render) {
       }
     }
     routines.RunFixedStep(Time::fixedStepCount);
-    for (auto& system : systems) system->AfterFixedStep(fixedDt);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->AfterFixedStep(fixedDt);
     CompactLive();
   }
   // A slow frame drops the steps it could not take rather than spiralling.
@@ -281,7 +281,8 @@ void World::Frame(float realDt, bool render) {
   }
   CompactLive();
 
-  for (auto& system : systems) system->LateFrame(dt, realDt);
+  // By index: a click handled in the UI's LateFrame may start work that adds a system.
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(dt, realDt);
   if (render) {
     for (auto& system : systems) system->Render();
   }

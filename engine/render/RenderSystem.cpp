@@ -63,6 +63,7 @@ void RenderSystem::Draw(int viewportX, int viewportY, int width, int height) {
 
 void RenderSystem::Attach(SdlPlatform& platform) {
   platform.SetRenderCallback([this](int x, int y, int w, int h) { Draw(x, y, w, h); });
+  attached = true;
 }
 
 }  // namespace engine

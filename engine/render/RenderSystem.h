@@ -33,6 +33,8 @@ public:
   void Draw(int viewportX, int viewportY, int width, int height);
   // Points the platform's present callback at Draw.
   void Attach(SdlPlatform& platform);
+  // True once a window draws this world; headless worlds can skip making what only shows.
+  bool Attached() const { return attached; }
 
   int PlannedDrawCalls() { return queue.PlannedDrawCalls(); }
   int LastDrawCalls() const { return lastDrawCalls; }
@@ -49,6 +51,7 @@ private:
   glm::vec4 background{0.0f};
   bool hasCamera = false;
   int lastDrawCalls = 0;
+  bool attached = false;
 };
 
 }  // namespace engine

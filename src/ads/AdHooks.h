@@ -1,7 +1,7 @@
 // AdHooks: where the advertising code finds the player data, window manager,
-// audio and event tracking it calls. Each starts as a stand-in (counters in
-// the plain preference store, a mask flag, silence, a debug log) until the
-// start-up installs the real service; tests install recorders.
+// audio and event tracking it calls. The start-up binds the real services;
+// a call to an unbound one throws std::logic_error. Tracking does nothing
+// until one is bound. Tests install recorders.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -11,34 +11,38 @@
 #include "src/ads/IAdUiServices.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace siege {
 
 class AdHooks : public engine::Singleton<AdHooks> {
 public:
-  IAdPlayerData& PlayerData() { return *playerData; }
-  IAdUiServices& Ui() { return *ui; }
-  IAdAudio& Audio() { return *audio; }
+  IAdPlayerData& PlayerData() { return Bound(playerData, "player data"); }
+  IAdUiServices& Ui() { return Bound(ui, "window manager"); }
+  IAdAudio& Audio() { return Bound(audio, "audio"); }
   IAdTracking& Tracking() { return *tracking; }
 
-  // A null argument puts the stand-in back.
-  void SetPlayerData(std::shared_ptr<IAdPlayerData> value);
-  void SetUi(std::shared_ptr<IAdUiServices> value);
-  void SetAudio(std::shared_ptr<IAdAudio> value);
+  void SetPlayerData(std::shared_ptr<IAdPlayerData> value) { playerData = std::move(value); }
+  void SetUi(std::shared_ptr<IAdUiServices> value) { ui = std::move(value); }
+  void SetAudio(std::shared_ptr<IAdAudio> value) { audio = std::move(value); }
+  // A null argument puts back the tracking that does nothing.
   void SetTracking(std::shared_ptr<IAdTracking> value);
-
-  // Whether the stand-in's loading mask is open (the real window manager keeps its own).
-  bool DefaultLoadMaskOpen() const;
 
 private:
   friend class engine::Singleton<AdHooks>;
   AdHooks();
 
+  template <typename T>
+  static T& Bound(const std::shared_ptr<T>& hook, const char* name) {
+    if (!hook) throw std::logic_error(std::string("the advertising code's hook for ") + name + " is not bound");
+    return *hook;
+  }
+
   std::shared_ptr<IAdPlayerData> playerData;
   std::shared_ptr<IAdUiServices> ui;
   std::shared_ptr<IAdAudio> audio;
   std::shared_ptr<IAdTracking> tracking;
-  std::shared_ptr<IAdUiServices> defaultUi;
 };
 
 }  // namespace siege

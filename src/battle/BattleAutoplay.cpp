@@ -68,7 +68,12 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     double battleStart = engine::Time::time;
     for (int attempt = 0;; ++attempt) {
       bot->Begin();
-      bool decided = RunUntil([&] { return levels.Decided; }, BattleTimeLimit);
+      bool decided = RunUntil(
+          [&] {
+            if (OnBattleFrame) OnBattleFrame(engine::Time::time - battleStart);
+            return levels.Decided;
+          },
+          BattleTimeLimit);
       bot->End();
       bool won = decided && levels.Victory;
       if (won || attempt == 1 || !decided) {

@@ -44,6 +44,9 @@ public:
   static std::vector<AutoplayResult> PlayLevels(int from, int to, engine::Object& root);
   static void PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out);
 
+  // Called after every battle frame with the seconds since the level began (the launcher's --screenshot-at).
+  static inline std::function<void(double)> OnBattleFrame;
+
   // Runs frames until `done` holds or `limit` seconds of game time passed; false on the limit.
   static bool RunUntil(const std::function<bool()>& done, double limit);
 };

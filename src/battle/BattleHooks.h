@@ -20,6 +20,19 @@
 namespace siege {
 
 class BuildAI;
+class Com_BuildMeg;
+
+// The window's drawing of one tower widget; it reads the figures from its Com_BuildMeg.
+class IBuildMegView {
+public:
+  virtual ~IBuildMegView() = default;
+  virtual void InitData() = 0;
+  virtual void SetData() = 0;
+  virtual void SyncNumber() = 0;
+  virtual void SyncExitNumber() = 0;
+  virtual void SyncExitState(int index) = 0;
+  virtual void SetShowDot(bool show) = 0;
+};
 
 // The windows the battle opens, closes and refreshes.
 class IBattleWindow {
@@ -39,6 +52,8 @@ public:
   virtual void OpenGoldReward(int /*type*/, bool /*victory*/) {}
   virtual void ShowToast(int /*languageId*/) {}
   virtual void SetPauseButtonVisible(bool /*visible*/) {}
+  // The drawing of a tower widget; null where nothing is drawn.
+  virtual std::shared_ptr<IBuildMegView> CreateBuildMegView(const Com_BuildMeg& /*widget*/) { return nullptr; }
 };
 
 class ISoundPlayer {

@@ -87,7 +87,7 @@ void BuildAI::RunTimeInit() {
 
   myUIBuildMeg = BattleServices::Instance().GetCom_BuildMeg(&Top->GetTransform());
   if (myUIBuildMeg) {
-    myUIBuildMeg->SetBuild(*this);
+    myUIBuildMeg->InitData(*this);
     ShowExitsForSide();
   }
   exitData.x = -1;
@@ -99,7 +99,7 @@ void BuildAI::RunTimeInit() {
 
 void BuildAI::ShowExitsForSide() {
   if (myUIBuildMeg) {
-    myUIBuildMeg->ShowExit(!(IsGroup(GroupType::Zero) && BuildData.TowerType == TowerGainType::Normal));
+    myUIBuildMeg->SetShowDot(!(IsGroup(GroupType::Zero) && BuildData.TowerType == TowerGainType::Normal));
   }
 }
 
@@ -170,7 +170,7 @@ void BuildAI::SetNumber(int value) {
   Numner.x = value;
   UpdateExitState();
   UpdateExitNumber(true);
-  if (myUIBuildMeg) myUIBuildMeg->SetNumber(Numner.x);
+  if (myUIBuildMeg) myUIBuildMeg->SyncNumber();
 }
 
 void BuildAI::CreateBuild() {
@@ -246,7 +246,7 @@ void BuildAI::UpdateExitState() {
 void BuildAI::SetExitState(int index, int state) {
   if (index < 0 || index >= static_cast<int>(ExitState.size())) return;
   ExitState[index] = state;
-  if (myUIBuildMeg) myUIBuildMeg->SetExitState(index, state);
+  if (myUIBuildMeg) myUIBuildMeg->SyncExitState(index);
 }
 
 void BuildAI::UpdateExitNumber(bool toUI) {
@@ -257,7 +257,7 @@ void BuildAI::UpdateExitNumber(bool toUI) {
   exitData.z = open;
   int residue = open - static_cast<int>(AllPtah.size());
   exitData.y = residue > 0 ? residue : 0;
-  if (toUI && myUIBuildMeg) myUIBuildMeg->SetMaxExit(exitData.z);
+  if (toUI && myUIBuildMeg) myUIBuildMeg->SyncExitNumber();
 }
 
 bool BuildAI::CanAddPath() const { return exitData.y > 0 && exitData.x < exitData.z - 1; }
@@ -413,7 +413,7 @@ void BuildAI::OnChangeGroupType(GroupType target) {
   exitData.x = -1;
   BuildData.GroupType = target;
   BuildServices::Instance().ChangeTowerColor(*this);
-  if (myUIBuildMeg) myUIBuildMeg->SetGroup(target);
+  if (myUIBuildMeg) myUIBuildMeg->SetData(*this);
   UpdateExitState();
   UpdateRecordPath();
   SetProperty();

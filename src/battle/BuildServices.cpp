@@ -134,9 +134,7 @@ void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int 
   std::vector<Floor*> floors;
   obj->GetComponentsInChildren<Floor>(floors, true);
   glm::vec4 color = BattleServices::Instance().GetStyleColor(style, type);
-  for (Floor* floor : floors) {
-    if (!floor->ColorChangePart.empty()) floor->ColorChangePart.front().Color = color;
-  }
+  for (Floor* floor : floors) floor->SetPartColor(0, color);
 }
 
 void BuildServices::PushAllBrid() {
@@ -174,10 +172,8 @@ Floor* BuildServices::CreateOneFloor(GroupType groupType, RoleType roleType, Flo
 void BuildServices::ChangeTowerColor(GroupType groupType, Floor* floor) {
   if (!floor) return;
   BattleServices& battle = BattleServices::Instance();
-  for (FloorColorPart& part : floor->ColorChangePart) {
-    part.Color = battle.GetGroupColor(groupType, 0);
-    part.DarkColor = battle.GetGroupColor(groupType, 1);
-  }
+  for (size_t i = 0; i < floor->ColorChangePart.size(); ++i)
+    floor->SetPartColor(i, battle.GetGroupColor(groupType, 0), battle.GetGroupColor(groupType, 1));
 }
 
 void BuildServices::ChangeTowerColor(BuildAI& buildAi) {

@@ -2,15 +2,19 @@
 
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/MenuLogo.h"
 #include "src/shell/CustomEventType.h"
 #include "src/shell/EventServices.h"
 
-#include <cmath>
+#include <memory>
 
 namespace siege {
 namespace {
@@ -18,6 +22,22 @@ constexpr glm::vec3 TopViewAngles{90.0f, 0.0f, 0.0f};
 // The top view sits half a cell further on maps with an even number of rows.
 constexpr float EvenRowShift = 0.5f;
 constexpr int FirstGameArriveCode = 2;
+constexpr const char* MainCameraTag = "MainCamera";
+constexpr const char* MenuSceneryMesh = "MenuScenery";
+// The castle hill stands beyond the battle grid, its lawn just under the map's ground.
+constexpr glm::vec3 MenuSceneryPos{3.5f, -0.1f, 12.0f};
+
+// The main menu's scenery and logo, shown in the menu and hidden in battle.
+engine::Object* CreateMenuScenery() {
+  engine::Object* scenery = engine::World::Create("MenuScenery");
+  engine::World::SetDontDestroyOnLoad(scenery);
+  scenery->GetTransform().SetPosition(MenuSceneryPos);
+  auto* renderer = scenery->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = engine::MeshLibrary::Instance().Get(MenuSceneryMesh);
+  renderer->SetSharedMaterial(std::make_shared<engine::Material>("Lit", MenuSceneryMesh));
+  MenuLogo::Create(*scenery);
+  return scenery;
+}
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 }  // namespace
@@ -31,6 +51,10 @@ CameraController& CameraController::Ensure() {
 
 void CameraController::Awake() {
   Instance = this;
+  GetObject().tag = MainCameraTag;
+  sceneCamera = GetObject().GetComponent<engine::Camera>();
+  if (!sceneCamera) sceneCamera = GetObject().AddComponent<engine::Camera>();
+  if (!ShowObj.Get()) ShowObj = engine::ObjectRef(CreateMenuScenery());
   AcTimeOver += engine::Delegate<void(CameraType)>(this, &CameraController::OnTimeOver);
   AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::MoveOver);
   if (engine::Object* show = ShowObj.Get()) show->SetActive(true);
@@ -61,10 +85,18 @@ void CameraController::Start() {
   GetTransform().SetPosition(main.Pos);
   GetTransform().SetEulerAngles(main.Angle);
   FieldOfView = main.FieldOfView;
+  if (engine::Object* show = ShowObj.Get()) {
+    if (auto* logo = show->GetComponentInChildren<MenuLogo>()) logo->PlaceFor(main);
+  }
   ShadowDistance = static_cast<float>(main.ShadowDistance);
   BuildServices::Instance().MapMoveUp(true);
   VertexPosOffset = 0.0f;
+  SyncCamera();
 }
+
+engine::Camera& CameraController::SceneCamera() const { return *sceneCamera; }
+
+void CameraController::SyncCamera() { sceneCamera->fieldOfView = FieldOfView; }
 
 bool CameraController::SetCamera(CameraType target) {
   if (onChange) return false;
@@ -159,6 +191,7 @@ bool CameraController::SetCamera(CameraType target) {
 }
 
 void CameraController::LateUpdate(float dt) {
+  SyncCamera();
   if (!onChange) return;
   if (timer.x < timer.y) {
     timer.x += dt;
@@ -200,25 +233,17 @@ void CameraController::DoUnitMeg(CameraType type) {
 }
 
 glm::vec3 CameraController::WorldToScreenPoint(const glm::vec3& world) const {
-  const engine::Transform& t = GetTransform();
-  glm::vec3 d = world - t.Position();
-  float depth = glm::dot(d, t.Forward());
-  float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f);
-  float halfWidth = halfHeight * ScreenWidth / ScreenHeight;
-  if (depth <= 0.0f) return glm::vec3(-1.0f, -1.0f, depth);
-  float ndcX = glm::dot(d, t.Right()) / (depth * halfWidth);
-  float ndcY = glm::dot(d, t.Up()) / (depth * halfHeight);
-  return glm::vec3((ndcX + 1.0f) * 0.5f * ScreenWidth, (1.0f - ndcY) * 0.5f * ScreenHeight, depth);
+  sceneCamera->fieldOfView = FieldOfView;
+  const glm::vec3 screen = sceneCamera->WorldToScreenPoint(world);
+  // Points behind the eye have no place on the screen.
+  if (screen.z <= 0.0f) return glm::vec3(-1.0f, -1.0f, screen.z);
+  return screen;
 }
 
 CameraRay CameraController::ScreenPointToRay(const glm::vec2& screen) const {
-  const engine::Transform& t = GetTransform();
-  float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f);
-  float halfWidth = halfHeight * ScreenWidth / ScreenHeight;
-  float ndcX = screen.x / ScreenWidth * 2.0f - 1.0f;
-  float ndcY = 1.0f - screen.y / ScreenHeight * 2.0f;
-  glm::vec3 dir = t.Forward() + t.Right() * (ndcX * halfWidth) + t.Up() * (ndcY * halfHeight);
-  return {t.Position(), glm::normalize(dir)};
+  sceneCamera->fieldOfView = FieldOfView;
+  const engine::Ray ray = sceneCamera->ScreenPointToRay(screen);
+  return {ray.origin, ray.direction};
 }
 
 }  // namespace siege

@@ -1,8 +1,8 @@
 // CameraController: the one camera of the game. It moves between the views
 // of the tuning presets by tweened transitions, starts the level on the first
 // frame of a flight into the battle and releases the battle when it arrives,
-// and projects between the world and the portrait screen (450 x 975) for
-// touches, the bot and the renderer.
+// and drives the scene's engine::Camera on the same object, whose projection
+// it uses for touches and the bot, so what they aim at is what is drawn.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +12,10 @@
 #include "src/battle/GameConfigTypes.h"
 
 #include <glm/glm.hpp>
+
+namespace engine {
+class Camera;
+}
 
 namespace siege {
 
@@ -49,7 +53,7 @@ public:
   engine::Event<CameraType> AcTimeOver;
   engine::Event<CameraType> AcMoveOver;
 
-  // The camera's own values that a renderer reads.
+  // Copied onto the scene camera every frame.
   float FieldOfView = 60.0f;
   float ShadowDistance = 50.0f;
   // The global shader value the map's materials read.
@@ -64,17 +68,21 @@ public:
   void OnTimeOver(CameraType type);
   void MoveOver(CameraType type);
 
-  // Pixels from the top-left of the portrait screen; z is the depth along the view.
+  // Pixels from the top-left of the game area; z is the depth along the view.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   CameraRay ScreenPointToRay(const glm::vec2& screen) const;
+  // The scene camera this controller drives.
+  engine::Camera& SceneCamera() const;
 
   // The camera object, made on first use (the scene's camera in the window build).
   static CameraController& Ensure();
 
 private:
+  void SyncCamera();
   void PlayGame();
   void DoFirstGame(CameraType type);
   void DoUnitMeg(CameraType type);
+  engine::Camera* sceneCamera = nullptr;
 };
 
 }  // namespace siege

@@ -4,17 +4,49 @@
 
 namespace siege {
 
-void Com_BuildMeg::SetBuild(const BuildAI& build) {
-  BuildId = build.BuildStartData.BuildId;
-  Number = build.Numner.x;
-  Group = build.MyGroupType();
-  ExitStates.assign(build.ExitState.size(), 0);
+void Com_BuildMeg::InitData(const BuildAI& tower) {
+  myBuildAI = &tower;
+  if (!view) view = BattleHooks::Window().CreateBuildMegView(*this);
+  if (view) view->InitData();
 }
 
-void Com_BuildMeg::SetExitState(int index, int state) {
-  if (index < 0) return;
-  if (static_cast<size_t>(index) >= ExitStates.size()) ExitStates.resize(index + 1, 0);
-  ExitStates[index] = state;
+void Com_BuildMeg::SetData(const BuildAI& tower) {
+  myBuildAI = &tower;
+  if (view) view->SetData();
 }
+
+void Com_BuildMeg::SyncNumber() {
+  if (view) view->SyncNumber();
+}
+
+void Com_BuildMeg::SyncExitNumber() {
+  if (view) view->SyncExitNumber();
+}
+
+void Com_BuildMeg::SyncExitState(int index) {
+  if (view) view->SyncExitState(index);
+}
+
+void Com_BuildMeg::SetShowDot(bool show) {
+  ExitsShown = show;
+  if (view) view->SetShowDot(show);
+}
+
+int Com_BuildMeg::Number() const { return myBuildAI ? myBuildAI->Numner.x : 0; }
+
+int Com_BuildMeg::MaxNumber() const { return myBuildAI ? myBuildAI->Numner.y : 0; }
+
+TowerGainType Com_BuildMeg::GainType() const {
+  return myBuildAI ? myBuildAI->BuildData.TowerType : TowerGainType::Normal;
+}
+
+int Com_BuildMeg::MaxExit() const { return myBuildAI ? myBuildAI->MaxExit() : 0; }
+
+int Com_BuildMeg::ExitState(int index) const {
+  if (!myBuildAI || index < 0 || index >= static_cast<int>(myBuildAI->ExitState.size())) return 0;
+  return myBuildAI->ExitState[static_cast<size_t>(index)];
+}
+
+GroupType Com_BuildMeg::Group() const { return myBuildAI ? myBuildAI->MyGroupType() : GroupType::Zero; }
 
 }  // namespace siege

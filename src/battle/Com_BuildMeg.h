@@ -1,12 +1,14 @@
-// Com_BuildMeg: the number widget above a tower: its number, its side and
-// its exit dots. The tower writes it; the battle window draws what it holds.
-// Pooled by the battle session and parked under "[UIRecycle]" between uses.
+// Com_BuildMeg: the widget object above a tower, pooled by the battle session
+// and parked under "[UIRecycle]" between uses. It reads its figures straight
+// from the tower it shows and tells the window's view (made through the
+// battle window hook) each time the tower changes them.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "src/battle/BattleHooks.h"
 #include "src/battle/BattleTypes.h"
 
-#include <vector>
+#include <memory>
 
 namespace siege {
 
@@ -14,19 +16,30 @@ class BuildAI;
 
 class Com_BuildMeg : public engine::ClonableComponent<Com_BuildMeg> {
 public:
-  int BuildId = 0;
-  int Number = 0;
-  GroupType Group = GroupType::Zero;
-  int MaxExit = 0;
+  const BuildAI* myBuildAI = nullptr;
   bool ExitsShown = true;
-  std::vector<int> ExitStates;
 
-  void SetBuild(const BuildAI& build);
-  void SetNumber(int value) { Number = value; }
-  void SetGroup(GroupType value) { Group = value; }
-  void SetExitState(int index, int state);
-  void SetMaxExit(int value) { MaxExit = value; }
-  void ShowExit(bool value) { ExitsShown = value; }
+  // Calls of the tower.
+  void InitData(const BuildAI& tower);
+  void SetData(const BuildAI& tower);
+  void SyncNumber();
+  void SyncExitNumber();
+  void SyncExitState(int index);
+  void SetShowDot(bool show);
+
+  // What the view reads; all 0 before InitData.
+  int Number() const;
+  int MaxNumber() const;
+  TowerGainType GainType() const;
+  int MaxExit() const;
+  int ExitState(int index) const;
+  GroupType Group() const;
+
+  IBuildMegView* View() const { return view.get(); }
+
+private:
+  // Shared so the prefab's copy stays cheap; a pooled widget makes its own on first InitData.
+  std::shared_ptr<IBuildMegView> view;
 };
 
 }  // namespace siege

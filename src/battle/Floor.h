@@ -1,6 +1,6 @@
-// Floor: a tower piece or ground tile model. ColorChangePart stands for the
-// renderers that take the side's or ground style's colour; the map service
-// writes their "_Color" and "_DarkColor" values.
+// Floor: a tower piece, ground tile or map model. Each colour part paints one
+// of the model's renderers with "_Color" and "_DarkColor"; the last part also
+// paints any further renderers (a top piece's banner). The map service sets them.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,9 +22,14 @@ public:
   int ColorParts = 1;
   std::vector<FloorColorPart> ColorChangePart;
 
-  void Awake() override {
-    if (ColorChangePart.empty()) ColorChangePart.resize(ColorParts > 0 ? ColorParts : 0);
-  }
+  void Awake() override;
+  // Sets part `index` (ignored past the last part) and repaints its renderers.
+  void SetPartColor(size_t index, const glm::vec4& color, const glm::vec4& darkColor);
+  void SetPartColor(size_t index, const glm::vec4& color);
+
+private:
+  // Looked up on each paint: copies made from a pooled model must never reach the model's renderers.
+  void Paint(size_t index);
 };
 
 }  // namespace siege

@@ -483,8 +483,6 @@ void GameConfigAssets::Register() {
   });
   engine::ComponentFactory::Register("BuildAI",
                                      [](const json&, const std::string&) { return std::make_unique<BuildAI>(); });
-  engine::ComponentFactory::Register("LineStrip",
-                                     [](const json&, const std::string&) { return std::make_unique<LineStrip>(); });
   auto vec3 = [](const json& fields, const char* key, glm::vec3 fallback, const std::string& where) {
     if (!fields.contains(key)) return fallback;
     const json& v = fields.at(key);

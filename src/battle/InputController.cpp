@@ -4,6 +4,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -17,6 +20,19 @@
 namespace siege {
 namespace {
 constexpr const char* HouseTag = "House";
+constexpr const char* RingMesh = "Ring";
+
+// The flat ring that marks where a drag starts and where it points, in the drag line's colour.
+void AddRingMarker(engine::Object& ring) {
+  auto* renderer = ring.AddComponent<engine::MeshRenderer>();
+  renderer->mesh = engine::MeshLibrary::Instance().Get(RingMesh);
+  renderer->SetSharedMaterial(std::make_shared<engine::Material>("Unlit", RingMesh));
+  renderer->sortingLayerName = "Line";
+  engine::MaterialPropertyBlock block;
+  block.SetColor("_Color", IndicatorServices::PlayerUseingColor);
+  block.SetColor("_DarkColor", IndicatorServices::PlayerUseingColor * 0.6f);
+  renderer->SetPropertyBlock(block);
+}
 }  // namespace
 
 InputController& InputController::Ensure(engine::Object& root) {
@@ -36,7 +52,7 @@ void InputController::Awake() {
   for (engine::ObjectRef* marker : {&TouchEffectHead, &TouchEffectTail}) {
     engine::Object* ring = engine::World::Create("Indicator");
     ring->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
-    ring->GetTransform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
+    AddRingMarker(*ring);
     *marker = engine::ObjectRef(ring);
   }
   if (!(*ResourcesService::Instance).IsABLoaded(ToString(AssetsBundles::Lines)))
@@ -47,12 +63,12 @@ void InputController::Awake() {
   _inputLineObj = engine::ObjectRef(line);
   if (line->GetTransform().ChildCount() > 0) {
     engine::Object& child = line->GetTransform().GetChild(0)->GetObject();
-    _inputLine = child.GetComponent<LineStrip>();
+    _inputLine = child.GetComponent<engine::LineRenderer>();
     if (auto* box = child.GetComponent<engine::Collider>()) box->SetEnabled(false);
   }
-  if (!_inputLine) _inputLine = line->AddComponent<LineStrip>();
-  _inputLine->Color = IndicatorServices::PlayerUseingColor;
-  _inputLine->Points.clear();
+  if (!_inputLine) _inputLine = line->AddComponent<engine::LineRenderer>();
+  SetLineColor(*_inputLine, IndicatorServices::PlayerUseingColor);
+  ClearLineStrip(*_inputLine);
   HideTouchEffect();
 }
 
@@ -106,7 +122,7 @@ void InputController::HideTouchEffect() {
   for (engine::ObjectRef* marker : {&TouchEffectHead, &TouchEffectTail}) {
     if (engine::Object* ring = marker->Get()) ring->GetTransform().SetPosition(_defaultPos);
   }
-  if (_inputLine) _inputLine->Points.clear();
+  if (_inputLine) ClearLineStrip(*_inputLine);
   _linkStart = false;
   if (_actionTypeType != MoveActionType::Null) SetMoveAction(MoveActionType::Null);
 }
@@ -133,7 +149,7 @@ void InputController::TriggerMove(const glm::vec3& point) {
 void InputController::TouchHouseMove(const glm::vec3& point) {
   glm::vec3 tail(point.x, _effectY, point.z);
   if (engine::Object* ring = TouchEffectTail.Get()) ring->GetTransform().SetPosition(tail);
-  if (tail != _headPos && _inputLine) _inputLine->Points = {_headPos, tail};
+  if (tail != _headPos && _inputLine) SetLineStrip(*_inputLine, _headPos, tail);
 }
 
 void InputController::TouchScreenMove(const glm::vec3& point) {
@@ -145,8 +161,8 @@ void InputController::TouchScreenMove(const glm::vec3& point) {
 void InputController::ChangeColor(ColorState state) {
   if (state == _curState) return;
   if (_inputLine) {
-    _inputLine->Color =
-        state == ColorState::Bule ? IndicatorServices::PlayerUseingColor : IndicatorServices::WarningColor;
+    SetLineColor(*_inputLine,
+                 state == ColorState::Bule ? IndicatorServices::PlayerUseingColor : IndicatorServices::WarningColor);
   }
   _curState = state;
 }

@@ -12,10 +12,13 @@
 
 #include <functional>
 
+namespace engine {
+class LineRenderer;
+}
+
 namespace siege {
 
 class BuildAI;
-class LineStrip;
 
 // The two drag-line colours.
 struct IndicatorServices {
@@ -34,7 +37,7 @@ public:
   engine::ObjectRef TouchEffectHead;
   engine::ObjectRef TouchEffectTail;
   engine::ObjectRef _inputLineObj;
-  LineStrip* _inputLine = nullptr;
+  engine::LineRenderer* _inputLine = nullptr;
   glm::vec3 _defaultPos{2000.0f, 0.1f, 0.0f};
   MoveActionType _actionTypeType = MoveActionType::Null;
   ColorState _curState = ColorState::Bule;

@@ -1,6 +1,7 @@
 #include "src/battle/LineServices.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
@@ -11,6 +12,18 @@
 
 namespace siege {
 
+void SetLineStrip(engine::LineRenderer& line, const glm::vec3& from, const glm::vec3& to) {
+  line.SetPositions({from, to});
+  line.material()->SetTextureScale("_MainTex", glm::vec2(glm::distance(from, to), 1.0f));
+}
+
+void SetLineColor(engine::LineRenderer& line, const glm::vec4& color) {
+  line.startColor = color;
+  line.endColor = color;
+}
+
+void ClearLineStrip(engine::LineRenderer& line) { line.SetPositionCount(0); }
+
 void ConnectLineData::SetData(BuildAI* tower, const glm::vec3& end, int id, bool withCollider, int sortingOrder) {
   SourceAi = tower;
   EndPos = end;
@@ -19,7 +32,7 @@ void ConnectLineData::SetData(BuildAI* tower, const glm::vec3& end, int id, bool
   glm::vec3 stop(end.x, LineServices::LineHeight, end.z);
   engine::Object* root = GObj.Get();
   root->GetTransform().SetPosition(start);
-  LineRenderer->Points = {start, stop};
+  SetLineStrip(*LineRenderer, start, stop);
   float length = glm::distance(from, stop);
   if (withCollider && BoxCollider) {
     glm::vec3 span = stop - start;
@@ -27,14 +40,13 @@ void ConnectLineData::SetData(BuildAI* tower, const glm::vec3& end, int id, bool
     BoxCollider->center = glm::vec3(0.0f, 0.5f * length, 0.0f);
     BoxCollider->size = glm::vec3(LineServices::ColliderWidth, length, LineServices::ColliderDepth);
   }
-  LineRenderer->Color = BattleServices::Instance().GetGroupColor(tower->MyGroupType(), 0);
-  LineRenderer->SortingOrder = sortingOrder;
-  LineRenderer->TextureScale = glm::vec2(length, 1.0f);
+  SetLineColor(*LineRenderer, BattleServices::Instance().GetGroupColor(tower->MyGroupType(), 0));
+  LineRenderer->sortingOrder = sortingOrder;
   ConnectId = id;
 }
 
 void ConnectLineData::Slice() {
-  LineRenderer->Points.clear();
+  ClearLineStrip(*LineRenderer);
   if (engine::Object* root = GObj.Get()) root->GetTransform().SetPosition(LineServices::ParkPos);
   if (BoxCollider) BoxCollider->size = glm::vec3(0.0f);
   EndPos = glm::vec3(0.0f);
@@ -54,10 +66,10 @@ std::shared_ptr<ConnectLineData> LineServices::GetLine() {
   line->GObj = engine::ObjectRef(root);
   if (root->GetTransform().ChildCount() > 0) {
     engine::Object& child = root->GetTransform().GetChild(0)->GetObject();
-    line->LineRenderer = child.GetComponent<LineStrip>();
+    line->LineRenderer = child.GetComponent<engine::LineRenderer>();
     line->BoxCollider = child.GetComponent<engine::BoxCollider>();
   }
-  if (!line->LineRenderer) line->LineRenderer = root->AddComponent<LineStrip>();
+  if (!line->LineRenderer) line->LineRenderer = root->AddComponent<engine::LineRenderer>();
   return line;
 }
 
@@ -79,9 +91,8 @@ void LineServices::ConnectLine(BuildAI* source, BuildAI* target, int id) {
     if (playerSource) {
       std::shared_ptr<ConnectLineData> half = SetData(source, target->Pos(), id, true);
       glm::vec3 from = source->Pos();
-      half->LineRenderer->Points = {glm::vec3(from.x, LineHeight, from.z), glm::vec3(middle.x, LineHeight, middle.z)};
-      half->LineRenderer->TextureScale =
-          glm::vec2(glm::distance(from, glm::vec3(middle.x, LineHeight, middle.z)), 1.0f);
+      SetLineStrip(*half->LineRenderer, glm::vec3(from.x, LineHeight, from.z),
+                   glm::vec3(middle.x, LineHeight, middle.z));
     } else {
       SetData(source, middle, id, false);
     }

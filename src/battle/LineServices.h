@@ -17,25 +17,21 @@
 
 namespace engine {
 class BoxCollider;
-}
+class LineRenderer;
+}  // namespace engine
 
 namespace siege {
 
 class BuildAI;
 
-// The drawable strip of a line: its points, colour, sorting order and texture repeat.
-class LineStrip : public engine::ClonableComponent<LineStrip> {
-public:
-  std::vector<glm::vec3> Points;
-  glm::vec4 Color{1.0f};
-  int SortingOrder = 0;
-  glm::vec2 TextureScale{1.0f, 1.0f};
-  float Width = 0.5f;
-};
+// Writes a line's two ends, side colour, sorting order and arrow repeat (once per unit of length).
+void SetLineStrip(engine::LineRenderer& line, const glm::vec3& from, const glm::vec3& to);
+void SetLineColor(engine::LineRenderer& line, const glm::vec4& color);
+void ClearLineStrip(engine::LineRenderer& line);
 
 struct ConnectLineData {
   engine::ObjectRef GObj;
-  LineStrip* LineRenderer = nullptr;
+  engine::LineRenderer* LineRenderer = nullptr;
   engine::BoxCollider* BoxCollider = nullptr;
   int ConnectId = 0;
   BuildAI* SourceAi = nullptr;

@@ -7,6 +7,7 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
 #include "src/shell/Define.h"
 
@@ -27,6 +28,7 @@ void RoleAI::InitData(bool isGpu) {
   ID = BattlePathData::NextId();
   GetTransform().SetParent(&Define::Role()->GetTransform(), false);
   IsUseGpu = isGpu;
+  if (RoleModel::Wanted()) Model = GetObject().AddComponent<RoleModel>();
 }
 
 glm::vec3 RoleAI::Pos() const { return position; }
@@ -118,6 +120,7 @@ RoleSkinPart* RoleAI::Part(SkinType type) {
 
 void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
   for (RoleSkinPart& part : MySkin) part.Clip = name;
+  if (Model) Model->Play(name);
   if (!onComplete) return;
   // Without a Clothes part nothing would ever report the clip's end; finish at once.
   if (!Part(SkinType::Clothes)) {
@@ -181,6 +184,7 @@ void RoleAI::SetModel(const std::map<SkinType, std::string>* skins, GroupType si
 }
 
 void RoleAI::SetModel(SkinType type, const std::string& modelId) {
+  if (Model) Model->ShowPart(type, modelId, ArmsOf(MyRoleType, ArmsType));
   if (RoleSkinPart* part = Part(type)) {
     part->ModelID = modelId;
     part->Clip.clear();
@@ -192,6 +196,7 @@ void RoleAI::SetModel(SkinType type, const std::string& modelId) {
 void RoleAI::SetColor(GroupType side) {
   MainTint = BattleServices::Instance().GetGroupColor(side, 0);
   DarkTint = BattleServices::Instance().GetGroupColor(side, 1);
+  if (Model) Model->Tint(MainTint, DarkTint);
 }
 
 void RoleAI::SetRoleType() { ArmsType = ArmsOf(MyRoleType, ArmsType); }

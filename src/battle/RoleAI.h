@@ -37,6 +37,8 @@ struct RoleClipTimer {
   std::function<void()> OnComplete;
 };
 
+class RoleModel;
+
 class RoleAI : public engine::Component {
 public:
   int ID = 0;
@@ -58,6 +60,8 @@ public:
   double attack = 0.0;
   GPUAnimaArmsType ArmsType = GPUAnimaArmsType::DAOBIN;
   RoleClipTimer ClipTimer;
+  // The drawn parts; null where nothing draws the world.
+  RoleModel* Model = nullptr;
 
   void InitData(bool isGpu);
   void SetData(RoleType kind, const BattlePathMeg& path, double strength);

@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/RoleAI.h"
+#include "src/battle/RoleModel.h"
 #include "src/config/LanguageHelper.h"
 #include "src/shell/Define.h"
 #include "src/shell/GameController.h"
@@ -76,6 +77,7 @@ RoleAI* RoleServices::GetRoleData(uint64_t colliderInstanceId) const {
 
 void RoleServices::Recycle(RoleAI* role) {
   role->MySkin.clear();
+  if (role->Model) role->Model->Clear();
   role->shiftNumber.x = 0;
   role->ClipTimer = RoleClipTimer{};
   role->Move = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
@@ -13,6 +14,21 @@ namespace siege {
 namespace {
 // Without --frames, a screenshot is taken after this many frames and the game ends.
 constexpr int64_t DefaultScreenshotFrame = 120;
+
+// Draws the battle once, when the bot's first level has run for the asked time, and writes it.
+void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options) {
+  BattleAutoplay::OnBattleFrame = [&platform, options, taken = false](double seconds) mutable {
+    if (taken || seconds < options.ScreenshotAt) return;
+    taken = true;
+    engine::RenderSystem& render = engine::RenderSystem::Of(engine::World::Current());
+    render.Render();
+    platform.Present();
+    engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
+                      render.InstanceCount(), render.LastDrawCalls());
+    if (!platform.SaveScreenshot(options.ScreenshotPath))
+      engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+  };
+}
 }  // namespace
 
 GameController* GameLauncher::CreateRoot() {
@@ -23,7 +39,10 @@ GameController* GameLauncher::CreateRoot() {
 }
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
-  if (options.Autoplay) return BattleAutoplay::Run(options);
+  if (options.Autoplay) {
+    if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
+    return BattleAutoplay::Run(options);
+  }
   if (options.Seed) engine::Random::Seed(*options.Seed);
   GameController* controller = CreateRoot();
 

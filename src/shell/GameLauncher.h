@@ -19,6 +19,8 @@ struct LaunchOptions {
   int64_t Frames = 0;  // 0: run until quit
   std::optional<uint64_t> Seed;
   std::string ScreenshotPath;
+  // With --autoplay: take the screenshot this many simulated seconds into the first level (negative: off).
+  double ScreenshotAt = -1.0;
   std::string SettingsPath;
 };
 

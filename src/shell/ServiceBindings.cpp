@@ -1,13 +1,23 @@
 #include "src/shell/ServiceBindings.h"
 
+#include "src/ads/AdHooks.h"
 #include "src/battle/BattleHooks.h"
 #include "src/player/PlayerBindings.h"
+#include "src/shell/AdAudio.h"
+#include "src/shell/AdPlayerData.h"
+#include "src/shell/AdUiServices.h"
 #include "src/shell/AdView.h"
+#include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GuideView.h"
+#include "src/shell/MainMenuPorts.h"
 #include "src/shell/PlayerDataView.h"
 #include "src/shell/SkinView.h"
+#include "src/shell/UiGamePorts.h"
+#include "src/ui/UIBattleController.h"
+#include "src/ui/UIMainController.h"
+#include "src/ui/UIServices.h"
 
 #include <memory>
 
@@ -20,6 +30,13 @@ void ServiceBindings::Install() {
   BattleHooks::SetAds(std::make_shared<AdView>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
+  UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
+  UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
+  UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
+  AdHooks& ads = AdHooks::Instance();
+  ads.SetPlayerData(std::make_shared<AdPlayerData>());
+  ads.SetUi(std::make_shared<AdUiServices>());
+  ads.SetAudio(std::make_shared<AdAudio>());
 }
 
 }  // namespace siege

@@ -1,6 +1,6 @@
-// ServiceBindings: the one place where the battle's hooks are bound to the
-// player services and the player services' host and tuning to the battle.
-// The root object installs them at start-up, before any service is made.
+// ServiceBindings: the one place where the battle's, the advertising code's
+// and the windows' hooks are bound to the real services, and the player
+// services' host and tuning to the battle. The root object installs them first.
 #pragma once
 
 namespace siege {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/ui/UiFontManager.h"
 #include "engine/ui/UiPackage.h"
 #include "engine/ui/UiRoot.h"
@@ -30,7 +31,9 @@ public:
 }  // namespace
 
 UIServices::UIServices()
-    : ports(std::make_shared<IUiGamePorts>()), backMainContext(std::make_unique<WindowBackMainContext>()) {
+    : ports(std::make_shared<IUiGamePorts>()),
+      backMainContext(std::make_unique<WindowBackMainContext>()),
+      adOverlay(std::make_unique<UiAdOverlay>()) {
   UIWindowFactory::RegisterGameWindows();
   ReadScreen();
   engine::UiRoot& root = engine::UiRoot::Instance();
@@ -40,9 +43,13 @@ UIServices::UIServices()
   Define::UIRecycle();
   BackMainServices::Instance().SetContext(backMainContext.get());
   BattleHooks::SetWindow(std::make_shared<UiBattleWindow>());
+  engine::AdNetwork::Instance().Overlay().SetView(adOverlay.get());
 }
 
 UIServices::~UIServices() {
+  if (engine::AdNetwork::Exists() && engine::AdNetwork::Instance().Overlay().View() == adOverlay.get()) {
+    engine::AdNetwork::Instance().Overlay().SetView(nullptr);
+  }
   if (BackMainServices::Exists() && &BackMainServices::Instance().Context() == backMainContext.get()) {
     BackMainServices::Instance().SetContext(nullptr);
   }

@@ -11,6 +11,7 @@
 #include "src/shell/IBackMainContext.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/IUiGamePorts.h"
+#include "src/ui/UiAdOverlay.h"
 #include "src/ui/UiEnums.h"
 
 #include <map>
@@ -79,6 +80,8 @@ public:
   size_t CreatedCount() const { return allUi.size(); }
   size_t OpenCount() const { return openedUi.size(); }
   engine::UiObjectPool& Pool() { return pool; }
+  // The full-screen advertisement of the simulated network, drawn above every window.
+  UiAdOverlay& AdOverlay() { return *adOverlay; }
 
   // Outside services; the defaults do nothing.
   void SetPorts(std::shared_ptr<IUiGamePorts> value);
@@ -109,6 +112,7 @@ private:
   engine::UiObjectPool pool;
   std::shared_ptr<IUiGamePorts> ports;
   std::unique_ptr<IBackMainContext> backMainContext;
+  std::unique_ptr<UiAdOverlay> adOverlay;
 };
 
 }  // namespace siege

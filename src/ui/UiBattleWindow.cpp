@@ -1,9 +1,11 @@
 #include "src/ui/UiBattleWindow.h"
 
+#include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UiBuildMegView.h"
 
 namespace siege {
 
@@ -44,6 +46,14 @@ void UiBattleWindow::ShowToast(int languageId) {
 void UiBattleWindow::SetPauseButtonVisible(bool visible) {
   UIBattleController* hud = nullptr;
   if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud)) hud->ShowBtn_Pause(visible);
+}
+
+std::shared_ptr<IBuildMegView> UiBattleWindow::CreateBuildMegView(const Com_BuildMeg& widget) {
+  UIServices::Instance().AddPackage(UiPackageEnum::Battle);
+  auto view = std::dynamic_pointer_cast<Com_BuildMegView>(
+      engine::UiPackage::CreateObjectFromURL(UIServices::BattleBuildMegExtension));
+  if (!view) return nullptr;
+  return std::make_shared<UiBuildMegView>(widget, std::move(view));
 }
 
 }  // namespace siege

@@ -20,6 +20,7 @@ public:
   void OpenGoldReward(int type, bool victory) override;
   void ShowToast(int languageId) override;
   void SetPauseButtonVisible(bool visible) override;
+  std::shared_ptr<IBuildMegView> CreateBuildMegView(const Com_BuildMeg& widget) override;
 };
 
 }  // namespace siege

@@ -26,6 +26,12 @@ protected:
     RunFrames(1, FrameSeconds);
     ASSERT_TRUE(controller->IsInit);
     ASSERT_FALSE(controller->StartupError().has_value()) << *controller->StartupError();
+    // The start-up binds the real services; these tests watch the advertising code's calls.
+    AdHooks& hooks = AdHooks::Instance();
+    hooks.SetPlayerData(playerData);
+    hooks.SetUi(ui);
+    hooks.SetAudio(audio);
+    hooks.SetTracking(tracking);
   }
   GameController* controller = nullptr;
 };

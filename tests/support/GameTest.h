@@ -10,8 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/shell/AssetTypes.h"
+#include "src/ui/UIBattleController.h"
+#include "src/ui/UIMainController.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -29,8 +33,9 @@ protected:
     // Each test may run in its own process: the asset types must not depend on an earlier test.
     RegisterAssetTypes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps test runs of several builds on one machine apart.
     dataDir = (std::filesystem::temp_directory_path() / "siegeline-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name()))
+               (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid())))
                   .string();
     for (char& c : dataDir) {
       if (c == '\\' || c == '*') c = '_';
@@ -42,6 +47,9 @@ protected:
   }
 
   void TearDown() override {
+    // The windows' ports are not services: a started game leaves the real ones behind.
+    UIMainController::SetPorts(nullptr);
+    UIBattleController::SetPorts(nullptr);
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
     engine::Time::Reset();

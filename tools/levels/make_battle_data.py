@@ -14,6 +14,8 @@ TILES = ["None", "Fill", "LeftUpOuter", "RightUpOuter", "LeftDownOuter", "RightD
          "RightU", "UpU", "DownU"]
 BLOCKING = {"None", "NoneLeftUp", "NoneRightUp", "NoneLeftDown", "NoneRightDown", "Alone", "Up", "Down", "Left", "Right"}
 KINDS = ["Infantry", "Cavalry", "Pikeman"]
+# Where each kind's top piece carries its banner pole; the same points as the tower meshes' banner anchors.
+BANNER_ANCHORS = {"Infantry": [0, 0.76, 0], "Cavalry": [0, 0.93, 0], "Pikeman": [0, 0.83, 0]}
 
 
 def write(bundle, name, value):
@@ -42,8 +44,8 @@ def tuning():
         },
         "PlaneColors": {"Ye": {"StartColor": "#EAD9A8", "EndColor": "#D9C38C"}},
         "OneLevelNum": 10,
-        "TowerBottomHight": 0.6,
-        "TowerFloorHight": 0.4,
+        "TowerBottomHight": 0.5,
+        "TowerFloorHight": 0.3,
         "RoleMoveSpeed": {"Infantry": 2.2, "Cavalry": 3.0, "Pikeman": 2.0},
         "RoleToRoleAmend": {
             "Infantry": {"Pikeman": 1.2, "Cavalry": 0.9},
@@ -181,31 +183,48 @@ def levels():
     write("config", "LevelConfigCategory.json", {"LevelConfigs": designs})
 
 
+def mesh(name, **fields):
+    return {"type": "MeshRenderer", "mesh": name, **fields}
+
+
+def tower_piece(kind, piece):
+    obj = {"components": [{"type": "Floor", "ColorParts": 1}, mesh(f"{kind}_{piece}")]}
+    if piece == "Top":
+        # The banner starts as the neutral flag; its selector swaps the shape when the side colour changes.
+        obj["children"] = [{"name": "Banner", "position": BANNER_ANCHORS[kind],
+                            "components": [mesh("Banner_0"), {"type": "BannerSelector"}]}]
+    return obj
+
+
 def models():
     build = [prefab("Tower", {"name": "Tower", "layer": 9, "tag": "House", "components": [
         {"type": "BoxCollider", "size": [2, 1, 2], "center": [0, 0.5, 0]}, {"type": "BuildAI"}]})]
     for kind in KINDS:
         for piece in ["Bottom", "Floor", "Top"]:
-            build.append(prefab(f"{kind}_{piece}", {"components": [{"type": "Floor", "ColorParts": 1}]}))
+            build.append(prefab(f"{kind}_{piece}", tower_piece(kind, piece)))
     build.append(prefab("BuildMeg", {"name": "BuildMeg", "children": [
         {"name": "UIPanel", "components": [{"type": "Com_BuildMeg"}]}]}))
     write("build", "build.json", {"assets": build})
     write("barrier", "barrier.json", {"assets": [
-        prefab("Box", {"layer": 12, "components": [{"type": "BoxCollider", "size": [1, 1.5, 1], "center": [0, 0.75, 0]}]}),
+        prefab("Box", {"layer": 12, "components": [
+            mesh("Box"), {"type": "BoxCollider", "size": [1, 1.5, 1], "center": [0, 0.75, 0]}]}),
         prefab("Circle", {"layer": 12, "components": [
-            {"type": "CapsuleCollider", "radius": 0.5, "height": 1.5, "center": [0, 0.75, 0]}]}),
+            mesh("Circle"), {"type": "CapsuleCollider", "radius": 0.5, "height": 1.5, "center": [0, 0.75, 0]}]}),
     ]})
     write("lines", "lines.json", {"assets": [prefab("Bule", {"name": "Bule", "children": [
         {"name": "Line", "layer": 11, "euler": [90, 0, 0], "components": [
-            {"type": "LineStrip"}, {"type": "BoxCollider", "size": [0, 0, 0]}]}]})]})
+            {"type": "LineRenderer", "startWidth": 0.45, "endWidth": 0.45, "sortingLayer": "Line"},
+            {"type": "BoxCollider", "size": [0, 0, 0]}]}]})]})
     tiles = []
     for name in TILES:
         layer = 13 if name in BLOCKING else 10
         tiles.append(prefab(name, {"layer": layer, "components": [
-            {"type": "Floor", "ColorParts": 1}, {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0]}]}))
+            {"type": "Floor", "ColorParts": 1}, mesh(name),
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0]}]}))
     write("plane", "plane.json", {"assets": tiles})
     maps = ["Map_GreenFields", "Map_AutumnValley", "Map_SnowyPass", "Map_DesertOasis"]
-    write("map", "map.json", {"assets": [prefab(m, {"components": [{"type": "Floor", "ColorParts": 2}]}) for m in maps]})
+    write("map", "map.json", {"assets": [prefab(m, {"components": [{"type": "Floor", "ColorParts": 2}, mesh(m)]})
+                                       for m in maps]})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,40 @@
+// RoleModel: the drawn body of a soldier in the window build: one child per
+// skin part (clothes, weapon, shield, lance, horse) with the part's mesh and a
+// GPUAnimation playing the soldier's clip in the side's colours. RoleAI makes
+// it only when a window draws the world; headless soldiers stay data.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "src/battle/BattleTypes.h"
+#include "src/battle/GPUAnimationTypes.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+namespace siege {
+
+class GPUAnimation;
+
+class RoleModel : public engine::Component {
+public:
+  // True when soldiers of this world should carry models.
+  static bool Wanted();
+
+  void ShowPart(SkinType type, const std::string& modelId, GPUAnimaArmsType arms);
+  void Tint(const glm::vec4& main, const glm::vec4& dark);
+  void Play(const std::string& clip);
+  // Hides every part (a pooled soldier).
+  void Clear();
+
+  size_t ShownParts() const;
+
+private:
+  GPUAnimation* Part(SkinType type);
+  std::map<SkinType, GPUAnimation*> parts;
+  glm::vec4 mainTint{1.0f};
+  glm::vec4 darkTint{1.0f};
+};
+
+}  // namespace siege

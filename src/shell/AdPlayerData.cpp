@@ -1,0 +1,20 @@
+#include "src/shell/AdPlayerData.h"
+
+#include "src/player/PlayerDataServices.h"
+#include "src/player/SaveData.h"
+
+namespace siege {
+
+std::string AdPlayerData::GetSecretString(const std::string& key, const std::string& defaultData) {
+  return SaveData::GetSecretString(key, defaultData);
+}
+
+void AdPlayerData::SetSecretString(const std::string& key, const std::string& data) {
+  SaveData::SetSecretString(key, data);
+}
+
+bool AdPlayerData::CheckNewPlayer() { return PlayerDataServices::Instance().CheckNewPlayer(); }
+
+void AdPlayerData::ADTaskComplete(bool complete) { PlayerDataServices::Instance().ADTaskComplete(complete); }
+
+}  // namespace siege

@@ -1,0 +1,17 @@
+// UiGamePorts: the window manager's view of the game: button sounds through
+// the audio service, the new-player mark from the player data and whether a
+// guide runs. Event tracking keeps the port's silent default until analytics exists.
+#pragma once
+
+#include "src/ui/IUiGamePorts.h"
+
+namespace siege {
+
+class UiGamePorts : public IUiGamePorts {
+public:
+  void PlaySound(int soundId) override;
+  bool CheckNewPlayer() const override;
+  bool IsGuideRunning() const override;
+};
+
+}  // namespace siege

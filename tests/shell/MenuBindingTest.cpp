@@ -1,0 +1,111 @@
+#include "support/GameTest.h"
+
+#include "engine/services/AdNetwork.h"
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiRoot.h"
+#include "src/ads/SDKConfig.h"
+#include "src/ads/SDKHelper.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/LevelServices.h"
+#include "src/config/LevelInfoConfig.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/shell/CustomEventType.h"
+#include "src/shell/EventServices.h"
+#include "src/ui/UIServices.h"
+
+#include <string>
+
+namespace siege::test {
+namespace {
+
+// The real game started headless as the executable starts it, its menu driven by clicks.
+class MenuBindingTest : public GameTest {
+protected:
+  // The shipped build settings with the simulated network made instant (and failing as asked).
+  void Boot(engine::AdNetworkFailureMode failure = engine::AdNetworkFailureMode::None) {
+    SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+    settings.AdSimulation.Instant = true;
+    settings.AdSimulation.FailureMode = failure;
+    SDKConfig::Create(settings);
+    BattleAutoplay::StartGame();
+    ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
+  }
+
+  static std::string GoldText() { return engine::UiAutomation::ReadText("Panel_Main/Btn_Gold"); }
+
+  engine::UiAutomation driver;
+};
+
+TEST_F(MenuBindingTest, StartButtonOpensTheBattleOnTheSavedLevel) {
+  Boot();
+  const int level = PlayerDataServices::Instance().NowLevelId.Value();
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f)) << "the camera reaches the battle and opens its window";
+  EXPECT_TRUE(driver.WaitUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 5.0f));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
+  const auto& info = LevelServices::Instance().CurInfoConfig;
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Id, level);
+  EXPECT_NE(engine::UiAutomation::ReadText("Panel_Battle/Text_LevelIndex").find(std::to_string(info->LevelIndex)),
+            std::string::npos);
+  EXPECT_FALSE(BattleServices::Instance().IsADStart()) << "a plain start has no advertisement boost";
+}
+
+struct AdStartCase {
+  const char* name;
+  engine::AdNetworkFailureMode failure;
+  bool watched;
+};
+
+class MenuAdStartTest : public MenuBindingTest, public ::testing::WithParamInterface<AdStartCase> {};
+
+TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeavesTheMenuTouchable) {
+  const AdStartCase& c = GetParam();
+  Boot(c.failure);
+  const int rate = PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate;
+  // A show error only comes out on the show: until then the advertisement looks ready.
+  ASSERT_TRUE(driver.WaitUntil([] { return SDKHelper::Instance().IsHaveAd("StartGame"); }, 10.0f));
+  // The badge is polled once a second.
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::Find("Panel_Main/Btn_AdStart")->Touchable(); }));
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_AdStart"));
+  engine::AdNetwork::Instance().Overlay().FinishCountdown();
+  driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
+  driver.RunFrames(90);
+
+  EXPECT_EQ(BattleServices::Instance().IsADStart(), c.watched);
+  EXPECT_EQ(PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate, rate + (c.watched ? 1 : 0))
+      << "one watched advertisement is one task step";
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask));
+  EXPECT_FALSE(engine::AdNetwork::Instance().Overlay().Visible());
+  EXPECT_EQ(UIServices::Instance().AdOverlay().Panel(), nullptr) << "the drawn advertisement goes with the overlay";
+  if (c.watched) {
+    EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
+  } else {
+    EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main)) << "a failed advertisement starts nothing";
+    EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
+    EXPECT_TRUE(driver.Click("Panel_Main/Btn_Start")) << "the menu still takes a press";
+    EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, MenuAdStartTest,
+                         ::testing::Values(AdStartCase{"Watched", engine::AdNetworkFailureMode::None, true},
+                                           AdStartCase{"ShowError", engine::AdNetworkFailureMode::ShowError, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuBindingTest, GoldTextFollowsThePlayersGold) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  // Below a thousand the short form is the plain number.
+  ASSERT_LT(data.Gold.Value() + 120, 1000);
+  EXPECT_EQ(GoldText(), std::to_string(data.Gold.Value()));
+  data.AddGold(120);
+  EventServices::Broadcast(CustomEventType::RefreshGold);
+  driver.RunFrames(90);
+  EXPECT_EQ(GoldText(), std::to_string(data.Gold.Value()));
+}
+
+}  // namespace
+}  // namespace siege::test
