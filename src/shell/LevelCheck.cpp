@@ -8,6 +8,7 @@
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
@@ -182,7 +183,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     plan.Coins.push_back(row->Coins);
   }
   for (const auto& row : config.GetAll<PlayerRolePropertyConfig>()) plan.Prices.push_back(row->UpgradeCoins);
-  plan.MaxLevel = static_cast<int>(plan.Prices.size());
+  plan.MaxLevel = static_cast<int>(plan.Prices.size()) - PlayerAIServices::ExtraPropertyRows;
   std::vector<std::array<int, 3>> upgrades = UpgradePlan(plan);
 
   std::vector<LevelCheckRow> rows;
