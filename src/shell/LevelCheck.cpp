@@ -87,7 +87,8 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       " levels too; the weak bot's win rate falls over the campaign; no strong battle lasts over " +
       fmt::format("{:.0f}", LevelCheck::LongestBattle) +
       " simulated seconds.\n"
-      "Level sources live in `data/levels/`; `siegeline --build-levels` compiles them.\n\n" +
+      "Level sources live in `data/levels/` (format: `docs/levels/format.md`); `siegeline --build-levels` "
+      "compiles them.\n\n" +
       LevelCheck::Table(rows) + "\n";
   text += broken.empty() ? "All rules hold.\n" : "Broken rules:\n\n";
   for (const std::string& line : broken) text += "- " + line + "\n";
