@@ -9,8 +9,10 @@
 #include "engine/platform/Signals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "src/battle/LevelCampaign.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameLauncher.h"
+#include "src/shell/LevelCheck.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
   std::string logLevel = "info";
   uint64_t seed = 0;
   bool checkData = false;
+  bool buildLevels = false;
+  bool checkLevels = false;
+  siege::LevelCheckOptions levelCheck;
 
   app.add_option("--data-dir", dataDir, "Where saves, preferences and logs go")->capture_default_str();
   app.add_option("--assets", assetsDir, "The game's data folder")->capture_default_str();
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
   app.add_option("--settings", options.SettingsPath, "Build settings file to use instead of the shipped one");
   app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
   app.add_flag("--check-data", checkData, "Validate every data file and exit");
+  app.add_flag("--build-levels", buildLevels, "Compile data/levels/ into the level designs and the level table");
+  app.add_flag("--check-levels", checkLevels, "Play every level with a strong and a weak bot and check the curve");
+  app.add_option("--seeds", levelCheck.Seeds, "Seeds per level and bot for --check-levels")->capture_default_str();
+  app.add_option("--report", levelCheck.ReportPath, "Markdown file that receives the --check-levels table");
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -69,11 +78,18 @@ int main(int argc, char** argv) {
     return problems == 0 ? 0 : 1;
   }
 
+  if (buildLevels) return siege::LevelCampaign::Build(assetsDir, std::cout);
+
   engine::AppPaths::SetPersistentDataDir(dataDir);
   engine::Log::OpenFile((std::filesystem::path(dataDir) / "logs").string());
   engine::Signals::Install();
 
   std::unique_ptr<engine::Platform> platform;
+  if (checkLevels) {
+    options.Headless = true;
+    levelCheck.From = options.LevelFrom;
+    levelCheck.To = options.LevelTo;
+  }
   if (!options.Headless) {
     if (engine::SdlPlatform::DisplayAvailable()) {
       auto window = std::make_unique<engine::SdlPlatform>();
@@ -91,7 +107,7 @@ int main(int argc, char** argv) {
     engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
     platform = std::make_unique<engine::HeadlessPlatform>();
   }
-  int code = siege::GameLauncher::Run(*platform, options);
+  int code = checkLevels ? siege::LevelCheck::Run(levelCheck, std::cout) : siege::GameLauncher::Run(*platform, options);
   // The scene goes while the window's GL context still exists.
   engine::World::Reset();
   platform.reset();

@@ -15,10 +15,12 @@ clang-format --dry-run --Werror "${files[@]}"
 if [ -f build/release/compile_commands.json ]; then
   sources=()
   for f in "${files[@]}"; do
-    case "$f" in *.cpp) sources+=("$f") ;; esac
+    # Only files of the release build have compile commands; fuzz targets need clang's fuzzer build.
+    case "$f" in fuzz/*) ;; *.cpp) sources+=("$f") ;; esac
   done
   if [ ${#sources[@]} -gt 0 ]; then
-    clang-tidy -p build/release --quiet --extra-arg=-Wno-unknown-warning-option "${sources[@]}" 2>/dev/null
+    printf '%s\n' "${sources[@]}" |
+      xargs -P "$(nproc)" -n 4 clang-tidy -p build/release --quiet --extra-arg=-w 2>/dev/null
   fi
 fi
 echo "lint: ${#files[@]} files clean"

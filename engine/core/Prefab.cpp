@@ -22,6 +22,18 @@ glm::vec3 ReadVec3(const nlohmann::json& node, const char* key, glm::vec3 fallba
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
+// The node's name for the paths in messages; a missing or wrong name is reported elsewhere.
+std::string NodeName(const nlohmann::json& node, const std::string& fallback) {
+  if (node.is_object() && node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+  return fallback;
+}
+
+// Build reads these members with a default; one of the wrong kind must fail here, as bad data.
+void RequireKind(const nlohmann::json& node, const char* key, bool (nlohmann::json::*is)() const noexcept,
+                 const std::string& where, const std::string& path, const char* expected) {
+  if (node.contains(key) && !(node[key].*is)()) throw DataError(where, 0, path + "." + key, expected);
+}
+
 Object* PrefabContainer() {
   static ObjectRef container;
   if (Object* existing = container.Get()) return existing;
@@ -55,6 +67,10 @@ void PrefabAsset::Validate() const {
   std::function<void(const nlohmann::json&, const std::string&)> check = [&](const nlohmann::json& node,
                                                                              const std::string& path) {
     if (!node.is_object()) throw DataError(where, 0, path, "an object description");
+    RequireKind(node, "name", &nlohmann::json::is_string, where, path, "a text");
+    RequireKind(node, "layer", &nlohmann::json::is_number_integer, where, path, "a whole number");
+    RequireKind(node, "tag", &nlohmann::json::is_string, where, path, "a text");
+    RequireKind(node, "active", &nlohmann::json::is_boolean, where, path, "true or false");
     ReadVec3(node, "position", glm::vec3(0), where);
     ReadVec3(node, "euler", glm::vec3(0), where);
     ReadVec3(node, "scale", glm::vec3(1), where);
@@ -63,20 +79,26 @@ void PrefabAsset::Validate() const {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           throw DataError(where, 0, path + ".components", "entries with a string \"type\"");
         }
+        RequireKind(c, "enabled", &nlohmann::json::is_boolean, where, path + ".components", "true or false");
         const ComponentMaker* maker = ComponentFactory::Find(c["type"].get<std::string>());
         if (!maker) {
           throw DataError(where, 0, path + ".components",
                           "a known component type, got \"" + c["type"].get<std::string>() + "\"");
         }
-        // Making the component checks its fields; the copy is thrown away.
-        (*maker)(c, where);
+        // Making the component checks its fields; the copy is thrown away. The makers read their
+        // fields with defaults, so a field of the wrong kind surfaces as a JSON type error.
+        try {
+          (*maker)(c, where);
+        } catch (const nlohmann::json::exception& error) {
+          throw DataError(where, 0, path + ".components", std::string("fields of the right kind: ") + error.what());
+        }
       }
     }
     if (node.contains("children")) {
-      for (const auto& child : node["children"]) check(child, path + "/" + child.value("name", "?"));
+      for (const auto& child : node["children"]) check(child, path + "/" + NodeName(child, "?"));
     }
   };
-  check(description, description.value("name", name));
+  check(description, NodeName(description, name));
 }
 
 Object* PrefabAsset::Build(const nlohmann::json& node, Transform* parent, const std::string& path) const {
@@ -102,7 +124,7 @@ Object* PrefabAsset::Build(const nlohmann::json& node, Transform* parent, const 
     }
   }
   if (node.contains("children")) {
-    for (const auto& child : node["children"]) Build(child, &t, path + "/" + child.value("name", "?"));
+    for (const auto& child : node["children"]) Build(child, &t, path + "/" + NodeName(child, "?"));
   }
   object->SetActive(node.value("active", true));
   return object;
@@ -124,7 +146,7 @@ void PrefabAsset::RegisterAssetType() {
     } else {
       throw DataError(entry.ManifestPath, entry.Index, entry.Key, "a prefab with \"object\" or \"file\"");
     }
-    if (!description.contains("name")) description["name"] = entry.Key;
+    if (description.is_object() && !description.contains("name")) description["name"] = entry.Key;
     auto prefab = std::make_shared<PrefabAsset>(description, entry.ManifestPath + ":" + entry.Key);
     prefab->name = entry.Key;
     prefab->Validate();

@@ -1,8 +1,12 @@
-// TimeHelper: time texts and day arithmetic for windows and daily rules. Days
-// are yyyymmdd integers. The network-corrected clock joins this class later
-// as further static members.
+// TimeHelper: time texts, day arithmetic and the game's network-corrected
+// clock. GetWebTime (started by the game root) asks a web time source for the
+// time; every clock query is then shifted by its difference to the device clock.
 #pragma once
 
+#include "engine/core/Delegate.h"
+
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace siege {
@@ -16,6 +20,35 @@ public:
   // later); a `start` of 0 counts as `now`. A number that is not a calendar
   // date throws std::invalid_argument.
   static int DaysOfInterval(int now, int start);
+
+  // Starts a fetch of the web time unless one is known or in flight. Failures retry after 2 s,
+  // alternating between the two sources, until one answers.
+  static void GetWebTime();
+  // Device UTC seconds since 1970 plus the web offset.
+  static int ClientNowSeconds();
+  static int64_t ClientNowMillisecond();
+  // Device UTC time since 1970 in 100-nanosecond ticks, without the offset.
+  static int64_t ClientNowmMicroseconds();
+  // The web time as it was when it arrived (shifted by the time zone), else the device's UTC now.
+  static std::chrono::sys_seconds NetTime();
+  // NetTime's date as yyyymmdd.
+  static int ClintNow();
+  // Seconds from 1970 to the start of NetTime's date, minus the time-zone shift.
+  static int TodayTime();
+  static int TomorrowTime();
+  static bool isGetWebTime();
+  static int64_t WebTimeOffset();
+  // Seconds from the web time's arrival to the next day start.
+  static int TomorrowSeconds();
+  // Runs once when a web time arrives.
+  static engine::Event<>& FirstGetWebTime();
+  // The source the next fetch asks (they swap after a failure).
+  static std::string NextWebTimeUrl();
+
+  static constexpr int OneDayMax = 86400;
+  static constexpr int UseTimeZone = -28800;
+  static constexpr float RetrySeconds = 2.0f;
+  static constexpr int RequestTimeoutSeconds = 10;
 };
 
 }  // namespace siege

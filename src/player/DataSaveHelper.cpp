@@ -57,11 +57,15 @@ std::optional<SaveJson> Decode(const std::string& text, std::string& problem) {
   return std::nullopt;
 }
 
-// Reads and decodes one file; a file that exists but fails is kept aside.
-std::optional<SaveJson> TryFile(const std::string& path, const char* what) {
+// Reads and decodes one file; a file that exists but fails is kept aside. Only a new player's
+// first file is empty, and that one never has a backup beside it, so `emptyIsDamage` says when an
+// empty file must be a damaged one.
+std::optional<SaveJson> TryFile(const std::string& path, const char* what, bool emptyIsDamage) {
   std::optional<std::string> text = engine::FileSystem::ReadFile(path);
   std::string problem = "the file cannot be read";
-  if (text) {
+  if (text && emptyIsDamage && TrimEnd(*text).empty()) {
+    problem = "the file is empty although a backup exists";
+  } else if (text) {
     if (std::optional<SaveJson> value = Decode(*text, problem)) return value;
   }
   std::optional<std::string> aside = engine::FileSystem::KeepAside(path, DataSaveHelper::DamagedTag);
@@ -117,10 +121,10 @@ void DataSaveHelper::LoadData() {
   bool hadFile = engine::FileSystem::Exists(path);
   bool hadBackup = engine::FileSystem::Exists(backup);
   std::optional<SaveJson> value;
-  if (hadFile) value = TryFile(path, "save file");
+  if (hadFile) value = TryFile(path, "save file", hadBackup);
   if (value) {
     state.source = LoadSource::SaveFile;
-  } else if (hadBackup && (value = TryFile(backup, "save backup"))) {
+  } else if (hadBackup && (value = TryFile(backup, "save backup", false))) {
     state.source = LoadSource::Backup;
     engine::Log::Warning("The save was restored from its backup {0}", backup);
     // The restored state becomes the save file again, so the next save keeps it as the backup.
@@ -188,8 +192,8 @@ void DataSaveHelper::SetInt(const std::string& key, int value) { MutableObject()
 int DataSaveHelper::GetInt(const std::string& key, int defaultValue) {
   auto it = Object().find(key);
   if (it == Object().end()) return defaultValue;
-  if (!it->is_number()) {
-    LogBadMember(key, "expected an integer");
+  if (!FitsNumber<int>(*it)) {
+    LogBadMember(key, "expected an integer in range");
     return defaultValue;
   }
   return it->get<int>();

@@ -1,6 +1,6 @@
 // IPlayerClock: the calendar and clock seconds the daily rules run on (skin
-// cool-downs, the daily gold, the day roll-over). The network-corrected clock
-// plugs in later; tests set a ManualPlayerClock.
+// cool-downs, the daily gold, the day roll-over). The game runs on the
+// network-corrected NetworkPlayerClock; tests set a ManualPlayerClock.
 #pragma once
 
 #include <cstdint>

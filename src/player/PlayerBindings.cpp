@@ -1,7 +1,7 @@
 #include "src/player/PlayerBindings.h"
 
 #include "engine/core/Singleton.h"
-#include "src/player/SystemPlayerClock.h"
+#include "src/player/NetworkPlayerClock.h"
 
 #include <stdexcept>
 
@@ -29,7 +29,7 @@ Bindings& State() {
 
 IPlayerClock& PlayerBindings::Clock() {
   Bindings& state = State();
-  if (!state.clock) state.clock = std::make_shared<SystemPlayerClock>();
+  if (!state.clock) state.clock = std::make_shared<NetworkPlayerClock>();
   return *state.clock;
 }
 

@@ -9,15 +9,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace siege {
 
 using SaveJson = nlohmann::ordered_json;
+
+// Whether the JSON is a number that converts to T inside T's range; a saved value outside it
+// (a hand-edited 1e50 gold) must fall back to the default rather than convert out of range.
+template <typename T>
+bool FitsNumber(const SaveJson& json) {
+  if (!json.is_number()) return false;
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_floating_point_v<T>) {
+    double value = json.get<double>();
+    return value >= -static_cast<double>(Limits::max()) && value <= static_cast<double>(Limits::max());
+  } else if (json.is_number_unsigned()) {
+    return std::cmp_less_equal(json.get<uint64_t>(), Limits::max());
+  } else if (json.is_number_integer()) {
+    int64_t value = json.get<int64_t>();
+    return std::cmp_greater_equal(value, Limits::min()) && std::cmp_less_equal(value, Limits::max());
+  } else {
+    // Fractions are cut towards zero, so the bounds are one past the limits.
+    double value = json.get<double>();
+    return value > static_cast<double>(Limits::min()) - 1.0 && value < static_cast<double>(Limits::max()) + 1.0;
+  }
+}
 
 // A record: a type with a static Fields(self, visit) that calls visit(name, field) per field in order.
 template <typename T>
@@ -43,6 +67,7 @@ struct SaveCodec {
   // Throws nlohmann::json::exception when the JSON does not fit the type.
   static T FromJson(const SaveJson& json) {
     if constexpr (std::is_enum_v<T>) {
+      if (!FitsNumber<std::underlying_type_t<T>>(json)) throw std::invalid_argument("expected an enumerator number");
       return static_cast<T>(json.get<std::underlying_type_t<T>>());
     } else if constexpr (SaveRecord<T>) {
       if (!json.is_object()) throw std::invalid_argument("a record must be a JSON object");
@@ -57,7 +82,7 @@ struct SaveCodec {
       if (!json.is_boolean()) throw std::invalid_argument("expected true or false");
       return json.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
-      if (!json.is_number()) throw std::invalid_argument("expected a number");
+      if (!FitsNumber<T>(json)) throw std::invalid_argument("expected a number in range");
       return json.get<T>();
     } else {
       return json.get<T>();

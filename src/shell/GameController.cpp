@@ -3,11 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/WebRequest.h"
+#include "src/analytics/TarvoloAnalysisTool.h"
+#include "src/analytics/TrackEvent.h"
 #include "src/ads/SDKHelper.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleServices.h"
 #include "src/config/ConfigService.h"
+#include "src/config/TimeHelper.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
@@ -50,8 +54,10 @@ void GameController::Start() {
 }
 
 void GameController::InitConfig() {
+  TrackEvent::Init();
   // The performance level is cached here so effects can read it without cost later.
   Define::performance();
+  TimeHelper::GetWebTime();
   UIServices::SetupFonts();
 }
 
@@ -75,6 +81,7 @@ engine::Routine GameController::OpenLoadAct() {
   engine::Time::targetFrameRate = PlayerDataServices::Instance().CurrentFrame.Value();
   BattleFlow::OnLoadingFinished();
   loadingFinished = true;
+  TarvoloAnalysisTool::Instance().Init();
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
 
@@ -139,6 +146,8 @@ void GameController::OnCameraBackMainMenu(CameraType type) { BattleFlow::OnCamer
 void GameController::OnCloudLoadComplete() { BattleFlow::OnCloudLoadComplete(); }
 
 void GameController::Update(float /*dt*/) {
+  // Web requests move on here, once a frame; their callbacks run in routines on this thread.
+  engine::WebRequest::PollAll();
   // Until the services have started there is no battle session to drive.
   if (!IsInit) return;
   BattleServices::Instance().Update();

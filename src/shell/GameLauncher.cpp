@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "src/analytics/AnalyticsSettings.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
@@ -44,6 +45,7 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
     return BattleAutoplay::Run(options);
   }
   if (options.Seed) engine::Random::Seed(*options.Seed);
+  if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
   GameController* controller = CreateRoot();
 
   engine::World& world = engine::World::Current();

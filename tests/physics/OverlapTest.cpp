@@ -116,17 +116,17 @@ const OverlapCase Cases[] = {
 
 class OverlapTest : public GameTest, public ::testing::WithParamInterface<OverlapCase> {
 protected:
-  engine::Collider* Build(const std::string& name, const ShapeSpec& spec) {
-    engine::Object* object = MakeObject(name, spec.position);
-    object->GetTransform().SetLocalEulerAngles(spec.euler);
-    object->GetTransform().SetLocalScale(spec.scale);
+  engine::Collider* Build(const std::string& name, const ShapeSpec& shape) {
+    engine::Object* object = MakeObject(name, shape.position);
+    object->GetTransform().SetLocalEulerAngles(shape.euler);
+    object->GetTransform().SetLocalScale(shape.scale);
     engine::Collider* collider = nullptr;
-    switch (spec.kind) {
-      case ShapeKind::Sphere: collider = AddSphere(object, spec.radius); break;
-      case ShapeKind::Capsule: collider = AddCapsule(object, spec.radius, spec.height, spec.direction); break;
-      case ShapeKind::Box: collider = AddBox(object, spec.size, true); break;
+    switch (shape.kind) {
+      case ShapeKind::Sphere: collider = AddSphere(object, shape.radius); break;
+      case ShapeKind::Capsule: collider = AddCapsule(object, shape.radius, shape.height, shape.direction); break;
+      case ShapeKind::Box: collider = AddBox(object, shape.size, true); break;
     }
-    collider->center = spec.center;
+    collider->center = shape.center;
     return collider;
   }
 };

@@ -111,91 +111,6 @@ def tuning():
     ]})
 
 
-def tower(build_id, side, pos, num, kind="Infantry", kind_type="Normal", max_num=95):
-    return {"BuildId": build_id, "GroupType": side, "Pos": [pos[0], 0, pos[1]], "StartNum": num,
-            "ShowRoleType": kind, "TowerType": kind_type, "MaxNum": max_num}
-
-
-def level(level_id, towers, ais, barriers=(), holes=(), blocked=()):
-    ids = [t["BuildId"] for t in towers]
-    for t in towers:
-        t["CanLinkBuildId"] = [i for i in ids if i != t["BuildId"] and (t["BuildId"], i) not in blocked
-                               and (i, t["BuildId"]) not in blocked]
-    return {
-        "LevelId": level_id,
-        "BuildStartDatas": towers,
-        "PlayerAis": ais,
-        "MyMapPlaneData": {"MapSize": [8, 12], "MapPos": [0, 0, 0], "MapPosAmend": [0, 0, 0], "MyStyle": "General",
-                           "Cells": [{"x": x, "y": y, "Type": "None"} for (x, y) in holes]},
-        "BarrierDatas": [{"Id": i + 1, "Type": b[0], "Position": [b[1], 0, b[2]], "Rotation": [0, b[3], 0],
-                          "Scale": [b[4], 1, b[5]]} for i, b in enumerate(barriers)],
-        "CameraSaveData": {"Postion": [3.5, 17, -1], "Rotation": [70, 0, 0], "FieldOfView": 50},
-    }
-
-
-def ai(side, preset, acts=()):
-    return {"AiDataType": "Inside", "GroupType": side, "AILevel": preset,
-            "MustDoActs": [{"FromBuildId": a, "ToBuildId": b, "NextWaitTime": w} for (a, b, w) in acts]}
-
-
-def levels():
-    designs = [
-        # The first game: the hand points from tower 2 to tower 5, then to tower 4.
-        level(10001, [tower(2, "One", (3.5, 1.5), 30), tower(5, "Zero", (1.5, 6), 8), tower(4, "Two", (5.5, 9.5), 12),
-                      tower(1, "Zero", (5.5, 5.5), 6)],
-              [ai("Two", 0)]),
-        level(10002, [tower(1, "One", (1.5, 1.5), 30), tower(2, "Zero", (5.5, 2.5), 10),
-                      tower(3, "Zero", (2, 6), 12, "Cavalry"), tower(4, "Two", (5.5, 10), 20),
-                      tower(5, "Zero", (6, 6.5), 8)],
-              [ai("Two", 0, [(4, 5, 3)])]),
-        level(10003, [tower(1, "One", (1.5, 1.5), 30), tower(2, "Zero", (5.5, 2), 10), tower(3, "Zero", (3.5, 6), 15),
-                      tower(4, "Two", (1.5, 10.5), 20), tower(5, "Three", (6, 10.5), 20, "Pikeman")],
-              [ai("Two", 1), ai("Three", 1)], barriers=[("Box", 3.5, 3.8, 0, 2.5, 0.6)], blocked=[(1, 3)]),
-        level(10004, [tower(1, "One", (1, 1.5), 30, "Cavalry"), tower(2, "One", (6, 1.5), 15),
-                      tower(3, "Zero", (3.5, 5.5), 20, "Infantry", "Defence"), tower(4, "Two", (1, 10.5), 25),
-                      tower(5, "Three", (6, 10.5), 25, "Pikeman"), tower(6, "Zero", (3.5, 9), 10)],
-              [ai("Two", 1, [(4, 6, 2)]), ai("Three", 2)],
-              barriers=[("Circle", 1.5, 6, 0, 1, 1), ("Box", 5.5, 6, 20, 1.5, 0.6)], holes=[(0, 5), (7, 6)]),
-        level(10005, [tower(1, "One", (3.5, 1.5), 35), tower(2, "Zero", (1, 5), 10), tower(3, "Zero", (6, 5), 10),
-                      tower(4, "Three", (3.5, 10), 30, "Cavalry", "Attack")],
-              [ai("Three", 2)]),
-        level(10006, [tower(1, "One", (1, 1.5), 30), tower(2, "One", (6, 1.5), 20, "Pikeman"),
-                      tower(3, "Zero", (3.5, 4.5), 15), tower(4, "Zero", (3.5, 7.5), 15, "Cavalry", "Attack"),
-                      tower(5, "Two", (1, 10.5), 30), tower(6, "Three", (6, 10.5), 30, "Cavalry")],
-              [ai("Two", 2), ai("Three", 2)], barriers=[("Box", 3.5, 6, 90, 1.2, 0.6)]),
-        level(10007, [tower(1, "One", (3.5, 1), 40), tower(2, "Zero", (1, 4), 12), tower(3, "Zero", (6, 4), 12),
-                      tower(4, "Two", (1, 10.5), 25), tower(5, "Three", (6, 10.5), 25, "Pikeman"),
-                      tower(6, "Four", (3.5, 7.5), 25, "Cavalry")],
-              [ai("Two", 2), ai("Three", 2), ai("Four", 3)]),
-        level(10008, [tower(1, "One", (1, 1.5), 35), tower(2, "One", (6, 1.5), 20, "Cavalry"),
-                      tower(3, "Zero", (3.5, 6), 25, "Infantry", "Defence"), tower(4, "Two", (1, 10.5), 30),
-                      tower(6, "Four", (6, 10.5), 30, "Pikeman", "Attack")],
-              [ai("Two", 3), ai("Four", 3)], holes=[(3, 3), (4, 3)]),
-        level(10009, [tower(1, "One", (3.5, 1.5), 40, "Pikeman"), tower(2, "Zero", (1, 5.5), 15),
-                      tower(3, "Zero", (6, 5.5), 15, "Cavalry"), tower(4, "Three", (1, 10.5), 30),
-                      tower(5, "Four", (6, 10.5), 30, "Cavalry", "Attack")],
-              [ai("Three", 3), ai("Four", 3)]),
-        level(10010, [tower(1, "One", (1, 1.5), 40), tower(2, "One", (6, 1.5), 30, "Cavalry"),
-                      tower(3, "Zero", (3.5, 5), 20, "Pikeman", "Defence"), tower(4, "Two", (1, 10.5), 30),
-                      tower(5, "Three", (6, 10.5), 30, "Pikeman"), tower(6, "Four", (3.5, 8.5), 30, "Cavalry")],
-              [ai("Two", 3), ai("Three", 4), ai("Four", 4)]),
-    ]
-    write("config", "LevelConfigCategory.json", {"LevelConfigs": designs})
-
-
-def mesh(name, **fields):
-    return {"type": "MeshRenderer", "mesh": name, **fields}
-
-
-def tower_piece(kind, piece):
-    obj = {"components": [{"type": "Floor", "ColorParts": 1}, mesh(f"{kind}_{piece}")]}
-    if piece == "Top":
-        # The banner starts as the neutral flag; its selector swaps the shape when the side colour changes.
-        obj["children"] = [{"name": "Banner", "position": BANNER_ANCHORS[kind],
-                            "components": [mesh("Banner_0"), {"type": "BannerSelector"}]}]
-    return obj
-
-
 def models():
     build = [prefab("Tower", {"name": "Tower", "layer": 9, "tag": "House", "components": [
         {"type": "BoxCollider", "size": [2, 1, 2], "center": [0, 0.5, 0]}, {"type": "BuildAI"}]})]
@@ -228,6 +143,6 @@ def models():
 
 
 if __name__ == "__main__":
+    # The level designs and the level table come from data/levels/ through `siegeline --build-levels`.
     tuning()
-    levels()
     models()

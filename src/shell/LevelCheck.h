@@ -1,0 +1,60 @@
+// LevelCheck: plays every campaign level headless with a strong and a weak
+// player bot over several seeds, prints one table row per level and enforces
+// the difficulty curve. Drives `siegeline --check-levels`.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace siege {
+
+struct LevelCheckOptions {
+  int From = 0;  // 0: the whole campaign
+  int To = 0;
+  int Seeds = 3;
+  int StrongPreset = 5;
+  int WeakPreset = 1;
+  std::string ReportPath;  // markdown file for the table; empty: none
+};
+
+struct LevelCheckRow {
+  int Level = 0;
+  int Index = 0;
+  double StrongWinRate = 0.0;
+  double WeakWinRate = 0.0;
+  double MedianSeconds = 0.0;                // strong bot
+  double LongestSeconds = 0.0;               // strong bot; an undecided battle counts as the time limit
+  int MedianSent = 0;                        // soldiers the strong bot sent
+  std::array<int, 3> PlayerLevels{1, 1, 1};  // infantry, cavalry, pikemen when the level is reached
+};
+
+// Gold and prices the upgrade plan works from.
+struct UpgradePlanInput {
+  std::vector<int> Coins;   // per level in campaign order
+  std::vector<int> Prices;  // Prices[l - 1]: gold from soldier level l to l + 1
+  int MaxLevel = 1;
+};
+
+class LevelCheck {
+public:
+  // Simulated seconds after which a battle of the strong bot counts as too long.
+  static constexpr double LongestBattle = 360.0;
+  // Share of seeds a bot must win for a level to count as won by it.
+  static constexpr double MostSeeds = 0.5;
+  static constexpr int WeakBotLevels = 10;
+  // Share of its level's gold reward a player earns on average beyond the plain reward (ads, tasks).
+  static constexpr double ExtraGoldShare = 0.5;
+
+  static int Run(const LevelCheckOptions& options, std::ostream& out);
+
+  // The soldier levels a player reaches who, after every won level, buys the cheapest upgrade
+  // while the gold lasts; entry i holds the levels when level i is started.
+  static std::vector<std::array<int, 3>> UpgradePlan(const UpgradePlanInput& input);
+  // The broken rules, one line each; empty when the campaign passes.
+  static std::vector<std::string> BrokenRules(const std::vector<LevelCheckRow>& rows);
+  static std::string Table(const std::vector<LevelCheckRow>& rows);
+};
+
+}  // namespace siege

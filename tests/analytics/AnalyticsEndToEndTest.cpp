@@ -1,0 +1,133 @@
+#include "analytics/AnalyticsTestSupport.h"
+#include "src/analytics/SendDataSaveTool.h"
+#include "src/analytics/TarvoloAnalysis.h"
+#include "src/analytics/TarvoloAnalysisTool.h"
+#include "src/config/TimeHelper.h"
+#include "src/resources/ResourcesService.h"
+#include "src/shell/AssetTypes.h"
+#include "src/shell/GameController.h"
+#include "tools/dev-services/DevServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace siege::test {
+namespace {
+
+using devservices::DevServices;
+
+// The whole game started as the launcher does, against dev-services on loopback.
+class AnalyticsEndToEndTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::DeviceInfo::SetNetworkReachable(true);
+    IAnalyticsDataStore::SetCurrent(nullptr);
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    AnalyticsSettings::SetSettingsPath("");
+  }
+
+  void StartCollector(int port = 0) {
+    devservices::DevServicesOptions options;
+    options.Port = port;
+    options.SignOffsets = {4, 6, 9};
+    options.TimeOffsetSeconds = 120;
+    collector = std::make_unique<DevServices>(options);
+    collector->Start();
+  }
+
+  void BootGame(const std::string& baseUrl) {
+    AnalyticsSettings settings;
+    settings.AnalyticsBaseUrl = baseUrl + "/RK_Operate_Data/";
+    settings.AnalyticsSignOffsets = {4, 6, 9};
+    settings.AnalyticsSendInterval = BatchInterval;
+    settings.WebTimeSite = baseUrl + DevServices::PublicTimePath;
+    settings.WebTimeSiteBackup = baseUrl + DevServices::TimePath;
+    AnalyticsSettings::Override(settings);
+    RegisterAssetTypes();
+    engine::Object* root = engine::World::Create("GameController");
+    root->AddComponent<ResourcesService>();
+    root->AddComponent<GameController>();
+  }
+
+  // Game frames at 60 Hz until `done` or the wall-clock limit.
+  bool Play(const std::function<bool()>& done, double realSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      RunFrames(1);
+      if (engine::WebRequest::RunningCount() > 0) engine::WebRequest::WaitForActivity(1);
+    }
+    return true;
+  }
+
+  // Records per (interface, device time): every record must appear once.
+  std::map<std::pair<std::string, int64_t>, int> Arrived() {
+    std::map<std::pair<std::string, int64_t>, int> out;
+    for (const auto& record : collector->Database().Records()) ++out[{record.InterfaceName, record.DeviceTime}];
+    return out;
+  }
+
+  static constexpr float BatchInterval = 3.0f;
+  std::unique_ptr<DevServices> collector;
+};
+
+TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnce) {
+  StartCollector();
+  BootGame(collector->BaseUrl());
+  ASSERT_TRUE(Play([] { return GameController::Instance && GameController::Instance->LoadingFinished(); }, 10.0));
+  ASSERT_TRUE(Play([] { return TimeHelper::isGetWebTime(); }, 10.0));
+  EXPECT_NEAR(TimeHelper::WebTimeOffset(), 120, 2);
+  ASSERT_TRUE(Play([] { return TarvoloAnalysis::Instance().IsRegistered(); }, 10.0));
+
+  TarvoloAnalysis::Instance().SendCustomEvent("Level", {"1", "2"});
+  TarvoloAnalysis::Instance().SendClickAdButton("StartGame", "Video", true);
+  // Within one batch interval of the records reaching the disk, the collector holds them.
+  float start = engine::Time::time;
+  ASSERT_TRUE(Play([&] { return collector->Database().RecordCount() >= 3; }, 15.0));
+  EXPECT_LE(engine::Time::time - start, 2 * SendDataSaveTool::WriteIntervalSeconds + BatchInterval + 1.0f);
+
+  auto arrived = Arrived();
+  std::map<std::string, int> kinds;
+  for (const auto& [key, count] : arrived) {
+    EXPECT_EQ(count, 1) << key.first << " " << key.second;
+    ++kinds[key.first];
+  }
+  EXPECT_EQ(kinds["login"], 1);
+  EXPECT_EQ(kinds["custom_event"], 1);
+  EXPECT_EQ(kinds["ad_request"], 1);
+  EXPECT_EQ(collector->RejectedSignatures(), 0);
+  EXPECT_EQ(TarvoloAnalysisTool::Instance().LoginTimeCount(), 1);
+}
+
+TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
+  int port = ClosedPort();
+  BootGame("http://127.0.0.1:" + std::to_string(port));
+  Play([] { return false; }, 2.0);
+  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TarvoloAnalysis::Instance().IsRegistered());
+  engine::World::Current().BroadcastApplicationQuit();
+
+  // Second run, the servers are up: registration is tried again and the first run's login arrives.
+  engine::SingletonRegistry::TearDownAll();
+  engine::World::Reset();
+  StartCollector(port);
+  BootGame(collector->BaseUrl());
+  auto logins = [&] {
+    int count = 0;
+    for (const auto& record : collector->Database().Records()) count += record.InterfaceName == "login";
+    return count;
+  };
+  ASSERT_TRUE(Play([&] { return logins() >= 2; }, 20.0));
+  auto arrived = Arrived();
+  for (const auto& [key, count] : arrived) EXPECT_EQ(count, 1) << key.first;
+  EXPECT_EQ(logins(), 2);
+  EXPECT_TRUE(TimeHelper::isGetWebTime());
+  EXPECT_EQ(TarvoloAnalysisTool::Instance().LoginTimeCount(), 2);
+}
+
+}  // namespace
+}  // namespace siege::test

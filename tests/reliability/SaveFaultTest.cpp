@@ -1,0 +1,183 @@
+#include "support/GameTest.h"
+
+#include "engine/core/Log.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/player/DataSaveHelper.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/shell/GameController.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace siege::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The real start-up through the root object, run again from the same data folder
+// after the files were damaged, as the next launch of the game would find them.
+class SaveFaultTest : public GameTest {
+protected:
+  static constexpr int StoredGold = 4321;
+  static constexpr int FramesAfterStartUp = 120;
+
+  void Boot() { BattleAutoplay::StartGame(); }
+
+  // Ends the run without saving, as a killed process would.
+  static void Shutdown() {
+    engine::SingletonRegistry::TearDownAll();
+    engine::World::Reset();
+    engine::Time::Reset();
+  }
+
+  void Restart() {
+    Shutdown();
+    Boot();
+  }
+
+  fs::path SaveFile() const { return fs::path(dataDir) / DataSaveHelper::FolderName / DataSaveHelper::FileName; }
+  fs::path BackupFile() const { return SaveFile().string() + DataSaveHelper::BackupSuffix; }
+
+  // Two saves of the same state, so the save file and its backup both hold it.
+  void StoreGoldTwice() {
+    Boot();
+    PlayerDataServices::Instance().Gold.SetValue(StoredGold);
+    GameController::Root().OnApplicationPause(true);
+    GameController::Root().OnApplicationPause(true);
+    ASSERT_EQ(ReadBytes(SaveFile()), ReadBytes(BackupFile()));
+  }
+
+  std::vector<fs::path> KeptAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(SaveFile().parent_path())) {
+      if (entry.path().filename().string().find(DataSaveHelper::DamagedTag) != std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& save, const std::string& good)> damage;
+  };
+  const fs::path elsewhere = fs::path(dataDir) / "elsewhere.txt";
+  const std::string elsewhereText = "not a save, and not the game's to change";
+  const Case cases[] = {
+      {"truncated",
+       [](const fs::path& save, const std::string& good) { WriteBytes(save, good.substr(0, good.size() / 2)); }},
+      {"bit flipped",
+       [](const fs::path& save, const std::string& good) {
+         std::string bytes = good;
+         bytes[bytes.size() / 2] ^= 0x04;
+         WriteBytes(save, bytes);
+       }},
+      {"empty", [](const fs::path& save, const std::string&) { WriteBytes(save, ""); }},
+      {"garbage", [](const fs::path& save, const std::string&) { WriteBytes(save, "\x01\x02not base64\xff"); }},
+      {"a directory",
+       [](const fs::path& save, const std::string&) {
+         fs::remove(save);
+         fs::create_directories(save / "inside");
+       }},
+      {"a symlink to elsewhere",
+       [&](const fs::path& save, const std::string&) {
+         WriteBytes(elsewhere, elsewhereText);
+         fs::remove(save);
+         fs::create_symlink(elsewhere, save);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shutdown();
+    fs::remove_all(fs::path(dataDir) / DataSaveHelper::FolderName);
+    StoreGoldTwice();
+    const std::string good = ReadBytes(SaveFile());
+    Shutdown();
+    c.damage(SaveFile(), good);
+
+    engine::LogCapture log;
+    ASSERT_NO_THROW(Restart());
+    RunFrames(FramesAfterStartUp);
+    EXPECT_EQ(DataSaveHelper::LastLoadSource(), DataSaveHelper::LoadSource::Backup);
+    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
+    EXPECT_TRUE(log.Contains("damaged")) << "the log says what happened";
+    EXPECT_EQ(KeptAside().size(), 1u) << "the damaged file is kept beside the save";
+    GameController::Root().OnApplicationPause(true);
+    EXPECT_EQ(ReadBytes(BackupFile()), good) << "the backup still holds the stored state after the next save";
+    if (fs::exists(elsewhere)) {
+      EXPECT_EQ(ReadBytes(elsewhere), elsewhereText) << "nothing is written through a link";
+    }
+    fs::remove(elsewhere);
+  }
+}
+
+// Saving into a folder the game cannot write must not stop the game or touch what is there.
+TEST_F(SaveFaultTest, UnwritableSaveFolderKeepsTheGameRunningAndTheFilesUntouched) {
+  struct Case {
+    const char* name;
+    bool needsPermissions;
+    std::function<void()> block;
+    std::function<void()> unblock;
+  };
+  const fs::path folder = fs::path(dataDir) / DataSaveHelper::FolderName;
+  const Case cases[] = {
+      {"a read-only save folder", true, [&] { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+       [&] { fs::permissions(folder, fs::perms::owner_all); }},
+      {"a file where the data folder should be", false,
+       [&] {
+         fs::rename(fs::path(dataDir), fs::path(dataDir + ".real"));
+         WriteBytes(fs::path(dataDir), "a file, not a folder");
+       },
+       [&] {
+         fs::remove(fs::path(dataDir));
+         fs::rename(fs::path(dataDir + ".real"), fs::path(dataDir));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Root ignores permission bits, so a read-only folder proves nothing there.
+    if (c.needsPermissions && geteuid() == 0) continue;
+    Shutdown();
+    fs::remove_all(folder);
+    StoreGoldTwice();
+    const std::string good = ReadBytes(SaveFile());
+    Shutdown();
+
+    c.block();
+    {
+      engine::LogCapture log;
+      ASSERT_NO_THROW(Restart());
+      PlayerDataServices::Instance().Gold.SetValue(StoredGold + 1);
+      GameController::Root().OnApplicationPause(true);
+      RunFrames(FramesAfterStartUp);
+      EXPECT_FALSE(DataSaveHelper::SaveData()) << "a save that cannot be written says so";
+      EXPECT_TRUE(log.Contains("cannot")) << "the failed write is logged";
+    }
+    Shutdown();
+    c.unblock();
+    EXPECT_EQ(ReadBytes(SaveFile()), good) << "the stored save is untouched";
+    Restart();
+    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
+  }
+}
+
+}  // namespace
+}  // namespace siege::test

@@ -1,0 +1,65 @@
+#include "src/shell/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace siege::test {
+namespace {
+
+TEST(LevelCheckTest, UpgradePlanBuysTheCheapestKindWhileGoldLasts) {
+  UpgradePlanInput input;
+  input.Coins = {100, 100, 100, 0};
+  input.Prices = {100, 200, 400};
+  input.MaxLevel = 3;
+  auto plan = LevelCheck::UpgradePlan(input);
+  ASSERT_EQ(plan.size(), 4u);
+  EXPECT_EQ(plan[0], (std::array<int, 3>{1, 1, 1}));
+  // A win pays 150 with the extra gold: one upgrade, then two more, then 150 saved towards the 200 one.
+  EXPECT_EQ(plan[1], (std::array<int, 3>{2, 1, 1}));
+  EXPECT_EQ(plan[2], (std::array<int, 3>{2, 2, 2}));
+  EXPECT_EQ(plan[3], (std::array<int, 3>{2, 2, 2}));
+  input.Coins.assign(20, 10000);
+  EXPECT_EQ(LevelCheck::UpgradePlan(input).back(), (std::array<int, 3>{3, 3, 3})) << "capped at the highest level";
+}
+
+LevelCheckRow Row(int index, double strong, double weak, double longest = 100.0) {
+  LevelCheckRow row;
+  row.Level = 10000 + index;
+  row.Index = index;
+  row.StrongWinRate = strong;
+  row.WeakWinRate = weak;
+  row.LongestSeconds = longest;
+  return row;
+}
+
+TEST(LevelCheckTest, EachRuleReportsTheLevelThatBreaksIt) {
+  std::vector<LevelCheckRow> good;
+  for (int i = 1; i <= 12; ++i) good.push_back(Row(i, 1.0, i <= 10 ? 1.0 - 0.02 * i : 0.2));
+  EXPECT_TRUE(LevelCheck::BrokenRules(good).empty());
+
+  struct Case {
+    const char* name;
+    int index;
+    LevelCheckRow row;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"strong bot loses", 12, Row(12, 0.4, 0.2), "level 10012 is won by the strong bot"},
+      {"weak bot loses early", 9, Row(9, 1.0, 0.4), "level 10009 is among the first 10"},
+      {"too long", 7, Row(7, 1.0, 0.9, 361.0), "level 10007 lasts 361 s"},
+  };
+  for (const Case& c : cases) {
+    std::vector<LevelCheckRow> rows = good;
+    rows[c.index - 1] = c.row;
+    auto broken = LevelCheck::BrokenRules(rows);
+    ASSERT_EQ(broken.size(), 1u) << c.name;
+    EXPECT_NE(broken[0].find(c.expected), std::string::npos) << c.name << ": " << broken[0];
+  }
+  std::vector<LevelCheckRow> rising = good;
+  for (auto& row : rising) row.WeakWinRate = row.Index <= 10 ? 0.6 : 1.0;
+  auto broken = LevelCheck::BrokenRules(rising);
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_NE(broken[0].find("does not fall"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace siege::test
