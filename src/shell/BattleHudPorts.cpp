@@ -1,9 +1,12 @@
 #include "src/shell/BattleHudPorts.h"
 
+#include "engine/ui/UiRoot.h"
+
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
@@ -67,6 +70,17 @@ void BattleHudPorts::TouchAreaEnd(engine::UiEventContext& context) {
 engine::Object* BattleHudPorts::LoadTouchEffect() {
   // The window destroys the trail when it closes, so it is a copy of its own rather than a pooled one.
   return ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::UiEffect), "TouchEffect");
+}
+
+glm::vec3 BattleHudPorts::RootToGround(glm::vec2 rootPoint) const {
+  if (CameraController::Instance == nullptr || !engine::UiRoot::Exists()) return glm::vec3(0.0f);
+  const glm::vec2 screen = rootPoint * engine::UiRoot::Instance().ContentScale();
+  const CameraRay ray = CameraController::Instance->ScreenPointToRay(screen);
+  // The connection lines' height, so the trail lies over the ground tiles and under the soldiers.
+  const float height = LineServices::LineHeight;
+  if (std::abs(ray.Direction.y) < 1e-5f) return ray.Origin;
+  const float along = (height - ray.Origin.y) / ray.Direction.y;
+  return ray.Origin + ray.Direction * std::max(along, 0.0f);
 }
 
 }  // namespace siege

@@ -28,6 +28,7 @@ public:
   void TouchAreaMove(engine::UiEventContext& context) override;
   void TouchAreaEnd(engine::UiEventContext& context) override;
   engine::Object* LoadTouchEffect() override;
+  glm::vec3 RootToGround(glm::vec2 rootPoint) const override;
 
   const BattleTouchArea& Touch() const { return touch; }
 

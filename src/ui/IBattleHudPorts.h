@@ -40,6 +40,8 @@ public:
   virtual void TouchAreaEnd(engine::UiEventContext& /*context*/) {}
   // The trail object "TouchEffect" of the UiEffect bundle, or null.
   virtual engine::Object* LoadTouchEffect() { return nullptr; }
+  // Where on the battle's ground a point of the UI root lies under the battle camera.
+  virtual glm::vec3 RootToGround(glm::vec2 /*rootPoint*/) const { return glm::vec3(0.0f); }
 };
 
 }  // namespace siege

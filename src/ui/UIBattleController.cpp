@@ -63,6 +63,7 @@ void UIBattleController::OpenPanel() {
     _wrapper = std::make_shared<engine::UiObjectWrapper>();
     _touchEffect = engine::ObjectRef(Ports().LoadTouchEffect());
     _wrapper->SetWrapTarget(_touchEffect.Get());
+    _wrapper->placeInWorld = [this](glm::vec2 rootPoint) { return Ports().RootToGround(rootPoint); };
     if (Effect != nullptr) {
       // A graph holds no children, so the wrapper sits beside the placeholder and follows it.
       _wrapper->SetXY(Effect->X(), Effect->Y());
@@ -75,6 +76,7 @@ void UIBattleController::OpenPanel() {
         fmt::format("{0} {1}", LanguageHelper::GetLanguage(LevelCaptionText), Ports().LevelIndex()));
   }
   ShowBtn_Pause(Ports().ShowBtn_Pause());
+  SyncTouchEffect();
 }
 
 void UIBattleController::ClosePanel() {
@@ -89,6 +91,7 @@ void UIBattleController::ClosePanel() {
 void UIBattleController::HideTouchEffect() {
   if (Effect != nullptr) Effect->SetXY(OffScreen, 0.0f);
   if (_wrapper) _wrapper->SetXY(OffScreen, 0.0f);
+  SyncTouchEffect();
 }
 
 void UIBattleController::AddEvent() {
@@ -119,7 +122,18 @@ void UIBattleController::DoFirstGame() {
   if (Ports().IsGuideRunning(GuideFirstGame)) Ports().SetShowBtn_Pause(false);
 }
 
-void UIBattleController::OnUpdate() { RenderPointsUi(); }
+void UIBattleController::OnUpdate() {
+  RenderPointsUi();
+  SyncTouchEffect();
+}
+
+void UIBattleController::SyncTouchEffect() {
+  engine::Object* trail = _touchEffect.Get();
+  if (trail == nullptr || !_wrapper) return;
+  const bool shown = _wrapper->X() > OffScreen * 0.5f;
+  if (trail->ActiveSelf() != shown) trail->SetActive(shown);
+  if (shown) _wrapper->SyncTarget();
+}
 
 void UIBattleController::ShowBtn_Pause(bool show) {
   if (Btn_Pause != nullptr) Btn_Pause->SetVisible(show);

@@ -59,6 +59,8 @@ public:
   void SetUIPointsData(int side, float x, float width);
   void RenderPointsUi();
   void HideTouchEffect();
+  // Keeps the trail on its wrapper, and out of the scene while the wrapper is parked off screen.
+  void SyncTouchEffect();
 
   void Btn_OptionsDown(engine::UiEventContext& context);
   void Btn_CemeraDown(engine::UiEventContext& context);
