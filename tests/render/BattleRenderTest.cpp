@@ -5,6 +5,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TowerMeshes.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiText.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathData.h"
@@ -12,10 +14,14 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
+#include "src/battle/Com_BuildMeg.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
 #include "src/shell/GameController.h"
+#include "src/ui/UIBattleController.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UiBuildMegView.h"
 #include "support/GameTest.h"
 
 #include <algorithm>
@@ -141,6 +147,35 @@ TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
   EXPECT_GE(system.InstanceCount(), parts);
   EXPECT_GT(system.LastDrawCalls(), 0);
   EXPECT_LE(system.LastDrawCalls(), 40);
+}
+
+TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {
+  UIBattleController* hud = nullptr;
+  ASSERT_TRUE(UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+  // Widgets follow in the frames after the flight; the soldiers start walking meanwhile.
+  for (int i = 0; i < 30; ++i) engine::World::Current().Frame(1.0f / 60.0f, false);
+  const float scale = engine::UiRoot::Instance().ContentScale();
+  std::vector<glm::vec2> anchors;
+  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    SCOPED_TRACE(::testing::Message() << "tower " << id);
+    ASSERT_NE(tower->myUIBuildMeg, nullptr);
+    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+    ASSERT_NE(view, nullptr);
+    Com_BuildMegView& widget = view->Widget();
+    EXPECT_EQ(widget.Parent(), hud->ContentPane());
+    EXPECT_TRUE(widget.VisibleInHierarchy());
+    ASSERT_NE(widget.TextMeg, nullptr);
+    EXPECT_EQ(widget.TextMeg->Text(),
+              tower->Numner.x == tower->Numner.y ? Com_BuildMegView::MaxText : std::to_string(tower->Numner.x));
+    // The widget's bottom middle, in screen pixels, sits on the projection of the tower's top.
+    const glm::vec2 bottom = widget.LocalToGlobal(glm::vec2(widget.Width() * 0.5f, widget.Height())) * scale;
+    const glm::vec3 top =
+        CameraController::Instance->WorldToScreenPoint(tower->myUIBuildMeg->GetTransform().Position());
+    EXPECT_NEAR(bottom.x, top.x, 2.0f);
+    EXPECT_NEAR(bottom.y, top.y, 2.0f);
+    for (const glm::vec2& other : anchors) EXPECT_GT(glm::distance(other, bottom), 20.0f) << "widgets apart";
+    anchors.push_back(bottom);
+  }
 }
 
 }  // namespace
