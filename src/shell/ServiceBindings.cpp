@@ -7,6 +7,7 @@
 #include "src/shell/AdPlayerData.h"
 #include "src/shell/AdUiServices.h"
 #include "src/shell/AdView.h"
+#include "src/shell/AudioSoundPlayer.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/GameProgressionTuning.h"
@@ -30,6 +31,7 @@ void ServiceBindings::Install() {
   BattleHooks::SetGuide(std::make_shared<GuideView>());
   BattleHooks::SetAds(std::make_shared<AdView>());
   BattleHooks::SetEffects(std::make_shared<ParticleEffectPlayer>());
+  BattleHooks::SetSound(std::make_shared<AudioSoundPlayer>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/RoleAI.h"
+#include "src/resources/AudioServices.h"
+#include "src/resources/ParticleService.h"
 
 namespace siege::test {
 namespace {
@@ -130,6 +132,24 @@ TEST_F(BuildAITest, ExitsOpenAtThresholdsAndLimitPaths) {
   EXPECT_TRUE(paths.AddBattlePath(tower, Get(3)));
   EXPECT_FALSE(paths.AddBattlePath(tower, Get(4))) << "no third exit below 50";
   EXPECT_EQ(tower->ExitState, (std::vector<int>{2, 2, 0}));
+}
+
+// A side change is heard and seen: the player's capture sound and the change effect at the tower.
+TEST_F(BuildAITest, SideChangeToThePlayerPlaysTheCaptureSoundAndShowsTheChangeEffect) {
+  Start({Tower(1, GroupType::One, {0, 0, 0}, 10, {2}), Tower(2, GroupType::Two, {3, 0, 4}, 10, {1})});
+  BuildAI* tower = Get(2);
+  ASSERT_NE(tower, nullptr);
+  const size_t before = AudioServices::Instance().PlayingAudio().size();
+  const size_t effects = ParticleService::Instance().Effects().size();
+  tower->OnChangeGroupType(GroupType::One);
+  EXPECT_EQ(AudioServices::Instance().PlayingAudio().size(), before + 1);
+  ASSERT_EQ(ParticleService::Instance().Effects().size(), effects + 1);
+  engine::Object* effect = ParticleService::Instance().Effects().back().EffectObject.Get();
+  ASSERT_NE(effect, nullptr);
+  const glm::vec3 at = effect->GetTransform().Position();
+  EXPECT_NEAR(at.x, 3.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 4.0f, 1e-3f);
+  EXPECT_GT(at.y, 0.0f) << "above the tower's top";
 }
 
 }  // namespace

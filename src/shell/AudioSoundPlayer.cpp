@@ -1,0 +1,9 @@
+#include "src/shell/AudioSoundPlayer.h"
+
+#include "src/resources/AudioServices.h"
+
+namespace siege {
+
+void AudioSoundPlayer::PlaySound(int soundId) { AudioServices::Instance().Play2DSound(soundId); }
+
+}  // namespace siege
