@@ -7,6 +7,7 @@
 #include "src/shell/AdPlayerData.h"
 #include "src/shell/AdUiServices.h"
 #include "src/shell/AdView.h"
+#include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/GameProgressionTuning.h"
@@ -18,6 +19,7 @@
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UIVictorController.h"
 
 #include <memory>
 
@@ -33,6 +35,7 @@ void ServiceBindings::Install() {
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
+  UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());
