@@ -123,41 +123,50 @@ void UIVictorController::OpenPanel() {
   if (Text_Title != nullptr) {
     Text_Title->SetText(fmt::format("{0} {1}", LanguageHelper::GetLanguage(TitleText), ports.LevelIndex()));
   }
-  std::weak_ptr<engine::UiNode> self = weak_from_this();
   if (IsVictory) {
     PlaySound(VictorySound);
     if (victor != nullptr) victor->SetSelectedIndex(VictoryPage);
     ShowFirework();
     targetBtn = Btn_GetAdReward;
     ADMask = BadgeOf(Btn_GetAdReward);
-    auto shown = [self] {
-      auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
-      if (!window || !window->IsShowing()) return;
-      window->StartArrowTimer();
-      window->PrepareReward();
-      if (window->t != nullptr) window->t->Play();
-    };
-    if (Show != nullptr) {
-      Show->Play(shown);
-    } else {
-      shown();
-    }
   } else {
     ADMask = BadgeOf(Btn_Resurgence);
     targetBtn = Btn_Resurgence;
     PlaySound(DefeatSound);
-    if (ShowNow != nullptr) {
-      ShowNow->Play([self] {
-        auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
-        if (window && window->Fild != nullptr) window->Fild->Play();
-      });
-    }
     if (victor != nullptr) victor->SetSelectedIndex(DefeatPage);
     SetDefeatTexts();
   }
   CheckHaveAD();
   TimerService::Instance().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
   TimerService::Instance().OneSecondIncrease += {this, &UIVictorController::CheckHaveAD};
+}
+
+// The page transitions start once the window has scaled in: a transition on the content pane would
+// otherwise replace the window's own show tweens and the window would never take touches.
+void UIVictorController::OnShown() {
+  BaseUi::OnShown();
+  std::weak_ptr<engine::UiNode> self = weak_from_this();
+  if (!IsVictory) {
+    if (ShowNow != nullptr) {
+      ShowNow->Play([self] {
+        auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+        if (window && window->Fild != nullptr) window->Fild->Play();
+      });
+    }
+    return;
+  }
+  auto shown = [self] {
+    auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+    if (!window || !window->IsShowing()) return;
+    window->StartArrowTimer();
+    window->PrepareReward();
+    if (window->t != nullptr) window->t->Play();
+  };
+  if (Show != nullptr) {
+    Show->Play(shown);
+  } else {
+    shown();
+  }
 }
 
 void UIVictorController::ClosePanel() {

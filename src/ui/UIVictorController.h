@@ -98,6 +98,7 @@ public:
 
 protected:
   void OnInit() override;
+  void OnShown() override;
 
 private:
   void PrepareReward();
