@@ -51,11 +51,13 @@ void SetPlayerLevels(const std::array<int, 3>& levels) {
 Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot) {
   LevelServices& levels = LevelServices::Instance();
   BattleServices& battle = BattleServices::Instance();
-  engine::Random::Seed(seed);
   BattleHooks::PlayerData().SetNowLevelId(level);
   RoleServices::Instance().SentBySide.clear();
   GameController::Root().LoadBattle();
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
+  // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
+  // would make a level's games depend on the levels checked before it rather than on the seed alone.
+  engine::Random::Seed(seed);
   double start = engine::Time::time;
   bot.Preset = preset;
   bot.Begin();
