@@ -8,6 +8,7 @@
 #include "src/shell/AdUiServices.h"
 #include "src/shell/AdView.h"
 #include "src/shell/AudioSoundPlayer.h"
+#include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/GameProgressionTuning.h"
@@ -20,6 +21,7 @@
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UIVictorController.h"
 
 #include <memory>
 
@@ -37,6 +39,7 @@ void ServiceBindings::Install() {
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
+  UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

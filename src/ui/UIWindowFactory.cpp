@@ -3,8 +3,11 @@
 #include "src/ui/BaseUi.h"
 #include "src/ui/Com_BuildMegView.h"
 #include "src/ui/UIBattleController.h"
+#include "src/ui/UIBestGradeController.h"
 #include "src/ui/UILoadingMaskController.h"
 #include "src/ui/UIMainController.h"
+#include "src/ui/UIPauseController.h"
+#include "src/ui/UIVictorController.h"
 #include "src/ui/UIWinMegController.h"
 
 namespace siege {
@@ -36,6 +39,9 @@ void UIWindowFactory::RegisterGameWindows() {
   Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
   Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });
   Register("UIWinMegController", [] { return std::make_shared<UIWinMegController>(); });
+  Register("UIVictorController", [] { return std::make_shared<UIVictorController>(); });
+  Register("UIPauseController", [] { return std::make_shared<UIPauseController>(); });
+  Register("UIBestGradeController", [] { return std::make_shared<UIBestGradeController>(); });
 }
 
 }  // namespace siege

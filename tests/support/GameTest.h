@@ -12,6 +12,7 @@
 #include "src/shell/AssetTypes.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
+#include "src/ui/UIVictorController.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ protected:
     // The windows' ports are not services: a started game leaves the real ones behind.
     UIMainController::SetPorts(nullptr);
     UIBattleController::SetPorts(nullptr);
+    UIVictorController::SetPorts(nullptr);
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
     engine::Time::Reset();

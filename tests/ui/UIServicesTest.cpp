@@ -59,7 +59,14 @@ TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasIt
       {"UIMainController", {UiEnum::Panel_Main, UiPackageEnum::Main}},
       {"UIBattleController", {UiEnum::Panel_Battle, UiPackageEnum::Battle}},
       {"UILoadingMaskController", {UiEnum::Panel_LoadingMask, UiPackageEnum::Public}},
-      {"UIWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}}};
+      {"UIWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}},
+      {"UIVictorController", {UiEnum::Panel_Victor, UiPackageEnum::Battle}},
+      {"UIPauseController", {UiEnum::Panel_Pause, UiPackageEnum::Battle}},
+      {"UIBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}}};
+  // The battle's dialogs borrow the menu's buttons, so the packages load in the start-up order.
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
+    ui().AddPackage(package);
+  }
   for (const std::string& name : UIWindowFactory::RegisteredNames()) {
     ASSERT_EQ(homes.count(name), 1u) << name << " has no home in this test";
     const auto [id, package] = homes.at(name);

@@ -1,0 +1,79 @@
+#include "src/shell/BattleDialogPorts.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "src/ads/SDKHelper.h"
+#include "src/battle/AssetsBundles.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/LevelServices.h"
+#include "src/config/ConfigService.h"
+#include "src/config/LevelInfoConfig.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/resources/ObjectPoolHelper.h"
+#include "src/resources/ResourcesService.h"
+#include "src/shell/GameController.h"
+
+#include <utility>
+
+namespace siege {
+
+int BattleDialogPorts::LevelIndex() const {
+  const auto& info = LevelServices::Instance().CurInfoConfig;
+  return info ? info->LevelIndex : 1;
+}
+
+int BattleDialogPorts::Coins() const {
+  const auto& info = LevelServices::Instance().CurInfoConfig;
+  return info ? info->Coins : 0;
+}
+
+std::vector<int> BattleDialogPorts::LostTips() const {
+  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(BattleServices::Instance().LastLevelId);
+  return row ? row->LostTips.Vector() : std::vector<int>{};
+}
+
+int BattleDialogPorts::NowLevelId() const { return PlayerDataServices::Instance().NowLevelId.Value(); }
+
+void BattleDialogPorts::GamePause(bool isPause, const std::string& code) {
+  BattleServices::Instance().GamePause(isPause, code);
+}
+
+void BattleDialogPorts::ResetGame() { BattleServices::Instance().ResetGame(); }
+
+void BattleDialogPorts::SetInGamePlayAD(bool value) { BattleServices::Instance().SetInGamePlayAD(value); }
+
+void BattleDialogPorts::LevelComplete(bool victory, int addGold) {
+  LevelServices::Instance().LevelComplete(victory, addGold);
+}
+
+void BattleDialogPorts::BackToMainMenu() { GameController::Root().BackToMainMenu(); }
+
+void BattleDialogPorts::AddGold(int amount) { PlayerDataServices::Instance().AddGold(amount); }
+
+bool BattleDialogPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+
+void BattleDialogPorts::TrackFailLevel(const std::string& levelId) { BattleHooks::Track().FailLevel(levelId); }
+
+bool BattleDialogPorts::IsHaveAd(const std::string& place) const { return SDKHelper::Instance().IsHaveAd(place); }
+
+void BattleDialogPorts::ShowAd(const std::string& place, std::function<void(bool)> done) {
+  SDKHelper::Instance().ShowAd(place, std::move(done));
+}
+
+engine::Object* BattleDialogPorts::TakeFirework() {
+  if (ResourcesService::Instance == nullptr) return nullptr;
+  engine::Object* firework =
+      ResourcesService::Instance->GetObjFromBundlePool("VFX_Hanabi02", ToString(AssetsBundles::UiEffect));
+  if (firework == nullptr) return nullptr;
+  firework->GetTransform().SetLocalScale(glm::vec3(FireworkScale));
+  std::vector<engine::ParticleSystem*> particles;
+  firework->GetComponentsInChildren(particles);
+  for (engine::ParticleSystem* particle : particles) particle->Play();
+  return firework;
+}
+
+void BattleDialogPorts::ReturnFirework(engine::Object* firework) {
+  if (firework != nullptr) ObjectPoolHelper::Instance().Push(firework);
+}
+
+}  // namespace siege

@@ -1,0 +1,166 @@
+// The battle's result and pause windows in a started game: real services,
+// real layouts, clicks through the UI tree. Only the advertisement facade is
+// replaced where a test needs an advertisement to be ready or to fail.
+#include "support/GameTest.h"
+
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiRoot.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/LevelServices.h"
+#include "src/config/ConfigService.h"
+#include "src/config/LevelInfoConfig.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/shell/BattleDialogPorts.h"
+#include "src/shell/GameController.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UIVictorController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace siege::test {
+namespace {
+
+// Every advertisement is ready; showing one reports `succeeds` at once.
+class ReadyAds : public BattleDialogPorts {
+public:
+  bool IsHaveAd(const std::string& /*place*/) const override { return true; }
+  void ShowAd(const std::string& place, std::function<void(bool)> done) override {
+    shown.push_back(place);
+    done(succeeds);
+  }
+  bool succeeds = false;
+  std::vector<std::string> shown;
+};
+
+class BattleDialogsTest : public GameTest {
+protected:
+  void EnterBattle() {
+    BattleAutoplay::StartGame();
+    GameController::Root().LoadBattle();
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+    ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+  }
+  // Hands every tower to `side`; the level flow decides the battle after the change.
+  static void GiveAllTowersTo(GroupType side) {
+    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+      if (!tower->IsGroup(side)) tower->OnChangeGroupType(side);
+    }
+  }
+  static bool Has(const std::string& code) {
+    const auto& codes = BattleServices::Instance().PauseCode;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  }
+  // Enough frames for a window to scale in and take touches.
+  static constexpr int ShowFrames = 30;
+  engine::UiAutomation driver;
+};
+
+TEST_F(BattleDialogsTest, WonBattleShowsTheResultAndContinuePaysAndReturnsToTheMenuOnTheNextLevel) {
+  EnterBattle();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  const int level = data.NowLevelId.Value();
+  const int gold = data.Gold.Value();
+  const int coins = LevelServices::Instance().CurInfoConfig->Coins;
+  const int next = LevelServices::Instance().GetNextLevelId();
+  ASSERT_NE(next, level);
+  GiveAllTowersTo(GroupType::One);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
+  driver.RunFrames(ShowFrames);
+  EXPECT_TRUE(Has(UIVictorController::PauseCode)) << "the battle waits while the result shows";
+  auto* window = UIServices::Instance().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->victor->SelectedIndex(), 0) << "the victory page";
+  ASSERT_TRUE(driver.WaitUntil([&] { return window->startRaffle; })) << "the arrow starts after the page shows";
+  EXPECT_EQ(engine::UiAutomation::ReadText("Panel_Victor/Com_Item/Text_Number"), "X " + std::to_string(coins));
+
+  ASSERT_TRUE(driver.WaitUntil([&] { return engine::UiAutomation::IsShown("Panel_Victor/Btn_Back"); }));
+  ASSERT_TRUE(driver.Click("Panel_Victor/Btn_Back"));
+  EXPECT_EQ(data.Gold.Value(), gold + coins);
+  EXPECT_EQ(data.NowLevelId.Value(), next);
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle));
+  EXPECT_EQ(data.Gold.Value(), gold + coins) << "paid once";
+}
+
+TEST_F(BattleDialogsTest, LostBattleShowsTheDefeatAndRestartRebuildsTheLevel) {
+  EnterBattle();
+  const int level = PlayerDataServices::Instance().NowLevelId.Value();
+  GiveAllTowersTo(GroupType::Two);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
+  driver.RunFrames(ShowFrames);
+  auto* window = UIServices::Instance().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  EXPECT_EQ(window->victor->SelectedIndex(), 1) << "the defeat page";
+  const auto tips = ConfigService::sharedInstance().Get<LevelInfoConfig>(level)->LostTips.Vector();
+  ASSERT_FALSE(tips.empty());
+  const char* icons[] = {"ui://Main/bubing1", "ui://Main/qibing1", "ui://Main/qiangbing1"};
+  EXPECT_EQ(window->Loader_Role->Url(), icons[tips.front()]) << "the tip follows the level's LostTips";
+
+  ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart"));
+  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor); }));
+  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  EXPECT_EQ(BuildServices::Instance().AllBuild().size(),
+            LevelServices::Instance().CurLevelConfig().BuildStartDatas.size());
+  EXPECT_FALSE(BuildServices::Instance().FindGroupBuildAi(GroupType::One).empty()) << "the player has towers again";
+  EXPECT_FALSE(LevelServices::Instance().Decided);
+  EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level) << "a loss does not advance";
+}
+
+TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWindowUsable) {
+  EnterBattle();
+  auto ads = std::make_shared<ReadyAds>();
+  UIVictorController::SetPorts(ads);
+  const int gold = PlayerDataServices::Instance().Gold.Value();
+  GiveAllTowersTo(GroupType::Two);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
+  driver.RunFrames(ShowFrames);
+
+  ASSERT_TRUE(driver.Click("Panel_Victor/Btn_Resurgence"));
+  EXPECT_EQ(ads->shown, std::vector<std::string>{"Resurgence"});
+  EXPECT_FALSE(BattleServices::Instance().InGamePlayAD()) << "no revival boost after a failed advertisement";
+  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), gold);
+  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor));
+  EXPECT_TRUE(BattleServices::Instance().IsPause());
+
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 3.0f));
+  ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart")) << "the window takes touches again";
+  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor); }));
+  EXPECT_FALSE(BattleServices::Instance().IsPause());
+}
+
+TEST_F(BattleDialogsTest, PauseWindowHoldsTheBattleUntilResumed) {
+  EnterBattle();
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_Battle/Btn_Pause"); }));
+  ASSERT_TRUE(driver.Click("Panel_Battle/Btn_Pause"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));
+  driver.RunFrames(ShowFrames);
+  EXPECT_TRUE(Has("UIPauseController"));
+  driver.RunFrames(30);
+  EXPECT_TRUE(BattleServices::Instance().IsPause()) << "still paused while the window stays";
+
+  ASSERT_TRUE(driver.Click("Panel_Pause/Btn_Close"));
+  EXPECT_FALSE(Has("UIPauseController"));
+  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Pause); }));
+}
+
+TEST_F(BattleDialogsTest, PauseWindowLeavesForTheMenuWithoutAdvancing) {
+  EnterBattle();
+  const int level = PlayerDataServices::Instance().NowLevelId.Value();
+  UIServices::Instance().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+                                    WindowAnimationType::Scale);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));
+  driver.RunFrames(ShowFrames);
+  ASSERT_TRUE(driver.Click("Panel_Pause/Btn_Back"));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
+  EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level);
+  EXPECT_FALSE(BattleServices::Instance().IsPause());
+}
+
+}  // namespace
+}  // namespace siege::test
