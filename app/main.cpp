@@ -91,16 +91,24 @@ int main(int argc, char** argv) {
     levelCheck.To = options.LevelTo;
   }
   if (!options.Headless) {
-    if (engine::SdlPlatform::DisplayAvailable()) {
-      auto window = std::make_unique<engine::SdlPlatform>();
-      // The scene first, then the UI on top of it, both inside the window's frame.
-      engine::RenderSystem::AttachWindow(*window,
-                                         [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-      platform = std::move(window);
+    const bool display = engine::SdlPlatform::DisplayAvailable();
+    // Without a display a screenshot still needs a frame: draw it offscreen.
+    if (display || !options.ScreenshotPath.empty()) {
+      try {
+        engine::SdlPlatformOptions windowOptions;
+        windowOptions.Hidden = !display;
+        auto window = std::make_unique<engine::SdlPlatform>(windowOptions);
+        // The scene first, then the UI on top of it, both inside the window's frame.
+        engine::RenderSystem::AttachWindow(*window,
+                                           [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
+        platform = std::move(window);
+      } catch (const std::runtime_error& error) {
+        engine::Log::Warning("no window could be opened ({0}): running headless", error.what());
+      }
     } else {
       engine::Log::Info("no display found: running headless");
-      options.Headless = true;
     }
+    if (!platform) options.Headless = true;
   }
   if (!platform) {
     // Headless is silent by choice: sounds still run their course, nothing reaches a device.
