@@ -152,4 +152,13 @@ void BaseUi::DoHideAnimation() {
   });
 }
 
+void BaseUi::SubscribeClick(engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener, bool add) {
+  if (button == nullptr) return;
+  if (add) {
+    button->onClick.Add(listener);
+  } else {
+    button->onClick.Remove(listener);
+  }
+}
+
 }  // namespace siege

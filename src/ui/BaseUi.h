@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiWindow.h"
 #include "src/ui/UiEnums.h"
@@ -58,6 +59,8 @@ public:
   }
 
 protected:
+  // Adds or removes a click listener; a button missing from the layout is skipped.
+  static void SubscribeClick(engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener, bool add);
   static constexpr float ShowStartScale = 0.8f;
   static constexpr float ShowStartAlpha = 0.2f;
   static constexpr float ShowFadeSeconds = 0.1f;

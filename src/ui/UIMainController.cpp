@@ -170,13 +170,8 @@ void UIMainController::SetText() {
 }
 
 void UIMainController::SubscribeClicks(bool add) {
-  auto hook = [add](engine::UiButton* button, engine::UiNode::TouchEvent::Listener listener) {
-    if (button == nullptr) return;
-    if (add) {
-      button->onClick.Add(listener);
-    } else {
-      button->onClick.Remove(listener);
-    }
+  auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
+    SubscribeClick(button, listener, add);
   };
   hook(Btn_Start, {this, &UIMainController::Btn_StartDown});
   hook(Btn_AdStart, {this, &UIMainController::Btn_AdStartDown});

@@ -51,13 +51,8 @@ void UIPauseController::SetText() {
 }
 
 void UIPauseController::SubscribeClicks(bool add) {
-  auto hook = [add](engine::UiButton* button, engine::UiNode::TouchEvent::Listener listener) {
-    if (button == nullptr) return;
-    if (add) {
-      button->onClick.Add(listener);
-    } else {
-      button->onClick.Remove(listener);
-    }
+  auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
+    SubscribeClick(button, listener, add);
   };
   hook(Btn_Close, {this, &UIPauseController::Btn_CloseDown});
   hook(Btn_Help, {this, &UIPauseController::Btn_HelpDown});

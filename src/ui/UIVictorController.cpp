@@ -190,13 +190,8 @@ void UIVictorController::SetText() {
 }
 
 void UIVictorController::SubscribeClicks(bool add) {
-  auto hook = [add](engine::UiButton* button, engine::UiNode::TouchEvent::Listener listener) {
-    if (button == nullptr) return;
-    if (add) {
-      button->onClick.Add(listener);
-    } else {
-      button->onClick.Remove(listener);
-    }
+  auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
+    SubscribeClick(button, listener, add);
   };
   hook(Btn_Back, {this, &UIVictorController::OnBack});
   hook(Btn_GetAdReward, {this, &UIVictorController::OnGetAdReward});
