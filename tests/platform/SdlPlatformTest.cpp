@@ -4,8 +4,7 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/Screen.h"
 #include "support/GameTest.h"
-
-#include <dlfcn.h>
+#include "support/PngDecode.h"
 
 #include <memory>
 #include <stdexcept>
@@ -21,24 +20,6 @@ uint32_t BigEndian32(const std::string& bytes, size_t offset) {
   uint32_t value = 0;
   for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
   return value;
-}
-
-// Decodes a PNG into RGBA with the system's stb library; empty when it is not there.
-std::vector<uint8_t> DecodePng(const std::string& bytes, int& width, int& height) {
-  using Load = unsigned char* (*)(const unsigned char*, int, int*, int*, int*, int);
-  using Free = void (*)(void*);
-  void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return {};
-  auto load = reinterpret_cast<Load>(dlsym(library, "stbi_load_from_memory"));
-  auto release = reinterpret_cast<Free>(dlsym(library, "stbi_image_free"));
-  if (!load || !release) return {};
-  int channels = 0;
-  unsigned char* pixels = load(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                               &width, &height, &channels, 4);
-  if (!pixels) return {};
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  release(pixels);
-  return rgba;
 }
 
 // Opens the window offscreen; tests skip where the machine has no GL at all.

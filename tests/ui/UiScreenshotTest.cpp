@@ -6,9 +6,8 @@
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
 #include "src/ui/UIServices.h"
+#include "support/PngDecode.h"
 #include "ui/UiTestSupport.h"
-
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,23 +16,6 @@
 
 namespace siege::test {
 namespace {
-
-std::vector<uint8_t> DecodePng(const std::string& bytes, int& width, int& height) {
-  using Load = unsigned char* (*)(const unsigned char*, int, int*, int*, int*, int);
-  using Free = void (*)(void*);
-  void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return {};
-  auto load = reinterpret_cast<Load>(dlsym(library, "stbi_load_from_memory"));
-  auto release = reinterpret_cast<Free>(dlsym(library, "stbi_image_free"));
-  if (!load || !release) return {};
-  int channels = 0;
-  unsigned char* pixels = load(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                               &width, &height, &channels, 4);
-  if (!pixels) return {};
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  release(pixels);
-  return rgba;
-}
 
 class UiScreenshotTest : public UiTest {
 protected:
