@@ -12,15 +12,19 @@
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/GameProgressionTuning.h"
+#include "src/shell/GoldRewardPorts.h"
 #include "src/shell/GuideView.h"
 #include "src/shell/MainMenuPorts.h"
 #include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/PlayerDataView.h"
+#include "src/shell/SkinShopPorts.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
 #include "src/ui/UIBattleController.h"
+#include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UISkinShopController.h"
 #include "src/ui/UIVictorController.h"
 
 #include <memory>
@@ -40,6 +44,8 @@ void ServiceBindings::Install() {
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
+  UISkinShopController::SetPorts(std::make_shared<SkinShopPorts>());
+  UIGoldRewardController::SetPorts(std::make_shared<GoldRewardPorts>());
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

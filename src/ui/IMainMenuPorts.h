@@ -49,10 +49,6 @@ public:
   virtual bool StartGuide(int /*guideType*/, bool /*skipInGuide*/) { return false; }
   virtual bool DoStepGuide(int /*guideType*/, const std::vector<int>& /*stepCodes*/) { return false; }
   virtual void ShowMask(engine::UiNode* /*target*/, int /*maskType*/) {}
-  // Opens the flying-gold window and flies `count` coins from `from` to `to`; `arrived` runs at the end.
-  virtual void FlyGold(int /*count*/, glm::vec2 /*from*/, glm::vec2 /*to*/, std::function<void()> arrived) {
-    if (arrived) arrived();
-  }
 };
 
 }  // namespace siege

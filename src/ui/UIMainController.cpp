@@ -10,6 +10,7 @@
 #include "src/shell/Define.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
 
@@ -285,7 +286,16 @@ bool UIMainController::ShowFlyItem() {
         const glm::vec2 to = menu->Loader_Gold != nullptr
                                  ? menu->Loader_Gold->LocalToGlobal(menu->Loader_Gold->Size() * 0.5f)
                                  : UIViewHelper::CenterPos();
-        Ports().FlyGold(FlyGoldCount, UIViewHelper::CenterPos(), to, [] { BackMainServices::Instance().OnBackMain(); });
+        auto arrived = [] { BackMainServices::Instance().OnBackMain(); };
+        auto* fly = dynamic_cast<UIFlyItemController*>(UIServices::Instance().OpenWindow(
+            UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None));
+        if (fly != nullptr) {
+          fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(),
+                   FlyGoldCount, arrived);
+        } else {
+          // Without the window the gold still arrives, only unseen.
+          arrived();
+        }
         LockTouches(FlyDelaySeconds, [self] {
           if (auto again = std::dynamic_pointer_cast<UIMainController>(self.lock())) again->RefreshGold();
         });

@@ -4,9 +4,13 @@
 #include "src/ui/Com_BuildMegView.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIBestGradeController.h"
+#include "src/ui/UIFlyItemController.h"
+#include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UILoadingMaskController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIPauseController.h"
+#include "src/ui/UISkinAddController.h"
+#include "src/ui/UISkinShopController.h"
 #include "src/ui/UIVictorController.h"
 #include "src/ui/UIWinMegController.h"
 
@@ -35,6 +39,10 @@ std::vector<std::string> UIWindowFactory::RegisteredNames() {
 }
 
 void UIWindowFactory::RegisterGameWindows() {
+  Register("UISkinShopController", [] { return std::make_shared<UISkinShopController>(); });
+  Register("UISkinAddController", [] { return std::make_shared<UISkinAddController>(); });
+  Register("UIGoldRewardController", [] { return std::make_shared<UIGoldRewardController>(); });
+  Register("UIFlyItemController", [] { return std::make_shared<UIFlyItemController>(); });
   Register("UIMainController", [] { return std::make_shared<UIMainController>(); });
   Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
   Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });

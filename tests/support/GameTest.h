@@ -11,7 +11,9 @@
 #include "engine/core/World.h"
 #include "src/shell/AssetTypes.h"
 #include "src/ui/UIBattleController.h"
+#include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UIMainController.h"
+#include "src/ui/UISkinShopController.h"
 #include "src/ui/UIVictorController.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,8 @@ protected:
     UIMainController::SetPorts(nullptr);
     UIBattleController::SetPorts(nullptr);
     UIVictorController::SetPorts(nullptr);
+    UISkinShopController::SetPorts(nullptr);
+    UIGoldRewardController::SetPorts(nullptr);
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
     engine::Time::Reset();

@@ -56,6 +56,10 @@ TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasIt
   EXPECT_EQ(UICodeHelper::GetClassName(UiEnum::Panel_LoadingMask), "UILoadingMaskController");
   UIWindowFactory::RegisterGameWindows();
   const std::map<std::string, std::pair<UiEnum, UiPackageEnum>> homes = {
+      {"UISkinShopController", {UiEnum::Panel_SkinShop, UiPackageEnum::Main}},
+      {"UISkinAddController", {UiEnum::Panel_SkinAdd, UiPackageEnum::Main}},
+      {"UIGoldRewardController", {UiEnum::Panel_GoldReward, UiPackageEnum::Main}},
+      {"UIFlyItemController", {UiEnum::Panel_FlyItem, UiPackageEnum::Public}},
       {"UIMainController", {UiEnum::Panel_Main, UiPackageEnum::Main}},
       {"UIBattleController", {UiEnum::Panel_Battle, UiPackageEnum::Battle}},
       {"UILoadingMaskController", {UiEnum::Panel_LoadingMask, UiPackageEnum::Public}},

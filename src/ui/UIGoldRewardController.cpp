@@ -1,0 +1,286 @@
+#include "src/ui/UIGoldRewardController.h"
+
+#include "engine/core/Log.h"
+#include "src/config/LanguageHelper.h"
+#include "src/config/StringHelper.h"
+#include "src/shell/EventServices.h"
+#include "src/shell/TimerService.h"
+#include "src/ui/UIMainController.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UIViewHelper.h"
+
+#include <fmt/format.h>
+
+namespace siege {
+namespace {
+constexpr int WatchText = 100006;
+constexpr int AdGoldTitle = 100004;
+constexpr int LeftTodayText = 100005;
+constexpr int SuperTitle = 110033;
+constexpr int SuperContent = 110032;
+constexpr int AutoGoldTitle = 100101;
+constexpr int ClaimText = 100071;
+constexpr int TaskTitle = 100114;
+constexpr int TaskProgressText = 100115;
+constexpr const char* TaskNotReadyTitle = "OK!";
+
+std::shared_ptr<IGoldRewardPorts>& PortSlot() {
+  static std::shared_ptr<IGoldRewardPorts> ports = std::make_shared<IGoldRewardPorts>();
+  return ports;
+}
+
+std::string Lang(int id) { return LanguageHelper::GetLanguage(id); }
+
+std::string ShortNumber(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
+
+// A translated format with its two numbers; a broken translation shows its text unformatted.
+std::string FormatTwo(const std::string& format, const std::string& first, const std::string& second) {
+  try {
+    return fmt::format(fmt::runtime(format), first, second);
+  } catch (const fmt::format_error&) {
+    return format;
+  }
+}
+
+void Set(engine::UiNode* node, const std::string& text) {
+  if (node != nullptr) node->SetText(text);
+}
+}  // namespace
+
+void UIGoldRewardController::SetPorts(std::shared_ptr<IGoldRewardPorts> value) {
+  PortSlot() = value ? std::move(value) : std::make_shared<IGoldRewardPorts>();
+}
+
+IGoldRewardPorts& UIGoldRewardController::Ports() { return *PortSlot(); }
+
+UIGoldRewardController::UIGoldRewardController() = default;
+
+UIGoldRewardController::~UIGoldRewardController() {
+  if (TimerService::Exists())
+    TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+}
+
+void UIGoldRewardController::SetValues(const UiValues& values) {
+  nowState = AdGoldState;
+  isVictory = false;
+  if (!values.empty()) {
+    if (const int* state = std::get_if<int>(&values[0])) nowState = *state;
+  }
+  if (values.size() > 1) {
+    if (const bool* victory = std::get_if<bool>(&values[1])) isVictory = *victory;
+  }
+}
+
+void UIGoldRewardController::GetAllComponent() {
+  Text_Title = Find<engine::UiText>("Text_Title");
+  Text_DesBg = Find<engine::UiText>("Text_DesBg");
+  Text_RewardNum = Find<engine::UiText>("Text_RewardNum");
+  Btn_AdGetReward = Find<engine::UiButton>("Btn_AdGetReward");
+  if (Btn_AdGetReward != nullptr) {
+    if (auto* mask = dynamic_cast<engine::UiComponent*>(Btn_AdGetReward->GetChild("Btn_AaMask"))) {
+      ADMask = mask->GetController("HaveAD");
+    }
+  }
+  Loader_Reward = Find<engine::UiLoader>("Loader_Reward");
+  Com_Rate = Find<engine::UiComponent>("Com_Rate");
+  RateState = ContentPane()->GetController("RateState");
+  ShowBanner = ContentPane()->GetController("ShowBanner");
+  Btn_Close = Find<engine::UiButton>("Btn_Close");
+  Btn_OK = Find<engine::UiButton>("Btn_OK");
+  OkHint = Btn_OK == nullptr ? nullptr : Btn_OK->GetController("hint");
+  auto* banner = Find<engine::UiComponent>("Banner");
+  Tran_Victor = banner == nullptr ? nullptr : banner->GetTransition("t");
+  if (Loader_Reward != nullptr) Loader_Reward->SetIcon(UIViewHelper::GetItemIcon());
+}
+
+void UIGoldRewardController::SetText() {
+  IGoldRewardPorts& ports = Ports();
+  if (RateState != nullptr) RateState->SetSelectedIndex(nowState);
+  Set(Btn_AdGetReward, Lang(WatchText));
+  switch (nowState) {
+    case AdGoldState: Set(Text_Title, Lang(AdGoldTitle)); break;
+    case SuperRewardState:
+      if (Com_Rate != nullptr) {
+        Set(Com_Rate->GetChild("TextNember"), "x" + std::to_string(ports.GetADGoldValue(true)));
+        Set(Com_Rate->GetChild("TextContent"), Lang(SuperContent));
+      }
+      Set(Text_Title, Lang(SuperTitle));
+      break;
+    case AutoGoldState:
+      Set(Text_Title, Lang(AutoGoldTitle));
+      Set(Btn_OK, Lang(ClaimText));
+      break;
+    case AdTaskState:
+      Set(Text_Title, Lang(TaskTitle));
+      Set(Btn_OK, ports.CanGetReward() ? Lang(ClaimText) : TaskNotReadyTitle);
+      break;
+    default: break;
+  }
+}
+
+void UIGoldRewardController::OpenPanel() {
+  BaseUi::OpenPanel();
+  IGoldRewardPorts& ports = Ports();
+  isSeeAD = false;
+  if (ShowBanner != nullptr) ShowBanner->SetSelectedIndex(isVictory ? 1 : 0);
+  if (nowState == SuperRewardState && isVictory) {
+    ports.GamePause(true, PauseCode);
+    if (Tran_Victor != nullptr) Tran_Victor->Play();
+  }
+  switch (nowState) {
+    case AdGoldState:
+    case SuperRewardState:
+      adGold = ports.GetCurLevelGoldReward() * ports.GetADGoldValue(nowState == SuperRewardState);
+      break;
+    case AutoGoldState: adGold = ports.GetAutoGoldValue(); break;
+    case AdTaskState: adGold = ports.GetCurTaskGoldRewardNumber(); break;
+    default: adGold = 0; break;
+  }
+  Set(Text_RewardNum, ShortNumber(adGold));
+  SetCounterText();
+  CheckHaveAD();
+  TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+  TimerService::Instance().OneSecondIncrease += {this, &UIGoldRewardController::CheckHaveAD};
+}
+
+void UIGoldRewardController::SetCounterText() {
+  IGoldRewardPorts& ports = Ports();
+  if (nowState == AdGoldState) {
+    Set(Text_DesBg,
+        fmt::format("{0}{1}/{2}", Lang(LeftTodayText), ports.TodayGoldRewardCount(), ports.TodayGoldRewardMaxCount()));
+  } else if (nowState == SuperRewardState) {
+    int residue = 0;
+    int max = 0;
+    ports.GetResidueSuperReward(residue, max);
+    Set(Text_DesBg, fmt::format("{0}{1}/{2}", Lang(LeftTodayText), residue, max));
+  } else if (nowState == AdTaskState) {
+    const bool ready = ports.CanGetReward();
+    std::string rate = std::to_string(ports.CurRate());
+    if (!ready) rate = StringHelper::CColor(rate, std::string(StringHelper::PINK));
+    const std::string text = FormatTwo(Lang(TaskProgressText), rate, std::to_string(ports.GetCurAdTaskMaxRate()));
+    Set(Text_DesBg, StringHelper::CColor(text, std::string(StringHelper::OffWhite)));
+    if (OkHint != nullptr) OkHint->SetSelectedIndex(ready ? 1 : 0);
+  }
+}
+
+std::string UIGoldRewardController::AdScene() const { return nowState == SuperRewardState ? SuperRewardAd : adName; }
+
+void UIGoldRewardController::CheckHaveAD() {
+  IGoldRewardPorts& ports = Ports();
+  // With today's advertisement gold used up there is nothing left to watch for.
+  const bool left = nowState != AdGoldState || ports.TodayGoldRewardCount() > 0;
+  const bool ready = left && ports.IsHaveAd(AdScene());
+  if (ADMask != nullptr) ADMask->SetSelectedIndex(ready ? 1 : 0);
+  if (Btn_AdGetReward != nullptr) Btn_AdGetReward->SetTouchable(ready);
+}
+
+void UIGoldRewardController::OnClickBtn_AdGetReward() {
+  UIServices& ui = UIServices::Instance();
+  ui.PlayNormalBtnSound();
+  IGoldRewardPorts& ports = Ports();
+  if (nowState != AdGoldState && nowState != SuperRewardState) return;
+  if (nowState == AdGoldState && ports.TodayGoldRewardCount() <= 0) {
+    ui.ShowToast(Lang(NoMoreTodayToast));
+    return;
+  }
+  if (!ports.IsHaveAd(AdScene())) {
+    ui.ShowToast(Lang(NoAdToast));
+    return;
+  }
+  std::weak_ptr<engine::UiNode> self = weak_from_this();
+  if (nowState == AdGoldState) {
+    if (ports.CheckNewPlayer()) ui.Ports().TrackEvent("BuyCoin_NewPlayer");
+    const int gold = adGold;
+    ports.ShowAd(adName, [self, gold](bool success) {
+      if (auto window = std::dynamic_pointer_cast<UIGoldRewardController>(self.lock())) {
+        window->OnAdGold(success, gold);
+      }
+    });
+    return;
+  }
+  ui.Ports().TrackEvent("ClickSupperRewardAD");
+  if (ports.CheckNewPlayer()) ui.Ports().TrackEvent("ClickSupperRewardAD_NewPlayer");
+  ports.ShowAd(SuperRewardAd, [self](bool success) {
+    if (auto window = std::dynamic_pointer_cast<UIGoldRewardController>(self.lock())) window->OnSuperReward(success);
+  });
+}
+
+void UIGoldRewardController::OnAdGold(bool success, int gold) {
+  if (!success) {
+    engine::Log::Info(AdFailedLog);
+    return;
+  }
+  IGoldRewardPorts& ports = Ports();
+  ports.SetTodayGoldRewardCount(ports.TodayGoldRewardCount() - 1);
+  EventServices::Broadcast(CustomEventType::RefreshGold);
+  SetCounterText();
+  CheckHaveAD();
+  ports.TryFlyGold();
+  // The promised gold is paid even when the window has been closed meanwhile.
+  TimerService::Instance().Decrease(GoldDelaySeconds, [gold] {
+    Ports().AddGold(gold);
+    EventServices::Broadcast(CustomEventType::RefreshGold);
+  });
+}
+
+void UIGoldRewardController::OnSuperReward(bool success) {
+  if (!success) {
+    engine::Log::Info(AdFailedLog);
+    return;
+  }
+  IGoldRewardPorts& ports = Ports();
+  isSeeAD = true;
+  ports.AddSuperReward(1);
+  SetCounterText();
+  if (!isVictory) ports.AddGold(adGold);
+  // Closing reports the level, which also takes the game back to the menu.
+  UIServices::Instance().CloseWindow(UiEnum::Panel_GoldReward);
+}
+
+void UIGoldRewardController::OnClickClose() {
+  UIServices& ui = UIServices::Instance();
+  ui.PlayNormalBtnSound();
+  IGoldRewardPorts& ports = Ports();
+  if (nowState == AdTaskState && ports.CanGetReward()) {
+    ports.AddGold(ports.GetCurTaskGoldRewardNumber());
+    ports.ChangeAdTask();
+    ports.TryFlyGold();
+    if (ui.IsWindowOpen(UiEnum::Panel_Main) && UIMainController::Instance != nullptr) {
+      UIMainController::Instance->RefreshAdTask();
+    }
+  }
+  ui.CloseWindow(UiEnum::Panel_GoldReward);
+  if (nowState == SuperRewardState && ports.Victory()) ui.CloseWindow(UiEnum::Panel_Battle);
+}
+
+void UIGoldRewardController::ClosePanel() {
+  TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+  if (Tran_Victor != nullptr) Tran_Victor->Stop();
+  BaseUi::ClosePanel();
+  IGoldRewardPorts& ports = Ports();
+  if (nowState == AutoGoldState) {
+    ports.OnBackMain();
+    ports.AddGold(ports.GetAutoGoldValue());
+    EventServices::Broadcast(CustomEventType::RefreshGold);
+  } else if (nowState == SuperRewardState) {
+    if (isVictory) ports.GamePause(false, PauseCode);
+    ports.LevelComplete(isVictory, isSeeAD ? adGold : 0);
+    ports.OnBackMain();
+  }
+  UIServices& ui = UIServices::Instance();
+  if (ui.IsWindowOpen(UiEnum::Panel_Main) && UIMainController::Instance != nullptr) {
+    UIMainController::Instance->RefreshAdTask();
+  }
+}
+
+void UIGoldRewardController::SubscribeClicks(bool add) {
+  SubscribeClick(Btn_AdGetReward, {this, &UIGoldRewardController::OnAdButton}, add);
+  SubscribeClick(Btn_Close, {this, &UIGoldRewardController::OnCloseButton}, add);
+  SubscribeClick(Btn_OK, {this, &UIGoldRewardController::OnCloseButton}, add);
+}
+
+void UIGoldRewardController::AddEvent() { SubscribeClicks(true); }
+
+void UIGoldRewardController::DelEvent() { SubscribeClicks(false); }
+
+}  // namespace siege

@@ -1,0 +1,272 @@
+// The skin shop and its bonus window in a started game: real services, real
+// layouts, the simulated advertising network in its instant mode, and clicks
+// through the UI tree the way a player makes them.
+#include "support/GameTest.h"
+
+#include "engine/services/AdNetwork.h"
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiList.h"
+#include "engine/ui/UiRoot.h"
+#include "src/ads/SDKConfig.h"
+#include "src/ads/SDKHelper.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/GameConfigService.h"
+#include "src/config/LanguageHelper.h"
+#include "src/config/StringHelper.h"
+#include "src/config/TimeHelper.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/player/SkinServices.h"
+#include "src/shell/SkinShopPorts.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UISkinShopController.h"
+
+#include <string>
+
+namespace siege::test {
+namespace {
+
+constexpr int RoyalGuard = 8;      // clothes, Infantry +2
+constexpr int AutumnValley = 101;  // a map skin sold for 2000 gold
+
+// The shop's real ports, except that an advertisement always looks ready.
+class AlwaysReadyShop : public SkinShopPorts {
+public:
+  bool IsHaveAd(const std::string& /*place*/) const override { return true; }
+};
+
+class SkinShopWindowsTest : public GameTest {
+protected:
+  void Boot(engine::AdNetworkFailureMode failure = engine::AdNetworkFailureMode::None) {
+    SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+    settings.AdSimulation.Instant = true;
+    settings.AdSimulation.FailureMode = failure;
+    SDKConfig::Create(settings);
+    BattleAutoplay::StartGame();
+    ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
+  }
+  void OpenShop() {
+    ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
+    ASSERT_TRUE(driver.Click("Panel_Main/Btn_Clothes"));
+    ASSERT_TRUE(driver.WaitForWindow("Panel_SkinShop", 5.0f));
+    shop = UIServices::Instance().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    ASSERT_NE(shop, nullptr);
+    driver.RunFrames(5);
+  }
+  // The shown item of a skin in the visible list (scrolled into view).
+  engine::UiComponent* Item(int slot, int id) {
+    ISkinShopPorts& ports = UISkinShopController::Ports();
+    engine::UiList* list = shop->VisibleList();
+    for (int index = 0; index < ports.GetSkimCount(slot); ++index) {
+      if (ports.GetSkinConfig(slot, index).Id != id) continue;
+      list->ScrollToView(index);
+      driver.RunFrames(1);
+      return dynamic_cast<engine::UiComponent*>(list->ItemAt(index));
+    }
+    return nullptr;
+  }
+  static int State(engine::UiComponent* item) { return item->GetController("ItemState")->SelectedIndex(); }
+  static bool NewMark(engine::UiComponent* item) { return item->GetController("HintState")->SelectedIndex() == 1; }
+  int TabMark(int tab) const {
+    auto* node = dynamic_cast<engine::UiComponent*>(shop->ContentSelect->ItemAt(tab));
+    return node->GetController("HintState")->SelectedIndex();
+  }
+  static int TaskRate() { return PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate; }
+  // Watches the advertisement behind the item's button to its end.
+  void WatchFor(engine::UiComponent* item) {
+    ASSERT_TRUE(driver.WaitUntil([item] { return item->GetChild("Btn_AD")->Touchable(); }, 10.0f));
+    ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
+    engine::AdNetwork::Instance().Overlay().FinishCountdown();
+    ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
+    driver.RunFrames(10);
+  }
+  // Lets the cool-down of a skin run out and the shop notice it on its once-a-second update.
+  void EndCoolDown(int id) {
+    SkinServices::Instance().SkinTime[id] = TimeHelper::ClientNowSeconds() - 1;
+    driver.RunFrames(70);
+  }
+
+  engine::UiAutomation driver;
+  UISkinShopController* shop = nullptr;
+};
+
+TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCoolDownsBetween) {
+  Boot();
+  OpenShop();
+  constexpr int slot = UISkinShopController::ClothesSlot;
+  const int needed = GameConfigService::Instance().GetSkinADCount(SkinType::Clothes);
+  ASSERT_EQ(needed, 3);
+  engine::UiComponent* item = Item(slot, RoyalGuard);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(State(item), ShowItemMeg::Locked);
+  EXPECT_EQ(item->GetChild("Btn_AD")->Text(), "(0/3)");
+  EXPECT_EQ(item->GetChild("Text_Addition")->Text(), LanguageHelper::GetLanguage(100014) + "lv+2");
+  const int rate = TaskRate();
+
+  WatchFor(item);
+  EXPECT_EQ(PlayerDataServices::Instance().GetADCount(SkinType::Clothes, RoyalGuard), 1);
+  EXPECT_EQ(State(item), ShowItemMeg::CoolDown);
+  EXPECT_EQ(item->GetChild("Btn_AD")->Text(), "(1/3)");
+  EXPECT_FALSE(item->GetChild("Btn_AD")->Touchable()) << "no second advertisement during the cool-down";
+  const std::string time =
+      dynamic_cast<engine::UiComponent*>(item->GetChild("Com_Time"))->GetChild("Text_Time")->Text();
+  EXPECT_TRUE(time == "00:00:30" || time == "00:00:29") << time;
+  EXPECT_EQ(TaskRate(), rate + 1) << "each watched advertisement is one task step";
+
+  // The cool-down runs on the clock: half of it left empties half of the countdown.
+  SkinServices::Instance().SkinTime[RoyalGuard] =
+      TimeHelper::ClientNowSeconds() + SkinServices::Instance().IntervalAD() / 2;
+  driver.RunFrames(70);
+  auto* fill = dynamic_cast<engine::UiImage*>(
+      dynamic_cast<engine::UiComponent*>(item->GetChild("Com_Time"))->GetChild("Image_CountDown"));
+  EXPECT_NEAR(fill->FillAmount(), 0.5f, 0.05f) << "the countdown empties toward zero";
+
+  EndCoolDown(RoyalGuard);
+  EXPECT_EQ(State(item), ShowItemMeg::Locked) << "ready again at zero";
+  WatchFor(item);
+  EndCoolDown(RoyalGuard);
+  EXPECT_EQ(TabMark(0), 0);
+  WatchFor(item);
+  EXPECT_FALSE(SkinServices::Instance().GetHaveAD(SkinType::Clothes, RoyalGuard));
+  EXPECT_EQ(State(item), ShowItemMeg::Owned);
+  EXPECT_TRUE(NewMark(item));
+  EXPECT_EQ(TabMark(0), 1) << "the clothes tab lights its new mark";
+  EXPECT_EQ(TaskRate(), rate + 3);
+  EXPECT_EQ(SkinServices::Instance().GetSkinAddition(RoleType::Infantry), 2);
+
+  ASSERT_TRUE(driver.Click(*item));
+  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), RoyalGuard);
+  EXPECT_EQ(State(item), ShowItemMeg::InUse);
+  EXPECT_FALSE(NewMark(item));
+  EXPECT_EQ(TabMark(0), 0) << "the tab mark goes out once the skin is put on";
+}
+
+struct LostAdCase {
+  const char* name;
+  engine::AdNetworkFailureMode failure;
+  float waitSeconds;
+};
+
+class SkinShopLostAdTest : public SkinShopWindowsTest, public ::testing::WithParamInterface<LostAdCase> {};
+
+TEST_P(SkinShopLostAdTest, AnAdvertisementThatFailsOrTimesOutGrantsNothingAndLeavesTheShopUsable) {
+  const LostAdCase& c = GetParam();
+  Boot(c.failure);
+  // A show error only comes out on the show; a network that never fills needs a ready-looking button.
+  UISkinShopController::SetPorts(std::make_shared<AlwaysReadyShop>());
+  OpenShop();
+  engine::UiComponent* item = Item(UISkinShopController::ClothesSlot, RoyalGuard);
+  ASSERT_NE(item, nullptr);
+  const int rate = TaskRate();
+  ASSERT_TRUE(driver.WaitUntil([item] { return item->GetChild("Btn_AD")->Touchable(); }, 10.0f));
+  ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
+  engine::AdNetwork::Instance().Overlay().FinishCountdown();
+  ASSERT_TRUE(
+      driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, c.waitSeconds));
+  driver.RunFrames(10);
+
+  EXPECT_EQ(PlayerDataServices::Instance().GetADCount(SkinType::Clothes, RoyalGuard), 0);
+  EXPECT_EQ(State(item), ShowItemMeg::Locked);
+  EXPECT_EQ(TaskRate(), rate) << "no task step without a watched advertisement";
+  EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
+  EXPECT_TRUE(item->GetChild("Btn_AD")->Touchable()) << "the player may try again";
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Help")) << "the shop still takes a press";
+  EXPECT_TRUE(driver.WaitForWindow("Panel_SkinAdd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
+                         ::testing::Values(LostAdCase{"ShowError", engine::AdNetworkFailureMode::ShowError, 5.0f},
+                                           LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
+  Boot();
+  OpenShop();
+  ASSERT_TRUE(driver.Click(*shop->ContentSelect->ItemAt(1)));
+  EXPECT_EQ(shop->MySelectType, UISkinShopController::MapSlot);
+  EXPECT_FALSE(driver.IsShown("Panel_SkinShop/Btn_Help")) << "the map tab has no bonus help";
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  const int price = SkinServices::Instance().GetMapExpend(AutumnValley);
+  ASSERT_GT(price, data.Gold.Value());
+  engine::UiComponent* item = Item(UISkinShopController::MapSlot, AutumnValley);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetChild("Text_Addition")->Text(), "") << "map skins strengthen no soldier kind";
+  EXPECT_EQ(item->GetChild("Btn_Buy")->Text(), StringHelper::SetNumToKMB(std::to_string(price)));
+
+  const int gold = data.Gold.Value();
+  ASSERT_TRUE(driver.Click(*item->GetChild("Btn_Buy")));
+  EXPECT_EQ(driver.ReadText("Com_TextTip/Text_Toast"), LanguageHelper::GetLanguage(100204));
+  EXPECT_EQ(data.Gold.Value(), gold);
+  EXPECT_EQ(State(item), ShowItemMeg::Locked);
+
+  data.AddGold(price);
+  ASSERT_TRUE(driver.Click(*item->GetChild("Btn_Buy")));
+  EXPECT_EQ(data.Gold.Value(), gold);
+  EXPECT_FALSE(SkinServices::Instance().GetHaveAD(SkinType::Map, AutumnValley));
+  EXPECT_EQ(State(item), ShowItemMeg::Owned);
+  EXPECT_EQ(data.GetUseSkin(SkinType::Map), 100) << "buying does not put it on";
+  driver.RunFrames(70);
+  EXPECT_EQ(driver.ReadText("Panel_SkinShop/Btn_Gold"), std::to_string(gold));
+
+  ASSERT_TRUE(driver.Click(*item));
+  EXPECT_EQ(data.GetUseSkin(SkinType::Map), AutumnValley);
+  EXPECT_EQ(data.Gold.Value(), gold) << "paid once";
+}
+
+TEST_F(SkinShopWindowsTest, ClickingTheSkinInUseTakesItOffButTheDefaultStaysOn) {
+  Boot();
+  for (int i = 0; i < 3; ++i) SkinServices::Instance().SetADCount(SkinType::Clothes, RoyalGuard);
+  OpenShop();
+  constexpr int slot = UISkinShopController::ClothesSlot;
+  const int defaultId = SkinServices::Instance().GetDefaultSkinID(SkinType::Clothes);
+  engine::UiComponent* guard = Item(slot, RoyalGuard);
+  ASSERT_TRUE(driver.Click(*guard));
+  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), RoyalGuard);
+
+  ASSERT_TRUE(driver.Click(*guard));
+  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), defaultId);
+  EXPECT_EQ(State(guard), ShowItemMeg::Owned);
+  engine::UiComponent* standard = Item(slot, defaultId);
+  EXPECT_EQ(State(standard), ShowItemMeg::InUse);
+
+  ASSERT_TRUE(driver.Click(*standard));
+  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), defaultId);
+  EXPECT_EQ(State(standard), ShowItemMeg::InUse);
+}
+
+TEST_F(SkinShopWindowsTest, BonusWindowCountsOwnedClothesAndTheLevelsPerKind) {
+  Boot();
+  for (int i = 0; i < 3; ++i) SkinServices::Instance().SetADCount(SkinType::Clothes, RoyalGuard);
+  OpenShop();
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Help"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_SkinAdd"));
+  int now = 0;
+  int max = 0;
+  SkinServices::Instance().GetRoleSkinNumber(now, max);
+  EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Text_Unlocked"),
+            LanguageHelper::GetLanguage(100097) + " " + std::to_string(now) + "/" + std::to_string(max));
+  EXPECT_EQ(now, 1);
+  EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Infantry/Text_Number"), "(+2)");
+  EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Cavalry/Text_Number"), "(+0)");
+  EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Pikeman/Text_Name"), LanguageHelper::GetLanguage(100015));
+  ASSERT_TRUE(driver.Click("Panel_SkinAdd/Btn_OK"));
+  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_SkinAdd); }));
+}
+
+TEST_F(SkinShopWindowsTest, CloseGoesBackToTheMenuAndTheGoldButtonOffersAdvertisementGold) {
+  Boot();
+  OpenShop();
+  EXPECT_EQ(driver.ReadText("Panel_SkinShop/Btn_Gold"), std::to_string(PlayerDataServices::Instance().Gold.Value()));
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Gold"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
+  driver.RunFrames(30);
+  ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
+  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_Main"));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_SkinShop));
+  EXPECT_EQ(shop->MySelectType, UISkinShopController::NoSlot);
+}
+
+}  // namespace
+}  // namespace siege::test
