@@ -101,7 +101,7 @@ void UIGoldRewardController::SetText() {
     case AdGoldState: Set(Text_Title, Lang(AdGoldTitle)); break;
     case SuperRewardState:
       if (Com_Rate != nullptr) {
-        Set(Com_Rate->GetChild("TextNember"), "x" + std::to_string(ports.GetADGoldValue(true)));
+        Set(Com_Rate->GetChild("TextNember"), std::to_string(ports.GetADGoldValue(true)));
         Set(Com_Rate->GetChild("TextContent"), Lang(SuperContent));
       }
       Set(Text_Title, Lang(SuperTitle));

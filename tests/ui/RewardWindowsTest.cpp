@@ -115,7 +115,7 @@ TEST_F(RewardWindowsTest, EachOfferShowsItsTitleGoldAndButtons) {
     EXPECT_EQ(driver.IsShown("Panel_GoldReward/Btn_OK"), c.okButton) << c.state;
     EXPECT_EQ(driver.IsShown("Panel_GoldReward/Com_Rate"), c.state == 1) << c.state;
     if (c.state == 1) {
-      EXPECT_EQ(driver.ReadText("Panel_GoldReward/Com_Rate/TextNember"), "x5");
+      EXPECT_EQ(driver.ReadText("Panel_GoldReward/Com_Rate/TextNember"), "5");
     }
     ui().CloseWindow(UiEnum::Panel_GoldReward);
     Seconds(0.5f);
