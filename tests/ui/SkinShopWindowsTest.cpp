@@ -144,6 +144,8 @@ struct LostAdCase {
   const char* name;
   engine::AdNetworkFailureMode failure;
   float waitSeconds;
+  // The least game time the advertisement is waited for before the shop is given back.
+  float heldSeconds;
 };
 
 class SkinShopLostAdTest : public SkinShopWindowsTest, public ::testing::WithParamInterface<LostAdCase> {};
@@ -174,8 +176,9 @@ TEST_P(SkinShopLostAdTest, AnAdvertisementThatFailsOrTimesOutGrantsNothingAndLea
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
-                         ::testing::Values(LostAdCase{"ShowError", engine::AdNetworkFailureMode::ShowError, 5.0f},
-                                           LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f}),
+                         ::testing::Values(LostAdCase{"ShowError", engine::AdNetworkFailureMode::ShowError, 5.0f, 0.0f},
+                                           LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f,
+                                                      14.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
