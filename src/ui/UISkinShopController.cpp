@@ -164,6 +164,7 @@ void UISkinShopController::AddEvent() {
   SubscribeClicks(true);
   EventServices::AddListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
   EventServices::AddListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
+  EventServices::AddListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
   TimerService::Instance().OneSecondIncrease += {this, &UISkinShopController::UpdateSkinADTime};
   slideEffect.SetModel(Ports().ShowcaseModel());
 }
@@ -172,6 +173,7 @@ void UISkinShopController::DelEvent() {
   SubscribeClicks(false);
   EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
   EventServices::RemoveListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
+  EventServices::RemoveListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
   TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
 }
 

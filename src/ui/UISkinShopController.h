@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiList.h"
 #include "engine/ui/UiText.h"
+#include "src/battle/BattleTypes.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/ISkinShopPorts.h"
 #include "src/ui/UIModelSlideEffect.h"
@@ -122,6 +123,7 @@ private:
   void OnHelp(engine::UiEventContext& /*context*/) { ShowSkinAdditionPlane(); }
   void OnItemClick(engine::UiNode& item) { ContentItem_Down(item); }
   void OnTabClick(engine::UiNode& tab);
+  void OnGuideEvent(GuideType guideType, int step) { DoGuide(static_cast<int>(guideType), step); }
   void ShowTabChoice();
   void RenderTab(int index, engine::UiNode& tab);
   void FillItemTexts(const ShowItemMeg& meg, const ShopSkinRow& row);

@@ -16,11 +16,14 @@
 #include "src/config/TimeHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
+#include "src/shell/EventServices.h"
 #include "src/shell/SkinShopPorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
+#include "ui/UiTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace siege::test {
 namespace {
@@ -269,6 +272,71 @@ TEST_F(SkinShopWindowsTest, CloseGoesBackToTheMenuAndTheGoldButtonOffersAdvertis
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main"));
   EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_SkinShop));
   EXPECT_EQ(shop->MySelectType, UISkinShopController::NoSlot);
+}
+
+// The shop alone over recording ports: guides, the camera and the item states.
+class GuidedShop : public ISkinShopPorts {
+public:
+  std::vector<ShopSkinRow> rows = {{0, 120000, "icon_clothes_infantry", 0, 0},
+                                   {8, 120008, "icon_clothes_royalguard", 0, 2},
+                                   {9, 120009, "icon_clothes_ranger", 1, 2}};
+  bool cameraAccepts = true;
+  std::vector<engine::UiNode*> masks;
+  std::vector<int> steps;
+  int GetSkimCount(int /*slot*/) const override { return static_cast<int>(rows.size()); }
+  ShopSkinRow GetSkinConfig(int /*slot*/, int index) const override { return rows[static_cast<size_t>(index)]; }
+  bool GetHaveAD(int /*slot*/, int id) const override { return id == 8; }
+  bool IsNewSkin(int /*slot*/, int id) const override { return id == 9; }
+  bool HaveNewSkin(int slot) const override { return slot == UISkinShopController::ClothesSlot; }
+  bool SetCamera(int /*cameraType*/) override { return cameraAccepts; }
+  bool IsGuideOver(int /*guideType*/) const override { return false; }
+  bool DoStepGuide(int /*guideType*/, const std::vector<int>& codes) override {
+    steps.insert(steps.end(), codes.begin(), codes.end());
+    return true;
+  }
+  void ShowMask(engine::UiNode* target, int /*maskType*/) override { masks.push_back(target); }
+};
+
+class SkinShopAloneTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ports = std::make_shared<GuidedShop>();
+    UISkinShopController::SetPorts(ports);
+    shop =
+        dynamic_cast<UISkinShopController*>(ui().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main));
+    driver.RunFrames(2);
+  }
+  std::shared_ptr<GuidedShop> ports;
+  UISkinShopController* shop = nullptr;
+};
+
+TEST_F(SkinShopAloneTest, TheGetSkinGuideMasksTheNewSkinThenTheCloseButtonAndHearsItsSteps) {
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(ports->steps, std::vector<int>{UISkinShopController::GuideShownStep}) << "reported once shown";
+  EventServices::Broadcast<GuideType, int>(CustomEventType::DoGuide, GuideType::GetSkin, 6);
+  ASSERT_EQ(ports->masks.size(), 1u);
+  EXPECT_EQ(ports->masks[0], shop->VisibleList()->ItemAt(2)) << "the first skin with the new mark";
+  EventServices::Broadcast<GuideType, int>(CustomEventType::DoGuide, GuideType::GetSkin, 7);
+  EventServices::Broadcast<GuideType, int>(CustomEventType::DoGuide, GuideType::Intensify, 6);
+  ASSERT_EQ(ports->masks.size(), 2u) << "other guides point at nothing here";
+  EXPECT_EQ(ports->masks[1], shop->Btn_Close);
+
+  ASSERT_TRUE(driver.Click(*shop->VisibleList()->ItemAt(2)));
+  EXPECT_EQ(ports->steps.back(), UISkinShopController::GuidePutOnStep);
+}
+
+TEST_F(SkinShopAloneTest, TheShopStaysWhileTheCameraRefusesToMoveBack) {
+  ports->cameraAccepts = false;
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
+  driver.RunFrames(2);
+  EXPECT_TRUE(ui().IsWindowOpen(UiEnum::Panel_SkinShop));
+  EXPECT_EQ(shop->MySelectType, UISkinShopController::ClothesSlot);
+  ports->cameraAccepts = true;
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
+  driver.RunFrames(2);
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_SkinShop));
+  EXPECT_TRUE(ui().IsWindowOpen(UiEnum::Panel_Main));
 }
 
 }  // namespace
