@@ -41,15 +41,17 @@ void UIFlyItemController::OpenPanel() {
 }
 
 int UIFlyItemController::FlyingCount() const {
-  int flying = 0;
+  // Icons still waiting for their launch count as flying: the flight is not over before they land.
+  int flying = pendingLaunches;
   for (const auto& item : curList) flying += item->State == 1 ? 1 : 0;
   return flying;
 }
 
 void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& iconUrl, std::pair<int, int> spread,
                               int number, std::function<void()> onComplete) {
+  // A flight started while another is under way joins it: the arrival is reported once all have landed.
   complete = std::move(onComplete);
-  ++flight;
+  isComplete = false;
   while (static_cast<int>(flyItems.size()) < number) {
     auto view = std::dynamic_pointer_cast<engine::UiComponent>(
         engine::UiPackage::CreateObject(ToString(UiPackageEnum::Public), ItemComponent));
@@ -70,19 +72,21 @@ void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& i
     FinalCheck();
     return;
   }
+  pendingLaunches += count;
   const int first = curIndex;
   const int last = curIndex + count;
   curIndex = last;
   auto next = std::make_shared<int>(first);
   std::weak_ptr<engine::UiNode> self = weak_from_this();
-  launchTimer =
+  launchTimers.push_back(
       TimerService::Instance().Decrease(FlightSeconds, nullptr, LaunchInterval, [self, next, last, from, to, spread] {
         auto window = std::dynamic_pointer_cast<UIFlyItemController>(self.lock());
         if (!window || *next >= last || *next >= static_cast<int>(window->curList.size())) return true;
+        --window->pendingLaunches;
         window->Launch(*window->curList[static_cast<size_t>(*next)], from, to, spread);
         ++*next;
         return *next >= last;
-      });
+      }));
 }
 
 void UIFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, std::pair<int, int> spread) {
@@ -140,8 +144,9 @@ void UIFlyItemController::FinalCheck() {
 }
 
 void UIFlyItemController::ClosePanel() {
-  if (launchTimer) launchTimer->SetIsTerminate(true);
-  launchTimer.reset();
+  for (const auto& timer : launchTimers) timer->SetIsTerminate(true);
+  launchTimers.clear();
+  pendingLaunches = 0;
   ++flight;
   for (const auto& item : curList) {
     if (item->Fly != nullptr) item->Fly->Stop(true, false);

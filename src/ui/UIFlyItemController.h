@@ -64,8 +64,9 @@ private:
   void CheckFlight();
   void FinalCheck();
 
-  std::shared_ptr<Clock> launchTimer;
-  // Bumped by every flight, so that the transitions of an earlier one cannot end a later one.
+  std::vector<std::shared_ptr<Clock>> launchTimers;
+  int pendingLaunches = 0;
+  // Bumped at every close, so that the transitions of a finished flight cannot end a later one.
   int flight = 0;
 };
 

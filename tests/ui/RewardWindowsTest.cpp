@@ -249,6 +249,12 @@ protected:
     TimerService::Instance().Update();
     driver.RunFrames(1);
   }
+  // Icons launched and not yet landed.
+  static int InAir(const UIFlyItemController& fly) {
+    int count = 0;
+    for (const auto& item : fly.curList) count += item->State == 1 ? 1 : 0;
+    return count;
+  }
 };
 
 TEST_F(FlyItemTest, SevenIconsLeaveOneFixedStepApartAndTheArrivalIsReportedOnce) {
@@ -258,10 +264,10 @@ TEST_F(FlyItemTest, SevenIconsLeaveOneFixedStepApartAndTheArrivalIsReportedOnce)
   fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 7, [&] { ++arrivals; });
   EXPECT_EQ(fly->curList.size(), 7u) << "four more icons are made beside the three placed ones";
   Step();
-  EXPECT_EQ(fly->FlyingCount(), 0) << "the countdown ticks after its first interval";
+  EXPECT_EQ(InAir(*fly), 0) << "the countdown ticks after its first interval";
   for (int launched = 1; launched <= 7; ++launched) {
     Step();
-    EXPECT_EQ(fly->FlyingCount(), launched) << "one icon per 0.02 s step";
+    EXPECT_EQ(InAir(*fly), launched) << "one icon per 0.02 s step";
   }
   for (int i = 0; i < 120 && ui().IsWindowOpen(UiEnum::Panel_FlyItem); ++i) Step();
   EXPECT_EQ(arrivals, 1) << "seven Hide transitions end, the arrival runs once";
@@ -272,6 +278,28 @@ TEST_F(FlyItemTest, SevenIconsLeaveOneFixedStepApartAndTheArrivalIsReportedOnce)
   fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 3, [&] { ++arrivals; });
   for (int i = 0; i < 120 && ui().IsWindowOpen(UiEnum::Panel_FlyItem); ++i) Step();
   EXPECT_EQ(arrivals, 2) << "a second flight reuses the window";
+}
+
+TEST_F(FlyItemTest, AFlightStartedDuringAnotherJoinsItAndTheArrivalWaitsForEveryIcon) {
+  UIFlyItemController* fly = OpenFly();
+  int first = 0;
+  int second = 0;
+  fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 3, [&] { ++first; });
+  for (int i = 0; i < 3; ++i) Step();
+  ASSERT_EQ(fly->FlyingCount(), 3);
+  ASSERT_EQ(ui().OpenWindow(UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public), fly);
+  fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 4, [&] { ++second; });
+  EXPECT_EQ(fly->FlyingCount(), 7) << "the waiting icons count as flying";
+  int steps = 0;
+  for (; steps < 200 && ui().IsWindowOpen(UiEnum::Panel_FlyItem); ++steps) {
+    Step();
+    if (fly->FlyingCount() > 0) {
+      EXPECT_EQ(first + second, 0) << "nothing arrives while an icon is in the air";
+    }
+  }
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_FlyItem));
+  EXPECT_EQ(first + second, 1) << "one arrival, the latest caller's";
+  EXPECT_EQ(second, 1);
 }
 
 // The player services' way to the menu's flying gold, as the window manager answers it.
