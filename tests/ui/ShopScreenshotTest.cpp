@@ -24,8 +24,8 @@ class ShowcaseShop : public ISkinShopPorts {
 public:
   std::vector<ShopSkinRow> clothes = {{0, 120000, "icon_clothes_infantry", 0, 0},
                                       {8, 120008, "icon_clothes_royalguard", 0, 2},
-                                      {9, 120009, "icon_clothes_ranger", 1, 2},
                                       {10, 120010, "icon_clothes_nomad", 2, 2},
+                                      {9, 120009, "icon_clothes_ranger", 1, 2},
                                       {11, 120011, "icon_clothes_frostwarden", 0, 3}};
   std::vector<ShopSkinRow> maps = {{100, 120100, "icon_map_greenfields", 0, 0},
                                    {101, 120101, "icon_map_autumnvalley", 0, 1},
