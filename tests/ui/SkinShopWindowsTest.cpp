@@ -18,6 +18,7 @@
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/SkinShopPorts.h"
+#include "src/shell/TimerService.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
 #include "ui/UiTestSupport.h"
@@ -281,6 +282,7 @@ public:
                                    {8, 120008, "icon_clothes_royalguard", 0, 2},
                                    {9, 120009, "icon_clothes_ranger", 1, 2}};
   bool cameraAccepts = true;
+  bool adReady = false;
   std::vector<engine::UiNode*> masks;
   std::vector<int> steps;
   int GetSkimCount(int /*slot*/) const override { return static_cast<int>(rows.size()); }
@@ -289,6 +291,7 @@ public:
   bool IsNewSkin(int /*slot*/, int id) const override { return id == 9; }
   bool HaveNewSkin(int slot) const override { return slot == UISkinShopController::ClothesSlot; }
   bool SetCamera(int /*cameraType*/) override { return cameraAccepts; }
+  bool IsHaveAd(const std::string& /*place*/) const override { return adReady; }
   bool IsGuideOver(int /*guideType*/) const override { return false; }
   bool DoStepGuide(int /*guideType*/, const std::vector<int>& codes) override {
     steps.insert(steps.end(), codes.begin(), codes.end());
@@ -337,6 +340,27 @@ TEST_F(SkinShopAloneTest, TheShopStaysWhileTheCameraRefusesToMoveBack) {
   driver.RunFrames(2);
   EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_SkinShop));
   EXPECT_TRUE(ui().IsWindowOpen(UiEnum::Panel_Main));
+}
+
+TEST_F(SkinShopAloneTest, TheAdvertisementBadgeFollowsReadinessAndAPressWithoutOneExplains) {
+  auto* locked = dynamic_cast<engine::UiComponent*>(shop->VisibleList()->ItemAt(1));
+  ASSERT_NE(locked, nullptr);
+  auto* button = locked->GetChild<engine::UiButton>("Btn_AD");
+  auto* badge = dynamic_cast<engine::UiComponent*>(button->GetChild("Btn_AaMask"))->GetController("HaveAD");
+  EXPECT_EQ(badge->SelectedIndex(), 0);
+  EXPECT_FALSE(button->Touchable());
+  auto meg = std::make_shared<ShowItemMeg>(*shop->FindItem(8));
+  meg->InAD_CD = false;
+  shop->Btn_ADDown(meg);
+  EXPECT_EQ(driver.ReadText("Com_TextTip/Text_Toast"), LanguageHelper::GetLanguage(UISkinShopController::NoAdToast));
+
+  ports->adReady = true;
+  for (int i = 0; i < 60; ++i) {
+    TimerService::Instance().Update();
+    driver.RunFrames(1);
+  }
+  EXPECT_EQ(badge->SelectedIndex(), 1) << "checked once a second";
+  EXPECT_TRUE(button->Touchable());
 }
 
 }  // namespace
