@@ -5,15 +5,20 @@
 #include "engine/ui/UiRoot.h"
 #include "src/ads/SDKConfig.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/GameController.h"
 #include "src/shell/TimerService.h"
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIGoldRewardController.h"
 #include "ui/UiTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,6 +362,45 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
   EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
   EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+}
+
+TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysItsGoldOnTheWayBack) {
+  SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+  settings.AdSimulation.Instant = true;
+  SDKConfig::Create(settings);
+  BattleAutoplay::StartGame();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  // The design that always offers the super reward after a win.
+  data.NowLevelId.SetValue(LevelServices::AlwaysSuperReward);
+  GameController::Root().LoadBattle();
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+  const int gold = data.Gold.Value();
+  const int offer =
+      LevelServices::Instance().GetCurLevelGoldReward() * GameConfigService::Instance().GetADGoldValue(true);
+  const int rate = data.ADTaskSaveData.Value().CurRate;
+  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    if (!tower->IsGroup(GroupType::One)) tower->OnChangeGroupType(GroupType::One);
+  }
+  ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
+  const auto& codes = BattleServices::Instance().PauseCode;
+  EXPECT_NE(std::find(codes.begin(), codes.end(), UIGoldRewardController::PauseCode), codes.end());
+  EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_RewardNum"), std::to_string(offer));
+  ASSERT_TRUE(driver.WaitUntil(
+      [] { return engine::UiAutomation::Find("Panel_GoldReward/Btn_AdGetReward")->Touchable(); }, 10.0f));
+  ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_AdGetReward"));
+  engine::AdNetwork::Instance().Overlay().FinishCountdown();
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
+
+  EXPECT_EQ(data.Gold.Value(), gold + offer) << "the super reward replaces the level's own gold";
+  EXPECT_NE(data.NowLevelId.Value(), LevelServices::AlwaysSuperReward) << "the won level moves the player on";
+  EXPECT_EQ(data.GetSuperReward(), 1);
+  EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, rate + 1);
+  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle));
 }
 
 }  // namespace
