@@ -115,6 +115,8 @@ BattleSetUp StartBattle(const BattleMap& map, int soldiers, LevelConfig& level, 
   BattleServices::Instance().SetAIProperty(sides, levels);
   LevelServices::Instance().CurLevelConfigPtr = &level;
   LevelServices::Instance().DoStartLevel(true);
+  // In a battle, as the camera's arrival leaves it: the menu's tile pre-loading stops.
+  BattleServices::Instance().SetGameType(GameType::Battle);
   if (!produce) BuildServices::Instance().Pause(true);
 
   BattleSetUp result;

@@ -27,8 +27,8 @@ UiFontManager::UiFontManager() {
 }
 
 UiFontManager::~UiFontManager() {
-  for (auto& [key, font] : fonts) {
-    if (font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (auto& [key, open] : fonts) {
+    if (open.Font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(open.Font));
   }
   fonts.clear();
 }
@@ -75,17 +75,26 @@ void UiFontManager::SetFace(int faceIndex) { face = std::max(faceIndex, 0); }
 void* UiFontManager::Open(const std::string& family, int pixelSize, int outline) {
   const std::string& path = FilePath(family);
   if (!ttfReady || path.empty() || pixelSize <= 0) return nullptr;
-  FontKey key{path, face, pixelSize, outline};
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
-  // A single-face file has no face for the language; its first face serves every language.
-  if (font == nullptr && face != 0) font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-  if (font == nullptr) {
-    Log::Warning("cannot open font {0}: {1}", path, TTF_GetError());
-  } else if (outline > 0) {
-    TTF_SetFontOutline(font, outline);
+  FontKey key{path, face};
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
+    // A single-face file has no face for the language; its first face serves every language.
+    if (font == nullptr && face != 0) font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    if (font == nullptr) Log::Warning("cannot open font {0}: {1}", path, TTF_GetError());
+    it = fonts.emplace(key, OpenFont{font, pixelSize, 0}).first;
   }
-  fonts[key] = font;
+  OpenFont& open = it->second;
+  auto* font = static_cast<TTF_Font*>(open.Font);
+  if (font == nullptr) return nullptr;
+  if (open.PixelSize != pixelSize) {
+    if (TTF_SetFontSize(font, pixelSize) != 0) return nullptr;
+    open.PixelSize = pixelSize;
+  }
+  if (open.Outline != outline) {
+    TTF_SetFontOutline(font, std::max(outline, 0));
+    open.Outline = outline;
+  }
   return font;
 }
 

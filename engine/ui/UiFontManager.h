@@ -68,14 +68,21 @@ private:
   friend class Singleton<UiFontManager>;
   UiFontManager();
 
-  using FontKey = std::tuple<std::string, int, int, int>;  // path, face, size, outline
+  // One open face per file and face index, resized on use: every open face of a CJK
+  // font costs FreeType tens of megabytes, so one per size would dominate the game's memory.
+  using FontKey = std::tuple<std::string, int>;  // path, face
+  struct OpenFont {
+    void* Font = nullptr;
+    int PixelSize = 0;
+    int Outline = 0;
+  };
   using GlyphKey = std::tuple<std::string, int, int, char32_t>;
   void* Open(const std::string& family, int pixelSize, int outline);
   UiGlyph Render(void* font, int outline, char32_t codepoint);
 
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> aliases;
-  std::map<FontKey, void*> fonts;
+  std::map<FontKey, OpenFont> fonts;
   std::map<GlyphKey, UiGlyph> glyphs;
   std::string defaultFont = DefaultFontName;
   int face = SimplifiedChineseFace;
