@@ -57,6 +57,8 @@ public:
   float LineHeight(const std::string& family, int pixelSize);
   // Whether the family has a file that opens.
   bool CanRender(const std::string& family);
+  // Faces opened so far: one per file and face index, whatever the sizes and outlines asked for.
+  size_t OpenFaceCount() const { return fonts.size(); }
 
   // The glyph rendered into the atlas (white on transparent), outline > 0 for its outline ring.
   const UiGlyph& Glyph(const std::string& family, int pixelSize, int outline, char32_t codepoint);
