@@ -2,7 +2,8 @@
 // `--report FILE` a Markdown table of every figure against its bar, with the
 // machine's core count and the same-run baselines (see BenchReport).
 // `--merge FILE` adds the runs of an earlier JSON output (a benchmark that
-// needs a process of its own) to the report.
+// needs a process of its own) to the report; `--notes FILE` appends a
+// hand-written analysis after the table.
 #include "bench/BenchReport.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@ public:
       siege::bench::Measured measured;
       measured.Name = run.benchmark_name();
       measured.RealTime = run.GetAdjustedRealTime();
+      measured.CpuTime = run.GetAdjustedCPUTime();
       measured.Unit = benchmark::GetTimeUnitString(run.time_unit);
       for (const auto& [name, counter] : run.counters) measured.Counters[name] = counter.value;
       Results.push_back(std::move(measured));
@@ -47,6 +49,7 @@ bool ReadRuns(const std::string& path, std::vector<siege::bench::Measured>& out)
     siege::bench::Measured run;
     run.Name = entry.value("name", "");
     run.RealTime = entry.value("real_time", 0.0);
+    run.CpuTime = entry.value("cpu_time", 0.0);
     run.Unit = entry.value("time_unit", "ns");
     for (const auto& [key, value] : entry.items()) {
       if (!value.is_number()) continue;
@@ -63,11 +66,16 @@ bool ReadRuns(const std::string& path, std::vector<siege::bench::Measured>& out)
 
 int main(int argc, char** argv) {
   std::string reportPath;
+  std::string notesPath;
   std::vector<std::string> merges;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
       reportPath = argv[++i];
+      continue;
+    }
+    if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc) {
+      notesPath = argv[++i];
       continue;
     }
     if (std::strcmp(argv[i], "--merge") == 0 && i + 1 < argc) {
@@ -89,7 +97,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!siege::bench::WriteReport(reporter.Results, reportPath)) {
+  if (!siege::bench::WriteReport(reporter.Results, reportPath, notesPath)) {
     std::cerr << "could not write " << reportPath << "\n";
     return 1;
   }

@@ -14,6 +14,9 @@ namespace {
 
 using Lookup = std::function<std::optional<double>(const std::string& name, const std::string& counter)>;
 
+// Asks a lookup for the CPU time instead of a counter.
+constexpr const char* CpuKey = "@cpu";
+
 enum class Baseline { None, Arithmetic, MemoryWalk };
 
 struct Figure {
@@ -40,6 +43,11 @@ std::function<std::optional<double>(const Lookup&)> Counter(std::string name, st
 }
 
 std::function<std::optional<double>(const Lookup&)> Millis(std::string name) { return Counter(std::move(name), ""); }
+
+// CPU time of a run in milliseconds.
+std::function<std::optional<double>(const Lookup&)> CpuMillis(std::string name) {
+  return Counter(std::move(name), CpuKey);
+}
 
 std::vector<Figure> Figures() {
   const std::string design = "DESIGN §11";
@@ -80,6 +88,8 @@ std::vector<Figure> Figures() {
       {"Peak resident memory, 10,000-soldier battle", "MB", true, 150.0, Baseline::None,
        Counter("BM_PeakMemory/10000", "peak_rss_mb"), design},
       {"Save write (full save)", "ms", true, 2.0, Baseline::Arithmetic, Millis("BM_SaveWrite"), design},
+      {"Save write, CPU only (without waiting for the disk flush)", "ms", true, 2.0, Baseline::Arithmetic,
+       CpuMillis("BM_SaveWrite"), design},
       {"Save load (full save)", "ms", true, 2.0, Baseline::Arithmetic, Millis("BM_SaveLoad"), design},
       {"Table loading (every configuration table)", "ms", true, 50.0, Baseline::Arithmetic, Millis("BM_TableLoading"),
        house},
@@ -105,13 +115,16 @@ std::string Number(double value) {
 
 }  // namespace
 
-bool WriteReport(const std::vector<Measured>& runs, const std::string& path) {
+bool WriteReport(const std::vector<Measured>& runs, const std::string& path, const std::string& notesPath) {
   Lookup find = [&](const std::string& name, const std::string& counter) -> std::optional<double> {
     const Measured* run = Find(runs, name);
     if (!run) return std::nullopt;
     if (counter.empty()) return ToMilliseconds(run->RealTime, run->Unit);
+    if (counter == CpuKey) return ToMilliseconds(run->CpuTime, run->Unit);
     auto it = run->Counters.find(counter);
     if (it == run->Counters.end()) return std::nullopt;
+    // Per-item times arrive in seconds.
+    if (counter.rfind("ns_", 0) == 0) return it->second * 1e9;
     return it->second;
   };
   // Baselines in nanoseconds per step, so a figure divided by one reads "steps of baseline work".
@@ -155,6 +168,11 @@ bool WriteReport(const std::vector<Measured>& runs, const std::string& path) {
                        bar, Number(ratio), inBaseline, pass ? "pass" : "**fail**", figure.BarSource);
   }
   out << fmt::format("\n{0} of the figures above miss their bar.\n", failed);
+  if (!notesPath.empty()) {
+    std::ifstream notes(notesPath);
+    if (!notes) return false;
+    out << "\n" << notes.rdbuf();
+  }
   return static_cast<bool>(out);
 }
 

@@ -12,13 +12,16 @@ namespace siege::bench {
 
 struct Measured {
   std::string Name;
-  // Real time per iteration in `Unit`.
+  // Real and CPU time per iteration in `Unit`.
   double RealTime = 0.0;
+  double CpuTime = 0.0;
   std::string Unit;
+  // As the library hands them over: per-item times ("ns_…" counters) in seconds.
   std::map<std::string, double> Counters;
 };
 
-// False when the file could not be written. Figures whose runs are missing are listed as not measured.
-bool WriteReport(const std::vector<Measured>& runs, const std::string& path);
+// False when the file could not be written. Figures whose runs are missing are listed as not
+// measured. The text of `notesPath` (hand-written analysis), when given, follows the table.
+bool WriteReport(const std::vector<Measured>& runs, const std::string& path, const std::string& notesPath = {});
 
 }  // namespace siege::bench
