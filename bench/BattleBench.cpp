@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -121,19 +122,29 @@ void BM_BattleFrameWithRender(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameWithRender)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // Simulated seconds per wall second of three campaign levels: early (10002), middle (10025) and late (10050).
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_WholeLevel(benchmark::State& state) {
   double simulated = 0.0;
   double wall = 0.0;
+  double cpu = 0.0;
   for (auto _ : state) {
     engine::Object* root = FreshGame();
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ThreadCpuSeconds();
     auto results =
         BattleAutoplay::PlayLevels(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), *root);
+    cpu += ThreadCpuSeconds() - cpuStart;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& row : results) simulated += row.Seconds;
   }
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["cpu_times_real_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
   EndGame();
 }
 BENCHMARK(BM_WholeLevel)->Arg(10002)->Arg(10025)->Arg(10050)->Unit(benchmark::kMillisecond)->Iterations(2);
