@@ -173,6 +173,11 @@ bool WriteReport(const std::vector<Measured>& runs, const std::string& path, con
   out << "# Performance\n\n";
   out << "Written by `scripts/bench` (Release build, every suite in `bench/`). Do not edit by hand.\n\n";
   out << fmt::format("- measured: {0}\n- cores: {1}\n", stamp, std::thread::hardware_concurrency());
+  // How busy the machine was: the wall-clock figures stretch with it.
+  std::ifstream loadFile("/proc/loadavg");
+  double load1 = 0.0, load5 = 0.0;
+  if (loadFile >> load1 >> load5)
+    out << fmt::format("- load average at the end (1 min, 5 min): {0:.1f}, {1:.1f}\n", load1, load5);
   if (arithmetic) out << fmt::format("- baseline A (fixed arithmetic loop): {0} ns per step\n", Number(*arithmetic));
   if (walk) out << fmt::format("- baseline M (dependent walk over 64 MiB): {0} ns per cache line\n", Number(*walk));
   out << "\nRatio is figure ÷ bar for upper bounds and bar ÷ figure for lower bounds: at most 1 passes. "
