@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -115,7 +116,9 @@ BattleSetUp StartBattle(const BattleMap& map, int soldiers, LevelConfig& level, 
   BattleServices::Instance().SetAIProperty(sides, levels);
   LevelServices::Instance().CurLevelConfigPtr = &level;
   LevelServices::Instance().DoStartLevel(true);
-  // In a battle, as the camera's arrival leaves it: the menu's tile pre-loading stops.
+  // In a battle, as the start button and the camera's arrival leave it: the menu is closed and
+  // its tile pre-loading stops.
+  BattleHooks::Window().ClosePanelMain();
   BattleServices::Instance().SetGameType(GameType::Battle);
   if (!produce) BuildServices::Instance().Pause(true);
 
