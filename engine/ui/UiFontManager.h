@@ -78,12 +78,20 @@ private:
     int PixelSize = 0;
     int Outline = 0;
   };
+  // A font file mapped into memory: FreeType then reads glyphs without a seek and a read each.
+  struct MappedFile {
+    void* Data = nullptr;
+    size_t Size = 0;
+  };
   using GlyphKey = std::tuple<std::string, int, int, char32_t>;
   void* Open(const std::string& family, int pixelSize, int outline);
+  void* OpenFace(const std::string& path, int pixelSize, int faceIndex);
+  const MappedFile* Map(const std::string& path);
   UiGlyph Render(void* font, int outline, char32_t codepoint);
 
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> aliases;
+  std::map<std::string, MappedFile> mapped;
   std::map<FontKey, OpenFont> fonts;
   std::map<GlyphKey, UiGlyph> glyphs;
   std::string defaultFont = DefaultFontName;
