@@ -81,7 +81,7 @@ Figure BattleFrame(std::string label, const std::string& run) {
           Baseline::MemoryWalk,
           WallPerSoldier(run),
           Counter(run, "ns_per_soldier"),
-          "DESIGN §11"};
+          "quality bar"};
 }
 
 Figure WholeLevel(int level) {
@@ -93,15 +93,15 @@ Figure WholeLevel(int level) {
           Baseline::None,
           Counter(run, "times_real_time"),
           Counter(run, "cpu_times_real_time"),
-          "DESIGN §11"};
+          "quality bar"};
 }
 
-Figure Timed(std::string label, double bar, const std::string& run, std::string barSource = "DESIGN §11") {
+Figure Timed(std::string label, double bar, const std::string& run, std::string barSource = "quality bar") {
   return {std::move(label), "ms", true, bar, Baseline::Arithmetic, Millis(run), CpuMillis(run), std::move(barSource)};
 }
 
 Figure Counted(std::string label, std::string unit, double bar, const std::string& run, const std::string& counter) {
-  return {std::move(label), std::move(unit), true, bar, Baseline::None, Counter(run, counter), nullptr, "DESIGN §11"};
+  return {std::move(label), std::move(unit), true, bar, Baseline::None, Counter(run, counter), nullptr, "quality bar"};
 }
 
 std::vector<Figure> Figures() {
