@@ -1,123 +1,152 @@
 // Battle simulation cost: frames with many soldiers walking and fighting on
-// many paths, and whole levels played headless by bots on every side.
-#include "engine/core/AppPaths.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Singleton.h"
+// many paths (per soldier, so linear growth shows), the 40-tower six-side
+// stress map, a frame with render submission on an offscreen GL context, the
+// peak memory of a 10k-soldier battle, and whole levels played headless by
+// bots on every side.
+#include "bench/BenchGame.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/battle/BattlePathServices.h"
-#include "src/battle/BattleServices.h"
-#include "src/battle/BuildAI.h"
-#include "src/battle/BuildServices.h"
-#include "src/battle/LevelServices.h"
-#include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
-#include "src/shell/AssetTypes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
 using namespace siege;
+using namespace siege::bench;
 
-constexpr float PathLength = 120.0f;
-// About one soldier per unit of path on each side, as steady production spaces them.
-constexpr int SoldiersPerPath = 100;
+constexpr float FrameStep = 1.0f / 60.0f;
+constexpr int MeasuredFrames = 120;
 
-engine::Object* FreshGame() {
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
-  engine::Time::Reset();
-  engine::Random::Seed(7);
-  engine::Log::SetConsole(false);
-  engine::AppPaths::SetAssetsDir(SIEGELINE_SOURCE_DATA_DIR);
-  // The start-up reads and writes a save; a bench run must never touch the player's own.
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "siegeline-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::AppPaths::SetPersistentDataDir(data.string());
-  return BattleAutoplay::StartGame();
+void ReportPerSoldier(benchmark::State& state, const BattleSetUp& setUp, size_t allocationsBefore) {
+  state.counters["soldiers_at_start"] = setUp.Soldiers;
+  state.counters["soldiers_at_end"] = static_cast<double>(RoleServices::Instance().ActiveCount());
+  state.counters["paths"] = setUp.Paths;
+  state.counters["failed_links"] = setUp.FailedLinks;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+  state.counters["ns_per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * setUp.Soldiers,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Pairs of enemy towers far apart, both sending, with soldiers spread along each path.
-void SpawnArmies(int soldiers, LevelConfig& level) {
-  int pathCount = std::max(1, soldiers / SoldiersPerPath);
-  level.LevelId = 10099;
-  for (int p = 0; p < pathCount; ++p) {
-    BuildStartData a, b;
-    a.BuildId = 2 * p + 1;
-    b.BuildId = 2 * p + 2;
-    a.GroupType = GroupType::One;
-    b.GroupType = GroupType::Two;
-    a.StartNum = b.StartNum = 60;
-    a.Pos = glm::vec3(3.0f * p, 0.0f, 0.0f);
-    b.Pos = glm::vec3(3.0f * p, 0.0f, PathLength);
-    a.CanLinkBuildId = {b.BuildId};
-    b.CanLinkBuildId = {a.BuildId};
-    level.BuildStartDatas.push_back(a);
-    level.BuildStartDatas.push_back(b);
-  }
-  BattleServices::Instance().SetAIProperty({2}, {1});
-  LevelServices::Instance().CurLevelConfigPtr = &level;
-  LevelServices::Instance().DoStartLevel(true);
-  // Towers stop producing so that the soldier count stays what the benchmark asks for.
-  BuildServices::Instance().Pause(true);
-  BattlePathServices& paths = BattlePathServices::Instance();
-  const auto& towers = BuildServices::Instance().AllBuild();
-  for (size_t i = 0; i + 1 < towers.size(); i += 2) {
-    paths.AddBattlePath(towers[i].second, towers[i + 1].second);
-    paths.AddBattlePath(towers[i + 1].second, towers[i].second);
-  }
-  int spawned = 0;
-  for (size_t i = 0; spawned < soldiers; i = (i + 1) % towers.size()) {
-    BuildAI* tower = towers[i].second;
-    BattlePathMeg meg = tower->AllPtah.front().second;
-    RoleAI* role = RoleServices::Instance().ShowRole(
-        meg, BattleServices::Instance().GetRoleSkinMeg(tower->MyGroupType(), RoleType::Infantry), RoleType::Infantry,
-        1000.0);
-    // Each side fills its own half, so the armies meet in the middle and fight there.
-    role->Advance(PathLength * 0.5f * static_cast<float>(spawned / static_cast<int>(towers.size())) /
-                  static_cast<float>(soldiers / towers.size() + 1));
-    ++spawned;
-  }
+void RunFrames(benchmark::State& state, const BattleSetUp& setUp) {
+  engine::World& world = engine::World::Current();
+  // One frame first, so that the contact pass has seen every soldier once before timing.
+  world.Frame(FrameStep, false);
+  size_t allocations = AllocationCount();
+  for (auto _ : state) world.Frame(FrameStep, false);
+  ReportPerSoldier(state, setUp, allocations);
 }
 
 void BM_BattleFrame(benchmark::State& state) {
   FreshGame();
   LevelConfig level;
-  int soldiers = static_cast<int>(state.range(0));
-  SpawnArmies(soldiers, level);
-  engine::World& world = engine::World::Current();
-  for (auto _ : state) world.Frame(1.0f / 60.0f, false);
-  size_t active = RoleServices::Instance().ActiveCount();
-  state.counters["soldiers_at_end"] = static_cast<double>(active);
-  state.counters["ns_per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * soldiers,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  const int soldiers = static_cast<int>(state.range(0));
+  BattleSetUp setUp = StartBattle(PairedMap(soldiers), soldiers, level);
+  RunFrames(state, setUp);
+  EndGame();
 }
-BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+
+// 40 towers, six sides, about 50,000 soldiers on 60 paths of very different lengths.
+void BM_StressBattle(benchmark::State& state) {
+  FreshGame();
+  LevelConfig level;
+  constexpr int StressSoldiers = 50000;
+  BattleSetUp setUp = StartBattle(StressMap(), StressSoldiers, level);
+  RunFrames(state, setUp);
+  EndGame();
+}
+BENCHMARK(BM_StressBattle)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+
+// Peak resident memory of the whole process over a 10k-soldier battle. Run it in a process
+// of its own (scripts/bench does): earlier benchmarks leave the heap large.
+void BM_PeakMemory(benchmark::State& state) {
+  ResetPeakResident();
+  const int soldiers = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    FreshGame();
+    LevelConfig level;
+    StartBattle(PairedMap(soldiers), soldiers, level);
+    for (int frame = 0; frame < MeasuredFrames; ++frame) engine::World::Current().Frame(FrameStep, false);
+    state.counters["peak_rss_mb"] = ResidentMiB("VmHWM");
+    EndGame();
+  }
+}
+BENCHMARK(BM_PeakMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Simulation plus render submission, as a window build runs a battle frame: soldiers carry
+// their drawn parts and the world's draw phase fills the instanced queue. The queue then goes
+// to GL once, outside the timing, for the draw-call count: on a machine without a GPU the GL
+// calls run the software rasteriser on this thread, which is not the game's cost.
+void BM_BattleFrameWithRender(benchmark::State& state) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::unique_ptr<engine::SdlPlatform> platform;
+  try {
+    engine::SdlPlatformOptions options;
+    options.Hidden = true;
+    options.VSync = false;
+    platform = std::make_unique<engine::SdlPlatform>(options);
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  engine::RenderSystem::AttachWindow(*platform);
+  FreshGame();
+  LevelConfig level;
+  const int soldiers = static_cast<int>(state.range(0));
+  BattleSetUp setUp = StartBattle(PairedMap(soldiers), soldiers, level);
+  engine::World& world = engine::World::Current();
+  engine::RenderSystem& render = engine::RenderSystem::Of(world);
+  const auto viewport = platform->Viewport();
+  world.Frame(FrameStep, true);
+  for (auto _ : state) world.Frame(FrameStep, true);
+  render.Draw(viewport.X, viewport.Y, viewport.Width, viewport.Height);
+  state.counters["draw_calls"] = render.LastDrawCalls();
+  state.counters["planned_draw_calls"] = render.PlannedDrawCalls();
+  state.counters["instances"] = static_cast<double>(render.InstanceCount());
+  state.counters["soldiers_at_start"] = setUp.Soldiers;
+  EndGame();
+  engine::RenderSystem::DetachWindow();
+  platform.reset();
+}
+BENCHMARK(BM_BattleFrameWithRender)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Simulated seconds per wall second of three campaign levels: early (10002), middle (10025) and late (10050).
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_WholeLevel(benchmark::State& state) {
   double simulated = 0.0;
   double wall = 0.0;
+  double cpu = 0.0;
   for (auto _ : state) {
     engine::Object* root = FreshGame();
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ThreadCpuSeconds();
     auto results =
         BattleAutoplay::PlayLevels(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), *root);
+    cpu += ThreadCpuSeconds() - cpuStart;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& row : results) simulated += row.Seconds;
   }
+  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  state.counters["cpu_times_real_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
+  EndGame();
 }
-BENCHMARK(BM_WholeLevel)->Arg(10002)->Arg(10006)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevel)->Arg(10002)->Arg(10025)->Arg(10050)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

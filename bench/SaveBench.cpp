@@ -22,6 +22,21 @@ using namespace siege;
 constexpr int SkinsPerSlot = 20;
 constexpr int CustomEvents = 200;
 
+// The build settings the save benchmarks replace, put back afterwards: the benchmarks that follow
+// start the game and must see the real ones.
+class KeepBuildSettings {
+public:
+  KeepBuildSettings() : kept(Loaded()) {}
+  ~KeepBuildSettings() { BuildSettings::Set(kept); }
+
+private:
+  static const BuildSettings& Loaded() {
+    engine::AppPaths::SetAssetsDir(SIEGELINE_SOURCE_DATA_DIR);
+    return BuildSettings::Current();
+  }
+  BuildSettings kept;
+};
+
 void Prepare() {
   engine::SingletonRegistry::TearDownAll();
   engine::Log::SetConsole(false);
@@ -68,6 +83,7 @@ void Prepare() {
 }
 
 void BM_SaveWrite(benchmark::State& state) {
+  KeepBuildSettings keep;
   Prepare();
   for (auto _ : state) benchmark::DoNotOptimize(DataSaveHelper::SaveData());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(DataSaveHelper::SaveFilePath()));
@@ -76,6 +92,7 @@ void BM_SaveWrite(benchmark::State& state) {
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLoad(benchmark::State& state) {
+  KeepBuildSettings keep;
   Prepare();
   for (auto _ : state) {
     DataSaveHelper::LoadData();

@@ -1,9 +1,15 @@
-// Cost of the UI's per-frame work: laying out text and recording a tree into a draw list.
+// Cost of the UI's per-frame work: laying out text, recording a tree into a
+// draw list, and a whole UI frame (update, transitions, draw list) with the
+// busiest window, the main menu, open as the real start-up leaves it.
+#include "bench/BenchGame.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGraph.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextLayout.h"
+#include "src/ui/UIServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,5 +43,27 @@ void BM_UiDrawListOfButtons(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UiDrawListOfButtons)->Arg(50)->Arg(500);
+
+void BM_UiBusiestWindow(benchmark::State& state) {
+  siege::bench::FreshGame();
+  if (!siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main)) {
+    state.SkipWithError("the main menu is not open after start-up");
+    siege::bench::EndGame();
+    return;
+  }
+  engine::UiSystem& ui = engine::UiSystem::Ensure();
+  constexpr float FrameStep = 1.0f / 60.0f;
+  // A phone-sized frame: 1080 pixels across the 750-unit design width.
+  constexpr float PixelScale = 1080.0f / 750.0f;
+  size_t commands = 0;
+  for (auto _ : state) {
+    ui.LateFrame(FrameStep, FrameStep);
+    ui.BuildDrawList(PixelScale);
+    commands = ui.DrawList().Commands().size();
+  }
+  state.counters["draw_commands"] = static_cast<double>(commands);
+  siege::bench::EndGame();
+}
+BENCHMARK(BM_UiBusiestWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

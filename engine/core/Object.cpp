@@ -29,7 +29,7 @@ void Component::SetEnabled(bool value) {
 }
 
 Object::Object(World& world, std::string name, uint64_t id)
-    : name(std::move(name)), world(&world), id(id), transform(*this) {}
+    : world(&world), id(id), transform(*this), name(std::move(name)) {}
 
 Object::~Object() = default;
 

@@ -22,9 +22,6 @@ public:
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  std::string name;
-  std::string tag = "Untagged";
-
   uint64_t Id() const { return id; }
   World& GetWorld() const { return *world; }
   Transform& GetTransform() { return transform; }
@@ -78,15 +75,21 @@ private:
   void ActivateComponents();
   void DeactivateComponents();
 
+  // What the frame and the contact pass read of every object comes first, next to the
+  // transform's own hot fields; names and components follow.
   World* world;
   uint64_t id;
-  Transform transform;
-  std::vector<std::unique_ptr<Component>> components;
   int layer = 0;
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool destroyed = false;
   bool keepOnLoad = false;
+  Transform transform;
+  std::vector<std::unique_ptr<Component>> components;
+
+public:
+  std::string name;
+  std::string tag = "Untagged";
 };
 
 template <typename T>

@@ -69,15 +69,17 @@ private:
   friend class World;
   void Invalidate();
 
+  // A move writes the position, the version and the flag and looks at the children: they
+  // share the first cache line. The cached matrix, written only when read, comes last.
   Object* owner;
   Transform* parent = nullptr;
-  std::vector<Transform*> children;
+  uint64_t version = 1;
   glm::vec3 localPosition{0.0f};
+  mutable bool dirty = true;
+  std::vector<Transform*> children;
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
   mutable glm::mat4 localToWorld{1.0f};
-  mutable bool dirty = true;
-  uint64_t version = 1;
 };
 
 }  // namespace engine

@@ -8,6 +8,25 @@
 namespace engine {
 namespace {
 
+// Components and their objects lie all over the heap; with tens of thousands of them the
+// update pass waits on memory unless it asks for the ones ahead while calling this one.
+constexpr size_t ComponentPrefetchDistance = 16;
+constexpr size_t ObjectPrefetchDistance = 8;
+
+void PrefetchAhead(const std::vector<Component*>& list, size_t i, size_t n) {
+  if (i + ComponentPrefetchDistance < n) {
+    if (const Component* ahead = list[i + ComponentPrefetchDistance]) __builtin_prefetch(ahead);
+  }
+  if (i + ObjectPrefetchDistance < n) {
+    if (const Component* ahead = list[i + ObjectPrefetchDistance]) {
+      // The object's flags and its transform's position and version span its first two lines.
+      const char* object = reinterpret_cast<const char*>(&ahead->GetObject());
+      __builtin_prefetch(object);
+      __builtin_prefetch(object + 64);
+    }
+  }
+}
+
 std::unique_ptr<World>& CurrentSlot() {
   static std::unique_ptr<World> world;
   return world;
@@ -253,6 +272,7 @@ void World::Frame(float realDt, bool render) {
   auto& updateList = phases[Component::UpdatePhase];
   size_t n = updateList.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(updateList, i, n);
     Component* c = updateList[i];
     if (!c) continue;
     if (!c->started) {

@@ -56,8 +56,12 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
+  if (viewOf == &t && viewVersion == t.Version()) return view;
   glm::mat4 rigid = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-  return FlipZ * glm::inverse(rigid);
+  view = FlipZ * glm::inverse(rigid);
+  viewOf = &t;
+  viewVersion = t.Version();
+  return view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,13 @@ public:
 
 private:
   void Unlist();
+
+  // The view matrix of the pose it was made for: tower widgets project through the camera
+  // many times a frame while the camera stands still. Keyed by the transform as well, so a
+  // copy never takes its original's matrix.
+  mutable const Transform* viewOf = nullptr;
+  mutable uint64_t viewVersion = 0;
+  mutable glm::mat4 view{1.0f};
 };
 
 }  // namespace engine

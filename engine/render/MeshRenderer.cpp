@@ -20,22 +20,33 @@ const Ids& PropertyIds() {
   return ids;
 }
 
-glm::vec4 Pick(const Material& material, const MaterialPropertyBlock* block, int id, const glm::vec4& fallback) {
-  if (block) {
-    if (auto value = block->Table().FindVector(id)) return *value;
-  }
-  return material.Table().FindVector(id).value_or(fallback);
-}
-
 }  // namespace
 
 void MeshRenderer::ResolveInstance(const Material& material, const MaterialPropertyBlock* block, InstanceData& out) {
   const Ids& ids = PropertyIds();
+  // One walk over each table rather than a search per property and table: this runs for
+  // every drawn part every frame. The block's values win over the material's, and within a
+  // table the first entry of an id counts, as a search would find it.
+  enum Slot { Color, Dark, Tint, Main, VatTime, SlotCount };
+  const glm::vec4* found[SlotCount] = {};
+  auto take = [&](const PropertyTable& table) {
+    for (const auto& [id, value] : table.Vectors()) {
+      int slot = id == ids.color     ? Color
+                 : id == ids.dark    ? Dark
+                 : id == ids.tint    ? Tint
+                 : id == ids.main    ? Main
+                 : id == ids.vatTime ? VatTime
+                                     : -1;
+      if (slot >= 0 && found[slot] == nullptr) found[slot] = &value;
+    }
+  };
+  if (block) take(block->Table());
+  take(material.Table());
   const glm::vec4 white(1.0f);
-  out.color = Pick(material, block, ids.color, white);
-  out.dark = Pick(material, block, ids.dark, out.color * glm::vec4(0.55f, 0.55f, 0.55f, 1.0f));
-  out.tint = Pick(material, block, ids.tint, white) * Pick(material, block, ids.main, white);
-  out.params = glm::vec4(Pick(material, block, ids.vatTime, glm::vec4(0.0f)).x, 0.0f, 0.0f, 0.0f);
+  out.color = found[Color] ? *found[Color] : white;
+  out.dark = found[Dark] ? *found[Dark] : out.color * glm::vec4(0.55f, 0.55f, 0.55f, 1.0f);
+  out.tint = (found[Tint] ? *found[Tint] : white) * (found[Main] ? *found[Main] : white);
+  out.params = glm::vec4(found[VatTime] ? found[VatTime]->x : 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void MeshRenderer::Collect(RenderQueue& queue, const Camera& /*camera*/) {

@@ -3,7 +3,12 @@
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace engine {
@@ -27,10 +32,36 @@ UiFontManager::UiFontManager() {
 }
 
 UiFontManager::~UiFontManager() {
-  for (auto& [key, font] : fonts) {
-    if (font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (auto& [key, open] : fonts) {
+    if (open.Font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(open.Font));
   }
   fonts.clear();
+  // Only once no face reads them any more.
+  for (auto& [path, file] : mapped) munmap(file.Data, file.Size);
+  mapped.clear();
+}
+
+const UiFontManager::MappedFile* UiFontManager::Map(const std::string& path) {
+  if (auto it = mapped.find(path); it != mapped.end()) return &it->second;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  void* data = MAP_FAILED;
+  // SDL's memory streams take an int size.
+  if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+    data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  return &(mapped[path] = MappedFile{data, static_cast<size_t>(info.st_size)});
+}
+
+void* UiFontManager::OpenFace(const std::string& path, int pixelSize, int faceIndex) {
+  if (const MappedFile* file = Map(path)) {
+    SDL_RWops* stream = SDL_RWFromConstMem(file->Data, static_cast<int>(file->Size));
+    if (stream != nullptr) return TTF_OpenFontIndexRW(stream, 1, pixelSize, faceIndex);
+  }
+  return TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
 }
 
 const std::vector<std::string>& UiFontManager::KnownFontPaths() {
@@ -75,17 +106,26 @@ void UiFontManager::SetFace(int faceIndex) { face = std::max(faceIndex, 0); }
 void* UiFontManager::Open(const std::string& family, int pixelSize, int outline) {
   const std::string& path = FilePath(family);
   if (!ttfReady || path.empty() || pixelSize <= 0) return nullptr;
-  FontKey key{path, face, pixelSize, outline};
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
-  // A single-face file has no face for the language; its first face serves every language.
-  if (font == nullptr && face != 0) font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-  if (font == nullptr) {
-    Log::Warning("cannot open font {0}: {1}", path, TTF_GetError());
-  } else if (outline > 0) {
-    TTF_SetFontOutline(font, outline);
+  FontKey key{path, face};
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    auto* font = static_cast<TTF_Font*>(OpenFace(path, pixelSize, face));
+    // A single-face file has no face for the language; its first face serves every language.
+    if (font == nullptr && face != 0) font = static_cast<TTF_Font*>(OpenFace(path, pixelSize, 0));
+    if (font == nullptr) Log::Warning("cannot open font {0}: {1}", path, TTF_GetError());
+    it = fonts.emplace(key, OpenFont{font, pixelSize, 0}).first;
   }
-  fonts[key] = font;
+  OpenFont& open = it->second;
+  auto* font = static_cast<TTF_Font*>(open.Font);
+  if (font == nullptr) return nullptr;
+  if (open.PixelSize != pixelSize) {
+    if (TTF_SetFontSize(font, pixelSize) != 0) return nullptr;
+    open.PixelSize = pixelSize;
+  }
+  if (open.Outline != outline) {
+    TTF_SetFontOutline(font, std::max(outline, 0));
+    open.Outline = outline;
+  }
   return font;
 }
 

@@ -57,6 +57,8 @@ public:
   float LineHeight(const std::string& family, int pixelSize);
   // Whether the family has a file that opens.
   bool CanRender(const std::string& family);
+  // Faces opened so far: one per file and face index, whatever the sizes and outlines asked for.
+  size_t OpenFaceCount() const { return fonts.size(); }
 
   // The glyph rendered into the atlas (white on transparent), outline > 0 for its outline ring.
   const UiGlyph& Glyph(const std::string& family, int pixelSize, int outline, char32_t codepoint);
@@ -68,14 +70,29 @@ private:
   friend class Singleton<UiFontManager>;
   UiFontManager();
 
-  using FontKey = std::tuple<std::string, int, int, int>;  // path, face, size, outline
+  // One open face per file and face index, resized on use: every open face of a CJK
+  // font costs FreeType tens of megabytes, so one per size would dominate the game's memory.
+  using FontKey = std::tuple<std::string, int>;  // path, face
+  struct OpenFont {
+    void* Font = nullptr;
+    int PixelSize = 0;
+    int Outline = 0;
+  };
+  // A font file mapped into memory: FreeType then reads glyphs without a seek and a read each.
+  struct MappedFile {
+    void* Data = nullptr;
+    size_t Size = 0;
+  };
   using GlyphKey = std::tuple<std::string, int, int, char32_t>;
   void* Open(const std::string& family, int pixelSize, int outline);
+  void* OpenFace(const std::string& path, int pixelSize, int faceIndex);
+  const MappedFile* Map(const std::string& path);
   UiGlyph Render(void* font, int outline, char32_t codepoint);
 
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> aliases;
-  std::map<FontKey, void*> fonts;
+  std::map<std::string, MappedFile> mapped;
+  std::map<FontKey, OpenFont> fonts;
   std::map<GlyphKey, UiGlyph> glyphs;
   std::string defaultFont = DefaultFontName;
   int face = SimplifiedChineseFace;

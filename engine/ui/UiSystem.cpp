@@ -55,11 +55,13 @@ void UiSystem::LateFrame(float dt, float unscaledDt) {
   DispatchTouches();
   UiTransition::AdvanceAll(dt, unscaledDt);
   // A copy: a window's update may open or close windows.
-  std::vector<UiNodePtr> windows = UiRoot::Instance().Children();
-  for (const UiNodePtr& node : windows) {
+  const std::vector<UiNodePtr>& children = UiRoot::Instance().Children();
+  updating.assign(children.begin(), children.end());
+  for (const UiNodePtr& node : updating) {
     if (auto* window = dynamic_cast<UiWindow*>(node.get()); window != nullptr && window->IsShowing())
       window->OnUpdate();
   }
+  updating.clear();
 }
 
 void UiSystem::DispatchTouches() {

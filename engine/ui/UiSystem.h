@@ -52,6 +52,8 @@ private:
   void End(int fingerId, glm::vec2 screen, bool canceled);
 
   std::map<int, TouchState> touches;
+  // The windows of the frame being updated, kept so the copy allocates nothing once warm.
+  std::vector<UiNodePtr> updating;
   UiDrawList drawList;
   std::unique_ptr<UiGlRenderer> gl;
 };

@@ -40,21 +40,29 @@ struct RoleClipTimer {
 class RoleModel;
 
 class RoleAI : public engine::Component {
+  // The walk state leads the object so that the per-frame update of tens of
+  // thousands of soldiers reads one or two cache lines of each.
+  glm::vec3 position{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  glm::vec3 start{0.0f};
+
 public:
-  int ID = 0;
   float MoveSpeed = 0.0f;
-  double HP = 0.0;
-  RoleType MyRoleType = RoleType::N;
-  TowerGainType MyTowerType = TowerGainType::Normal;
-  GroupType MyGroupType = GroupType::Zero;
-  BattlePathMeg MyBattlePathMeg;
-  glm::ivec2 shiftNumber{0, 4};
+  glm::vec2 moveDis{0.0f, 0.0f};
+  bool Move = false;
   bool Attack = false;
   bool Die = false;
-  bool Move = false;
   bool IsUseGpu = true;
+  // Set while RoleServices lists the soldier for clip timing; only RoleServices writes it.
+  bool InClipList = false;
+  GroupType MyGroupType = GroupType::Zero;
+  BattlePathMeg MyBattlePathMeg;
+  double HP = 0.0;
+  int ID = 0;
+  RoleType MyRoleType = RoleType::N;
+  TowerGainType MyTowerType = TowerGainType::Normal;
+  glm::ivec2 shiftNumber{0, 4};
   std::vector<RoleSkinPart> MySkin;
-  glm::vec2 moveDis{0.0f, 0.0f};
   engine::CapsuleCollider* myCollider = nullptr;
   RoleAI* findRole = nullptr;
   double attack = 0.0;
@@ -106,9 +114,6 @@ public:
 private:
   void PlayClip(const char* name, std::function<void()> onComplete);
   RoleSkinPart* Part(SkinType type);
-  glm::vec3 position{0.0f};
-  glm::vec3 forward{0.0f, 0.0f, 1.0f};
-  glm::vec3 start{0.0f};
 };
 
 }  // namespace siege

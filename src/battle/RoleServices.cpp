@@ -89,6 +89,7 @@ void RoleServices::Recycle() {
   for (RoleAI* role : allRoles) {
     if (role->GetObject().ActiveSelf()) Recycle(role);
   }
+  for (RoleAI* role : clipping) role->InClipList = false;
   clipping.clear();
 }
 
@@ -114,16 +115,21 @@ std::string RoleServices::GetSoldierTypeName(RoleType kind) {
 }
 
 void RoleServices::StartClip(RoleAI* role) {
-  if (std::find(clipping.begin(), clipping.end(), role) == clipping.end()) clipping.push_back(role);
+  // The flag replaces a search of the list: thousands die at once in a large battle.
+  if (role->InClipList) return;
+  role->InClipList = true;
+  clipping.push_back(role);
 }
 
 void RoleServices::TickClips(float dt) {
   if (clipping.empty()) return;
-  std::vector<RoleAI*> running;
-  running.swap(clipping);
-  for (RoleAI* role : running) {
+  ticking.swap(clipping);
+  clipping.clear();
+  for (RoleAI* role : ticking) role->InClipList = false;
+  for (RoleAI* role : ticking) {
     if (!role->TickClip(dt)) StartClip(role);
   }
+  ticking.clear();
 }
 
 }  // namespace siege

@@ -58,7 +58,10 @@ private:
   std::unordered_map<uint64_t, RoleAI*> AllRole;
   std::vector<RoleAI*> allRoles;
   std::deque<RoleAI*> rolePool;
+  // Soldiers whose clips are timed, in the order they started; ticked from a second buffer
+  // so neither list is allocated once a battle has warmed up.
   std::vector<RoleAI*> clipping;
+  std::vector<RoleAI*> ticking;
   bool paused = false;
 };
 

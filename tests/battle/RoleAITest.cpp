@@ -116,5 +116,47 @@ TEST_F(RoleAITest, AddshiftNumberAllowsFourPasses) {
   EXPECT_FALSE(soldier->AddshiftNumber());
 }
 
+TEST_F(RoleAITest, ManySoldiersDyingAtOnceAllFinishTheirClipsAndReturnToThePool) {
+  // No production, so nobody takes the fallen out of the pool again.
+  BuildServices::Instance().Pause(true);
+  constexpr int Pairs = 200;
+  std::vector<RoleAI*> fallen;
+  for (int i = 0; i < Pairs; ++i) {
+    RoleAI* mine = Send(1, 2, 4);
+    RoleAI* theirs = Send(2, 1, 4);
+    mine->OnTriggerEnter(*theirs->myCollider);
+    fallen.push_back(mine);
+    fallen.push_back(theirs);
+  }
+  for (RoleAI* role : fallen) ASSERT_TRUE(role->Die && role->Attack);
+  // Attack then Die: 0.67 s + 1 s.
+  RunFrames(45);
+  for (RoleAI* role : fallen) {
+    EXPECT_FALSE(role->Attack);
+    EXPECT_TRUE(role->GetObject().ActiveSelf());
+  }
+  RunFrames(80);
+  for (RoleAI* role : fallen) {
+    EXPECT_FALSE(role->GetObject().ActiveSelf());
+    EXPECT_FALSE(role->InClipList);
+  }
+  EXPECT_EQ(RoleServices::Instance().PoolCount(), fallen.size());
+}
+
+using RolePoolTest = BattleFixture;
+
+// Soldiers walk from one own tower into another; in steady production the pool
+// recycles them and stops making new ones.
+TEST_F(RolePoolTest, StopsGrowingInASteadyBattle) {
+  Start({Tower(11, GroupType::One, {0, 0, 0}, 30, {12}), Tower(12, GroupType::One, {0, 0, 12}, 60, {11})});
+  ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(Get(11), Get(12)));
+  RunFrames(1800);
+  const size_t made = RoleServices::Instance().AllRoles().size();
+  const int sent = RoleServices::Instance().SentBySide[GroupType::One];
+  RunFrames(1800);
+  EXPECT_GT(RoleServices::Instance().SentBySide[GroupType::One], sent + 10) << "the tower kept sending";
+  EXPECT_EQ(RoleServices::Instance().AllRoles().size(), made);
+}
+
 }  // namespace
 }  // namespace siege::test
