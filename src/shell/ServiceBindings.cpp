@@ -16,10 +16,13 @@
 #include "src/shell/MainMenuPorts.h"
 #include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/PlayerDataView.h"
+#include "src/shell/PowerUpPorts.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
+#include "src/shell/UiPlayerWindows.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
+#include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIVictorController.h"
 
@@ -40,6 +43,8 @@ void ServiceBindings::Install() {
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
+  UIPowerUpController::SetPorts(std::make_shared<PowerUpPorts>());
+  PlayerBindings::SetWindows(std::make_shared<UiPlayerWindows>());
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

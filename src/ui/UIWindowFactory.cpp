@@ -7,6 +7,8 @@
 #include "src/ui/UILoadingMaskController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIPauseController.h"
+#include "src/ui/UIPowerUpController.h"
+#include "src/ui/UIUpgradesController.h"
 #include "src/ui/UIVictorController.h"
 #include "src/ui/UIWinMegController.h"
 
@@ -37,6 +39,8 @@ std::vector<std::string> UIWindowFactory::RegisteredNames() {
 void UIWindowFactory::RegisterGameWindows() {
   Register("UIMainController", [] { return std::make_shared<UIMainController>(); });
   Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
+  Register("UIPowerUpController", [] { return std::make_shared<UIPowerUpController>(); });
+  Register("UIUpgradesController", [] { return std::make_shared<UIUpgradesController>(); });
   Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });
   Register("UIWinMegController", [] { return std::make_shared<UIWinMegController>(); });
   Register("UIVictorController", [] { return std::make_shared<UIVictorController>(); });
