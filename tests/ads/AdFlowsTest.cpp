@@ -21,7 +21,6 @@
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/BattleDialogPorts.h"
-#include "src/shell/GameController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
@@ -143,6 +142,8 @@ protected:
   // Whether a real tap on the button reaches its click handlers.
   bool ClickReaches(engine::UiButton* button) {
     if (button == nullptr) return false;
+    // The advertisement's close button goes with its overlay when the tap lands.
+    const std::shared_ptr<engine::UiNode> keep = button->shared_from_this();
     int clicks = 0;
     engine::UiNode::TouchEvent::Listener counter([&clicks](engine::UiEventContext&) { ++clicks; });
     button->onClick.Add(counter);
@@ -155,8 +156,9 @@ protected:
     return engine::UiRoot::Instance().Touchable() && !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask);
   }
 
+  // As a player starts: the menu's start button, which also closes the menu.
   void EnterBattle() {
-    GameController::Root().LoadBattle();
+    ASSERT_TRUE(driver.Click("Panel_Main/Com_Start/Btn_Start"));
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
     ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
   }
@@ -338,7 +340,9 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
     SetUp();
     if (outcome == Outcome::NoFill) StopFilling();
     const bool interstitial = place == SDKHelper::InterstitialScene;
-    if (outcome != Outcome::NoFill) ASSERT_TRUE(WaitReady(place));
+    if (outcome != Outcome::NoFill) {
+      ASSERT_TRUE(WaitReady(place));
+    }
     const int rate = TaskRate();
     std::vector<bool> results;
 

@@ -9,6 +9,8 @@
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PropertyData.h"
@@ -18,6 +20,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/config/StringHelper.h"
+#include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
@@ -245,6 +248,72 @@ TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndCloses
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 2);
   EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 5) << "an offer left untaken costs nothing";
   EXPECT_EQ(data.CurUpGradesType.Value(), 0);
+}
+
+TEST_F(PowerUpWindowsTest, DefeatSendsThePlayerToThePowerUpWindowOnceTheMenuIsBack) {
+  // A returning player: for a new one the menu's first task after the battle is the next tutorial.
+  GuideService& guides = GuideService::Instance();
+  guides.InGuide = false;
+  guides.MyGuideType = GuideType::Null;
+  for (GuideType type : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::UnitMeg,
+                         GuideType::GetSkin, GuideType::Evaluate}) {
+    guides.Record[type] = true;
+  }
+  ASSERT_TRUE(driver.Click("Panel_Main/Com_Start/Btn_Start"));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    if (!tower->IsGroup(GroupType::Two)) tower->OnChangeGroupType(GroupType::Two);
+  }
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
+  driver.RunFrames(40);
+  ASSERT_TRUE(driver.Click("Panel_Victor/Btn_PowerUp"));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_PowerUp", 2.0f)) << "the back-to-menu task opens it after the defeat";
+  driver.RunFrames(120);
+  auto* window = UIServices::Instance().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+  ASSERT_NE(window, nullptr);
+  const int gold = PlayerDataServices::Instance().Gold.Value();
+  ASSERT_TRUE(driver.Click(*window->Soldiers[2]->Btn_PowerUp));
+  EXPECT_EQ(PlayerDataServices::Instance().GetRoleLevel(RoleType::Pikeman), 2) << "the window takes touches";
+  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), gold - Price(1));
+}
+
+// The Intensify guide's hooks, with ports that accept every step report.
+class GuidePorts : public IPowerUpPorts {
+public:
+  bool IsGuideOver(int /*guideType*/) const override { return false; }
+  bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override {
+    reports.push_back({guideType, stepCodes.front()});
+    return true;
+  }
+  void ShowMask(engine::UiNode* target, int maskType) override { masks.push_back({target, maskType}); }
+  std::vector<std::pair<int, int>> reports;
+  std::vector<std::pair<engine::UiNode*, int>> masks;
+};
+
+TEST_F(PowerUpWindowsTest, IntensifyGuideIsToldOfTheFirstShowAndCloseAndPointsAtItsButtons) {
+  auto ports = std::make_shared<GuidePorts>();
+  UIPowerUpController::SetPorts(ports);
+  UIPowerUpController* window = OpenFromMenu();
+  ASSERT_NE(window, nullptr);
+  driver.RunFrames(2);
+  window->DoGuide(UIPowerUpController::GuideIntensify, 1);
+  window->DoGuide(UIPowerUpController::GuideIntensify, 3);
+  window->DoGuide(UIPowerUpController::GuideIntensify, 4);
+  window->DoGuide(1, 1);
+  const std::vector<std::pair<engine::UiNode*, int>> masks = {
+      {window->Soldiers[0]->Btn_PowerUp, UIPowerUpController::MaskBox},
+      {window->Btn_Close, UIPowerUpController::MaskBox}};
+  EXPECT_EQ(ports->masks, masks);
+  ASSERT_TRUE(driver.Click(*window->Btn_Close));
+  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }));
+  OpenFromMenu();
+  ASSERT_TRUE(driver.Click(*window->Btn_Close));
+  const std::vector<std::pair<int, int>> reports = {{UIPowerUpController::GuideIntensify, 2},
+                                                    {UIPowerUpController::GuideIntensify, 5}};
+  EXPECT_EQ(ports->reports, reports) << "each report unhooks itself once the guide takes it";
 }
 
 }  // namespace
