@@ -39,7 +39,8 @@ IPowerUpPorts& UIPowerUpController::Ports() { return *Slot().ports; }
 UIPowerUpController::UIPowerUpController() = default;
 
 UIPowerUpController::~UIPowerUpController() {
-  for (auto& soldier : Soldiers) soldier->DelEvent();
+  // The bus and the ports must not keep calling a window that is gone.
+  if (eventsAdded) DelEvent();
 }
 
 void UIPowerUpController::GetAllComponent() {
@@ -80,6 +81,7 @@ void UIPowerUpController::SubscribeClicks(bool add) {
 }
 
 void UIPowerUpController::AddEvent() {
+  eventsAdded = true;
   SubscribeClicks(true);
   EventServices::AddListener(CustomEventType::RefreshGold, this, &UIPowerUpController::SetGoldNub);
   for (auto& soldier : Soldiers) soldier->RegistEvent();
@@ -87,6 +89,7 @@ void UIPowerUpController::AddEvent() {
 }
 
 void UIPowerUpController::DelEvent() {
+  eventsAdded = false;
   SubscribeClicks(false);
   EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UIPowerUpController::SetGoldNub);
   for (auto& soldier : Soldiers) soldier->DelEvent();

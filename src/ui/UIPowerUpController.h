@@ -57,6 +57,7 @@ private:
   void ReportClosed();
   void SubscribeClicks(bool add);
 
+  bool eventsAdded = false;
   bool guideShownHooked = false;
   bool guideClosedHooked = false;
 };
