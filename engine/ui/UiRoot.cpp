@@ -67,6 +67,11 @@ void UiRoot::AdjustModalLayer() {
   AddChildAt(modalLayer, GetChildIndex(top));
 }
 
-UiNode* UiRoot::HitTest(glm::vec2 rootPoint) { return HitTestLocal(rootPoint); }
+UiNode* UiRoot::HitTest(glm::vec2 rootPoint) {
+  if (Touchable()) return HitTestLocal(rootPoint);
+  const std::shared_ptr<UiComponent> layer = switchExempt.lock();
+  if (!layer || layer->Parent() != this || !layer->IsShown() || !layer->Touchable()) return nullptr;
+  return layer->HitTestLocal(glm::vec2(glm::inverse(layer->LocalMatrix()) * glm::vec3(rootPoint, 1.0f)));
+}
 
 }  // namespace engine

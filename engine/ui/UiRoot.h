@@ -33,8 +33,12 @@ public:
   bool HasModalWindow() const;
   UiGraph& ModalLayer() { return *modalLayer; }
 
-  // The topmost visible, touchable node under a root-space point.
+  // The topmost visible, touchable node under a root-space point. While the touch switch is off
+  // only the exempt layer answers.
   UiNode* HitTest(glm::vec2 rootPoint);
+  // A full-screen layer of an outside service (the advertisement) that keeps taking touches while
+  // the switch is off: the game's own locks must not freeze the only way out of it. Null clears it.
+  void SetSwitchExempt(const std::shared_ptr<UiComponent>& layer) { switchExempt = layer; }
 
   // Black at 0.6: dims what lies behind a modal window.
   UiColor modalLayerColor{0.0f, 0.0f, 0.0f, 0.6f};
@@ -43,6 +47,7 @@ public:
 
 private:
   std::shared_ptr<UiGraph> modalLayer;
+  std::weak_ptr<UiComponent> switchExempt;
 };
 
 }  // namespace engine

@@ -80,7 +80,6 @@ void UiSystem::DispatchTouches() {
 void UiSystem::Begin(int fingerId, glm::vec2 screen) {
   touches.erase(fingerId);
   UiRoot& root = UiRoot::Instance();
-  if (!root.Touchable()) return;
   UiNode* hit = root.HitTest(root.ScreenToRoot(screen));
   if (hit == nullptr || hit == &root) return;
   TouchState state;
@@ -128,8 +127,8 @@ void UiSystem::End(int fingerId, glm::vec2 screen, bool canceled) {
     clickCancelled = clickCancelled || node->CancelsClick();
   }
   UiRoot& root = UiRoot::Instance();
-  // The global switch also keeps a press made before it turned off from clicking.
-  if (clickCancelled || !root.Touchable()) return;
+  if (clickCancelled) return;
+  // The global switch also keeps a press made before it turned off from clicking: nothing is hit then.
   UiNode* over = root.HitTest(root.ScreenToRoot(screen));
   for (const UiNodePtr& node : chain) {
     if (!node->OnStage() || !IsWithin(over, node.get())) continue;

@@ -18,11 +18,14 @@
 #include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/PlayerDataView.h"
 #include "src/shell/SkinShopPorts.h"
+#include "src/shell/PowerUpPorts.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
+#include "src/shell/UiPlayerWindows.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UIMainController.h"
+#include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
 #include "src/ui/UIVictorController.h"
@@ -46,6 +49,8 @@ void ServiceBindings::Install() {
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
   UISkinShopController::SetPorts(std::make_shared<SkinShopPorts>());
   UIGoldRewardController::SetPorts(std::make_shared<GoldRewardPorts>());
+  UIPowerUpController::SetPorts(std::make_shared<PowerUpPorts>());
+  PlayerBindings::SetWindows(std::make_shared<UiPlayerWindows>());
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

@@ -11,6 +11,8 @@
 #include "src/ui/UIPauseController.h"
 #include "src/ui/UISkinAddController.h"
 #include "src/ui/UISkinShopController.h"
+#include "src/ui/UIPowerUpController.h"
+#include "src/ui/UIUpgradesController.h"
 #include "src/ui/UIVictorController.h"
 #include "src/ui/UIWinMegController.h"
 
@@ -45,6 +47,8 @@ void UIWindowFactory::RegisterGameWindows() {
   Register("UIFlyItemController", [] { return std::make_shared<UIFlyItemController>(); });
   Register("UIMainController", [] { return std::make_shared<UIMainController>(); });
   Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
+  Register("UIPowerUpController", [] { return std::make_shared<UIPowerUpController>(); });
+  Register("UIUpgradesController", [] { return std::make_shared<UIUpgradesController>(); });
   Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });
   Register("UIWinMegController", [] { return std::make_shared<UIWinMegController>(); });
   Register("UIVictorController", [] { return std::make_shared<UIVictorController>(); });

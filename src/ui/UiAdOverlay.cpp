@@ -58,6 +58,8 @@ void UiAdOverlay::Build() {
   button->name = CloseButtonName;
   button->SetSize(CloseWidth, CloseHeight);
   button->SetXY(width - CloseWidth - Margin, Margin);
+  // Its face and label take no touches, so the button answers on its whole rectangle.
+  button->opaque = true;
   auto face = std::make_shared<engine::UiGraph>();
   face->SetSize(CloseWidth, CloseHeight);
   face->SetColor(engine::UiColor(0.3f, 0.3f, 0.35f, 1.0f));
@@ -72,9 +74,12 @@ void UiAdOverlay::Build() {
   close = button.get();
   panel->AddChild(button);
   root.AddChild(panel);
+  // Windows switch touches off while their advertisement runs; its close button must still work.
+  root.SetSwitchExempt(panel);
 }
 
 void UiAdOverlay::Remove() {
+  if (panel && engine::UiRoot::Exists()) engine::UiRoot::Instance().SetSwitchExempt(nullptr);
   if (panel) panel->RemoveFromParent();
   panel.reset();
   seconds = nullptr;

@@ -12,6 +12,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/GameController.h"
@@ -38,8 +39,15 @@ public:
 
 class BattleDialogsTest : public GameTest {
 protected:
-  void EnterBattle() {
+  void EnterBattle(bool pastFirstTutorial = false) {
     BattleAutoplay::StartGame();
+    if (pastFirstTutorial) {
+      GuideService& guides = GuideService::Instance();
+      guides.InGuide = false;
+      guides.MyGuideType = GuideType::Null;
+      guides.Record[GuideType::FirstGame] = true;
+      BattleServices::Instance().SetShowBtn_Pause(true);
+    }
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
     ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
@@ -133,7 +141,8 @@ TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWin
 }
 
 TEST_F(BattleDialogsTest, PauseWindowHoldsTheBattleUntilResumed) {
-  EnterBattle();
+  // A new player's first battle runs the first tutorial, which hides the pause button.
+  EnterBattle(true);
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_Battle/Btn_Pause"); }));
   ASSERT_TRUE(driver.Click("Panel_Battle/Btn_Pause"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));

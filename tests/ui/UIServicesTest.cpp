@@ -66,7 +66,9 @@ TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasIt
       {"UIWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}},
       {"UIVictorController", {UiEnum::Panel_Victor, UiPackageEnum::Battle}},
       {"UIPauseController", {UiEnum::Panel_Pause, UiPackageEnum::Battle}},
-      {"UIBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}}};
+      {"UIBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}},
+      {"UIPowerUpController", {UiEnum::Panel_PowerUp, UiPackageEnum::Main}},
+      {"UIUpgradesController", {UiEnum::Panel_Upgrades, UiPackageEnum::Main}}};
   // The battle's dialogs borrow the menu's buttons, so the packages load in the start-up order.
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     ui().AddPackage(package);
