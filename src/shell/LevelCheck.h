@@ -30,6 +30,17 @@ struct LevelCheckRow {
   std::array<int, 3> PlayerLevels{1, 1, 1};  // infantry, cavalry, pikemen when the level is reached
 };
 
+// The opponent presets played against each other on a mirrored map; a preset plays the player's side
+// (through the player bot) and the opponent's side against every preset, itself included.
+struct PresetMatchTable {
+  // PlayerWins[q][p]: share of seeds the player bot with preset q won against the opponent with preset p.
+  std::vector<std::vector<double>> PlayerWins;
+  // OpponentWins[q][p]: share of those seeds the opponent won (the rest ran out of time).
+  std::vector<std::vector<double>> OpponentWins;
+  // Per preset: share of all its games, on either side, that it won.
+  std::vector<double> Score;
+};
+
 // Gold and prices the upgrade plan works from.
 struct UpgradePlanInput {
   std::vector<int> Coins;   // per level in campaign order
@@ -55,6 +66,16 @@ public:
   // The broken rules, one line each; empty when the campaign passes.
   static std::vector<std::string> BrokenRules(const std::vector<LevelCheckRow>& rows);
   static std::string Table(const std::vector<LevelCheckRow>& rows);
+
+  // Soldier levels of both sides in the preset matches: the player's level and the opponent's
+  // AIRolePropertyConfig id whose soldiers are about as strong.
+  static constexpr int ArenaPlayerLevel = 5;
+  static constexpr int ArenaOpponentStrength = 6;
+  // Fills Score from the win tables.
+  static void ScorePresets(PresetMatchTable& table);
+  // Broken rules of the presets: each preset scores more than the one below it.
+  static std::vector<std::string> PresetRules(const PresetMatchTable& table);
+  static std::string PresetTable(const PresetMatchTable& table);
 };
 
 }  // namespace siege

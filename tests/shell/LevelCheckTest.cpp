@@ -61,5 +61,28 @@ TEST(LevelCheckTest, EachRuleReportsTheLevelThatBreaksIt) {
   EXPECT_NE(broken[0].find("does not fall"), std::string::npos);
 }
 
+TEST(LevelCheckTest, PresetScoreCountsWinsOnBothSidesAndMustRise) {
+  // Preset 1 beats preset 0 from either side; preset 0 against itself runs out of time.
+  PresetMatchTable table;
+  table.PlayerWins = {{0.0, 0.2}, {1.0, 0.5}};
+  table.OpponentWins = {{0.0, 0.8}, {0.0, 0.5}};
+  LevelCheck::ScorePresets(table);
+  ASSERT_EQ(table.Score.size(), 2u);
+  EXPECT_DOUBLE_EQ(table.Score[0], (0.0 + 0.2 + 0.0 + 0.0) / 4);
+  EXPECT_DOUBLE_EQ(table.Score[1], (1.0 + 0.5 + 0.8 + 0.5) / 4);
+  EXPECT_TRUE(LevelCheck::PresetRules(table).empty());
+  EXPECT_NE(LevelCheck::PresetTable(table).find("| 1 | 100% / 0% | 50% / 50% | 70% |"), std::string::npos)
+      << LevelCheck::PresetTable(table);
+
+  std::swap(table.PlayerWins[0], table.PlayerWins[1]);
+  std::swap(table.OpponentWins[0], table.OpponentWins[1]);
+  for (auto& row : table.PlayerWins) std::swap(row[0], row[1]);
+  for (auto& row : table.OpponentWins) std::swap(row[0], row[1]);
+  LevelCheck::ScorePresets(table);
+  auto broken = LevelCheck::PresetRules(table);
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_NE(broken[0].find("preset 1 scores 5%"), std::string::npos) << broken[0];
+}
+
 }  // namespace
 }  // namespace siege::test
