@@ -86,6 +86,8 @@ Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const Leve
   levels.DesignOverride = arena;
   GameController::Root().LoadBattle();
   levels.DesignOverride = nullptr;
+  // As the menu's start does: the battle flies in and the menu goes.
+  BattleHooks::Window().ClosePanelMain();
   if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
