@@ -1,5 +1,6 @@
 #include "src/shell/LevelCheck.h"
 
+#include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,7 @@
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/LevelCampaign.h"
 #include "src/battle/LevelCompiler.h"
 #include "src/battle/LevelServices.h"
 #include "src/battle/LevelSource.h"
@@ -23,6 +25,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 namespace siege {
@@ -107,6 +111,34 @@ Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const Leve
   return result;
 }
 
+// The first comment line of a level's source says what the level teaches.
+std::string Teaches(int level) {
+  std::ifstream in(std::filesystem::path(engine::AppPaths::AssetsDir()) / "levels" /
+                   (std::to_string(level) + LevelCampaign::SourceExtension));
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("# ", 0) != 0) return "";
+  return line.substr(2);
+}
+
+// The shots scripts/level-screens left next to the report, one section each.
+std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::string& reportPath) {
+  std::filesystem::path folder = std::filesystem::path(reportPath).parent_path() / "levels";
+  std::string text;
+  for (const LevelCheckRow& row : rows) {
+    std::string name = std::to_string(row.Level) + ".png";
+    std::error_code error;
+    if (!std::filesystem::exists(folder / name, error)) continue;
+    if (text.empty()) {
+      text =
+          "## Screenshots\n\nTaken offscreen while the player bot plays; regenerate them with `scripts/level-screens` "
+          "before the report.\n\n";
+    }
+    text += fmt::format("- Level {0} ({1}): {2}\n\n  ![Level {0}](levels/{3})\n\n", row.Index, row.Level,
+                        Teaches(row.Level), name);
+  }
+  return text;
+}
+
 PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
   size_t presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas.size();
@@ -159,6 +191,7 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
         options.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength, LevelCheck::LongestBattle);
     text += LevelCheck::PresetTable(presets) + "\n";
   }
+  text += Screenshots(rows, options.ReportPath);
   text += broken.empty() ? "All rules hold.\n" : "Broken rules:\n\n";
   for (const std::string& line : broken) text += "- " + line + "\n";
   return text;
@@ -299,7 +332,9 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   std::vector<LevelCheckRow> rows;
   for (size_t i = 0; i < levels.size(); ++i) {
     int id = levels[i]->Id;
-    if ((options.From > 0 && id < options.From) || (options.To > 0 && id > options.To)) continue;
+    if (options.PresetsOnly || (options.From > 0 && id < options.From) || (options.To > 0 && id > options.To)) {
+      continue;
+    }
     LevelCheckRow row;
     row.Level = id;
     row.Index = levels[i]->LevelIndex;
@@ -330,7 +365,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     out.flush();
     rows.push_back(row);
   }
-  std::vector<std::string> broken = BrokenRules(rows);
+  std::vector<std::string> broken = options.PresetsOnly ? std::vector<std::string>{} : BrokenRules(rows);
   // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.
   PresetMatchTable presets;
   if (options.From == 0 && options.To == 0 && !levels.empty()) {

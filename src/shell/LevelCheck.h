@@ -16,7 +16,8 @@ struct LevelCheckOptions {
   int Seeds = 3;
   int StrongPreset = 5;
   int WeakPreset = 1;
-  std::string ReportPath;  // markdown file for the table; empty: none
+  std::string ReportPath;    // markdown file for the table; empty: none
+  bool PresetsOnly = false;  // the opponent presets' matches without the campaign
 };
 
 struct LevelCheckRow {
