@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -158,6 +159,7 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
     }
   }
   LevelCheck::ScorePresets(table);
+  table.Games = static_cast<int>(2 * presets) * seeds;
   return table;
 }
 
@@ -170,9 +172,11 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       ") over " + std::to_string(options.Seeds) +
       " seeds, with the soldier levels of a player who buys the cheapest upgrade after every win.\n"
       "Regenerate this file (from a release build) with:\n\n"
-      "    build/release/siegeline --check-levels --seeds " +
+      "    rm -rf build/level-check && build/release/siegeline --check-levels --seeds " +
       std::to_string(options.Seeds) +
-      " --report docs/levels.md --data-dir /tmp/siegeline-levels\n\n"
+      " --report docs/levels.md --data-dir build/level-check\n\n"
+      "The checker plays as a new player, so its data folder starts empty. Screenshots come from "
+      "`scripts/level-screens`.\n\n"
       "Rules: the strong bot wins every level in most seeds; the weak bot wins the first " +
       std::to_string(LevelCheck::WeakBotLevels) +
       " levels too; the weak bot's win rate falls over the campaign; no strong battle lasts over " +
@@ -187,8 +191,10 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
         "Every preset plays every preset on a mirrored map, once as the player bot (rows) and once as the opponent "
         "(columns), over {0} seeds, with soldiers of about the same strength (player level {1} against opponent "
         "strength {2}). A cell is the player's wins / the opponent's wins; the rest ran out of time "
-        "({3:.0f} s). The score is the share of all its games a preset won; it must rise with the preset.\n\n",
-        options.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength, LevelCheck::LongestBattle);
+        "({3:.0f} s). The score is the share of all its games a preset won; it must rise with the preset within the "
+        "measurement's standard error ({4:.0f}%), and the last preset must be within it of the best.\n\n",
+        options.Seeds * LevelCheck::PresetSeedFactor, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength,
+        LevelCheck::LongestBattle, presets.StandardError() * 100);
     text += LevelCheck::PresetTable(presets) + "\n";
   }
   text += Screenshots(rows, options.ReportPath);
@@ -267,13 +273,33 @@ void LevelCheck::ScorePresets(PresetMatchTable& table) {
   }
 }
 
+double PresetMatchTable::StandardError() const { return Games > 0 ? 0.5 / std::sqrt(static_cast<double>(Games)) : 1.0; }
+
 std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) {
   std::vector<std::string> broken;
-  for (size_t i = 1; i < table.Score.size(); ++i) {
-    if (table.Score[i] <= table.Score[i - 1]) {
-      broken.push_back(fmt::format("opponent preset {0} scores {1:.0f}%, no more than preset {2} ({3:.0f}%)", i,
-                                   table.Score[i] * 100, i - 1, table.Score[i - 1] * 100));
+  const std::vector<double>& score = table.Score;
+  if (score.size() < 2) return broken;
+  double error = table.StandardError();
+  // Least-squares slope of the score over the preset number.
+  double meanIndex = 0.5 * static_cast<double>(score.size() - 1);
+  double meanScore = std::accumulate(score.begin(), score.end(), 0.0) / static_cast<double>(score.size());
+  double slope = 0.0;
+  for (size_t i = 0; i < score.size(); ++i) slope += (static_cast<double>(i) - meanIndex) * (score[i] - meanScore);
+  if (slope <= 0.0) broken.push_back("the opponent presets' scores do not rise with the preset");
+  for (size_t i = 1; i < score.size(); ++i) {
+    if (score[i] < score[i - 1] - error) {
+      broken.push_back(
+          fmt::format("opponent preset {0} scores {1:.0f}%, more than one standard error ({2:.0f}%) below "
+                      "preset {3} ({4:.0f}%)",
+                      i, score[i] * 100, error * 100, i - 1, score[i - 1] * 100));
     }
+  }
+  double best = *std::max_element(score.begin(), score.end());
+  if (score.back() < best - error) {
+    broken.push_back(
+        fmt::format("opponent preset {0} scores {1:.0f}%, more than one standard error below the best "
+                    "({2:.0f}%)",
+                    score.size() - 1, score.back() * 100, best * 100));
   }
   return broken;
 }
@@ -369,7 +395,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.
   PresetMatchTable presets;
   if (options.From == 0 && options.To == 0 && !levels.empty()) {
-    presets = PlayPresets(options.Seeds, levels.back()->Id, *bot);
+    presets = PlayPresets(options.Seeds * PresetSeedFactor, levels.back()->Id, *bot);
     out << PresetTable(presets);
     for (const std::string& line : PresetRules(presets)) broken.push_back(line);
   }

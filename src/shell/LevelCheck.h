@@ -40,6 +40,11 @@ struct PresetMatchTable {
   std::vector<std::vector<double>> OpponentWins;
   // Per preset: share of all its games, on either side, that it won.
   std::vector<double> Score;
+  // Games each preset played; the scores' standard error follows from it.
+  int Games = 0;
+
+  // The largest standard error of a score: a share of `Games` games.
+  double StandardError() const;
 };
 
 // Gold and prices the upgrade plan works from.
@@ -72,9 +77,13 @@ public:
   // AIRolePropertyConfig id whose soldiers are about as strong.
   static constexpr int ArenaPlayerLevel = 5;
   static constexpr int ArenaOpponentStrength = 6;
+  // Preset matches are played over this many times the seeds of a level: one map shows less than a campaign.
+  static constexpr int PresetSeedFactor = 2;
   // Fills Score from the win tables.
   static void ScorePresets(PresetMatchTable& table);
-  // Broken rules of the presets: each preset scores more than the one below it.
+  // Broken rules of the presets: the scores rise with the preset (a positive trend, and no preset
+  // more than one standard error below the one before it), and the last preset is within one
+  // standard error of the best.
   static std::vector<std::string> PresetRules(const PresetMatchTable& table);
   static std::string PresetTable(const PresetMatchTable& table);
 };
