@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   app.add_flag("--check-levels", checkLevels, "Play every level with a strong and a weak bot and check the curve");
   app.add_option("--seeds", levelCheck.Seeds, "Seeds per level and bot for --check-levels")->capture_default_str();
   app.add_option("--report", levelCheck.ReportPath, "Markdown file that receives the --check-levels table");
+  app.add_flag("--presets-only", levelCheck.PresetsOnly, "With --check-levels: play only the opponent presets");
   CLI11_PARSE(app, argc, argv);
 
   try {

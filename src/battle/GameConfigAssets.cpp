@@ -259,6 +259,8 @@ void EachItem(const Reader& r, const std::string& field, F&& read) {
 LevelConfig ReadLevel(const Reader& r) {
   LevelConfig level;
   level.LevelId = r.Int("LevelId");
+  level.NameText = r.Int("NameText", 0);
+  level.TipText = r.Int("TipText", 0);
   EachItem(r, "BuildStartDatas", [&](const Reader& item) { level.BuildStartDatas.push_back(ReadBuild(item)); });
   EachItem(r, "PlayerAis", [&](const Reader& item) { level.PlayerAis.push_back(ReadPlayerAi(item)); });
   level.MyMapPlaneData = ReadMap(r.Child("MyMapPlaneData"));

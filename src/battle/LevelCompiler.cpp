@@ -84,6 +84,8 @@ CameraSaveData LevelCompiler::CameraFor(int columns, int rows) {
 LevelConfig LevelCompiler::Compile(const LevelSource& source) {
   LevelConfig level;
   level.LevelId = source.LevelId;
+  level.NameText = source.NameText;
+  level.TipText = source.TipText;
   for (const LevelSourceTower& tower : source.Towers) {
     BuildStartData build;
     build.GroupType = tower.Side;
@@ -195,6 +197,8 @@ json LevelCompiler::ToJson(const LevelConfig& level) {
                         {"Scale", Vec(barrier.Scale)}});
   }
   return {{"LevelId", level.LevelId},
+          {"NameText", level.NameText},
+          {"TipText", level.TipText},
           {"BuildStartDatas", towers},
           {"PlayerAis", ais},
           {"MyMapPlaneData",

@@ -65,6 +65,9 @@ struct CameraSaveData {
 
 struct LevelConfig {
   int LevelId = 0;
+  // Language ids of the level's name and tip, shown when the battle begins; 0: none.
+  int NameText = 0;
+  int TipText = 0;
   std::vector<BuildStartData> BuildStartDatas;
   std::vector<PlayerAIData> PlayerAis;
   MapPlaneData MyMapPlaneData;

@@ -40,6 +40,11 @@ void LevelServices::SetLevelData() {
   auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(now);
   if (!row) throw std::out_of_range("no LevelInfoConfig row " + std::to_string(now));
   BattleServices::Instance().SetAIProperty(row->HaveGroup, row->GroupLevel);
+  if (DesignOverride) {
+    CurLevelConfigPtr = DesignOverride;
+    CurInfoConfig = row;
+    return;
+  }
   CurLevelConfigPtr = &LevelConfigCategory->GetData(row->LevelConfigId);
   CurInfoConfig = ConfigService::sharedInstance().Get<LevelInfoConfig>(CurLevelConfigPtr->LevelId);
 }

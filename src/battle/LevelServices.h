@@ -25,6 +25,9 @@ public:
   int CloudSaveLevel = 10001;
   // Set when a result window was opened for the running battle (the autoplay reads it).
   bool Decided = false;
+  // A design outside the campaign that SetLevelData plays instead of the table's, with the
+  // table row of NowLevelId kept for rewards (the level checker's preset arena); null: none.
+  const LevelConfig* DesignOverride = nullptr;
 
   const LevelConfig& CurLevelConfig() const;
   void SetLevelData();

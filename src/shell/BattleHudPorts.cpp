@@ -35,6 +35,16 @@ int BattleHudPorts::LevelIndex() const {
   return info ? info->LevelIndex : 1;
 }
 
+int BattleHudPorts::LevelNameText() const {
+  const LevelServices& levels = LevelServices::Instance();
+  return levels.CurLevelConfigPtr ? levels.CurLevelConfigPtr->NameText : 0;
+}
+
+int BattleHudPorts::LevelTipText() const {
+  const LevelServices& levels = LevelServices::Instance();
+  return levels.CurLevelConfigPtr ? levels.CurLevelConfigPtr->TipText : 0;
+}
+
 bool BattleHudPorts::CameraOnChange() const { return CameraController::Ensure().onChange; }
 
 int BattleHudPorts::FVCamera() const { return static_cast<int>(CameraController::Ensure().FVCamera); }

@@ -16,6 +16,8 @@ public:
   bool ShowBtn_Pause() const override;
   void SetShowBtn_Pause(bool show) override;
   int LevelIndex() const override;
+  int LevelNameText() const override;
+  int LevelTipText() const override;
 
   bool CameraOnChange() const override;
   int FVCamera() const override;

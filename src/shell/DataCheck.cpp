@@ -4,6 +4,7 @@
 #include "src/battle/AssetsBundles.h"
 #include "src/player/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/LevelTextCheck.h"
 
 #include <filesystem>
 
@@ -23,9 +24,18 @@ int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
     }
   }
   for (const std::string& name : bundles) {
-    for (const engine::DataError& error : engine::AssetBundle::Check(assetsDir, name)) {
+    std::vector<engine::DataError> errors = engine::AssetBundle::Check(assetsDir, name);
+    for (const engine::DataError& error : errors) {
       out << error.what() << "\n";
       ++problems;
+    }
+    // Texts are cross-checked only on a bundle that loads; its own errors come first.
+    if (errors.empty() && name == engine::ToLower(ToString(AssetsBundles::Config))) {
+      for (const std::string& line : LevelTextCheck::Problems(*engine::AssetBundle::Load(assetsDir, name),
+                                                              engine::AssetBundle::BundleDirectory(assetsDir, name))) {
+        out << line << "\n";
+        ++problems;
+      }
     }
   }
   // A data folder without build settings (a bundle-only fixture) is checked for its bundles alone.

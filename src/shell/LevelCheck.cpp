@@ -1,5 +1,6 @@
 #include "src/shell/LevelCheck.h"
 
+#include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -7,7 +8,11 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/GameConfigService.h"
+#include "src/battle/LevelCampaign.h"
+#include "src/battle/LevelCompiler.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/LevelSource.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/battle/RoleServices.h"
@@ -20,6 +25,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 namespace siege {
@@ -28,6 +36,32 @@ namespace {
 constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman};
 // Camera flights and menus take a few seconds at most.
 constexpr double MenuLimit = 30.0;
+
+// A map that is the same seen from either side (turned half a turn about its middle): each side
+// starts with one tower facing a pikeman and a cavalry tower of its own and a shared middle tower.
+constexpr const char* ArenaSource = R"(level 19001
+index 1
+coins 0
+lost-tips 0 1
+upgrades 0 0
+ground
+....2....
+.6.....5.
+.........
+....7....
+.........
+.4.....3.
+....1....
+end
+tower 1 id=1 side=One start=30
+tower 2 id=2 side=Two start=30
+tower 3 id=3 side=Zero kind=Pikeman start=10
+tower 6 id=6 side=Zero kind=Pikeman start=10
+tower 4 id=4 side=Zero kind=Cavalry start=10
+tower 5 id=5 side=Zero kind=Cavalry start=10
+tower 7 id=7 side=Zero start=20
+opponent Two preset=0 strength=1
+)";
 
 struct Battle {
   bool Won = false;
@@ -48,12 +82,18 @@ void SetPlayerLevels(const std::array<int, 3>& levels) {
   for (size_t i = 0; i < Kinds.size(); ++i) data.AddRoleLevel(Kinds[i], levels[i] - data.GetRoleLevel(Kinds[i]));
 }
 
-Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot) {
+// Plays `level`, or the arena design in its place (the level's table row still pays the rewards).
+Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena = nullptr) {
   LevelServices& levels = LevelServices::Instance();
   BattleServices& battle = BattleServices::Instance();
   BattleHooks::PlayerData().SetNowLevelId(level);
   RoleServices::Instance().SentBySide.clear();
+  levels.DesignOverride = arena;
   GameController::Root().LoadBattle();
+  levels.DesignOverride = nullptr;
+  // As the menu's start does: the battle flies in and the menu goes.
+  BattleHooks::Window().ClosePanelMain();
+  if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
   // would make a level's games depend on the levels checked before it rather than on the seed alone.
@@ -72,8 +112,59 @@ Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot) {
   return result;
 }
 
+// The first comment line of a level's source says what the level teaches.
+std::string Teaches(int level) {
+  std::ifstream in(std::filesystem::path(engine::AppPaths::AssetsDir()) / "levels" /
+                   (std::to_string(level) + LevelCampaign::SourceExtension));
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("# ", 0) != 0) return "";
+  return line.substr(2);
+}
+
+// The shots scripts/level-screens left next to the report, one section each.
+std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::string& reportPath) {
+  std::filesystem::path folder = std::filesystem::path(reportPath).parent_path() / "levels";
+  std::string text;
+  for (const LevelCheckRow& row : rows) {
+    std::string name = std::to_string(row.Level) + ".png";
+    std::error_code error;
+    if (!std::filesystem::exists(folder / name, error)) continue;
+    if (text.empty()) {
+      text =
+          "## Screenshots\n\nTaken offscreen while the player bot plays; regenerate them with `scripts/level-screens` "
+          "before the report.\n\n";
+    }
+    text += fmt::format("- Level {0} ({1}): {2}\n\n  ![Level {0}](levels/{3})\n\n", row.Index, row.Level,
+                        Teaches(row.Level), name);
+  }
+  return text;
+}
+
+PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
+  LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
+  size_t presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas.size();
+  PresetMatchTable table;
+  table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
+  table.OpponentWins = table.PlayerWins;
+  SetPlayerLevels({LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel});
+  for (size_t q = 0; q < presets; ++q) {
+    for (size_t p = 0; p < presets; ++p) {
+      arena.PlayerAis.front().AILevel = static_cast<int>(p);
+      for (int seed = 1; seed <= seeds; ++seed) {
+        uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
+        Battle result = PlayOnce(rowLevel, static_cast<int>(q), base, bot, &arena);
+        table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
+        table.OpponentWins[q][p] += result.Decided && !result.Won ? 1.0 / seeds : 0.0;
+      }
+    }
+  }
+  LevelCheck::ScorePresets(table);
+  table.Games = static_cast<int>(2 * presets) * seeds;
+  return table;
+}
+
 std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std::string>& broken,
-                   const LevelCheckOptions& options) {
+                   const LevelCheckOptions& options, const PresetMatchTable& presets) {
   std::string text =
       "# Campaign levels\n\n"
       "Every level is played headless by a strong player bot (preset " +
@@ -81,9 +172,11 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       ") over " + std::to_string(options.Seeds) +
       " seeds, with the soldier levels of a player who buys the cheapest upgrade after every win.\n"
       "Regenerate this file (from a release build) with:\n\n"
-      "    build/release/siegeline --check-levels --seeds " +
+      "    rm -rf build/level-check && build/release/siegeline --check-levels --seeds " +
       std::to_string(options.Seeds) +
-      " --report docs/levels.md --data-dir /tmp/siegeline-levels\n\n"
+      " --report docs/levels.md --data-dir build/level-check\n\n"
+      "The checker plays as a new player, so its data folder starts empty. Screenshots come from "
+      "`scripts/level-screens`.\n\n"
       "Rules: the strong bot wins every level in most seeds; the weak bot wins the first " +
       std::to_string(LevelCheck::WeakBotLevels) +
       " levels too; the weak bot's win rate falls over the campaign; no strong battle lasts over " +
@@ -92,6 +185,19 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       "Level sources live in `data/levels/` (format: `docs/levels/format.md`); `siegeline --build-levels` "
       "compiles them.\n\n" +
       LevelCheck::Table(rows) + "\n";
+  if (!presets.Score.empty()) {
+    text += fmt::format(
+        "## Opponent presets\n\n"
+        "Every preset plays every preset on a mirrored map, once as the player bot (rows) and once as the opponent "
+        "(columns), over {0} seeds, with soldiers of about the same strength (player level {1} against opponent "
+        "strength {2}). A cell is the player's wins / the opponent's wins; the rest ran out of time "
+        "({3:.0f} s). The score is the share of all its games a preset won; it must rise with the preset within the "
+        "measurement's standard error ({4:.0f}%), and the last preset must be within it of the best.\n\n",
+        options.Seeds * LevelCheck::PresetSeedFactor, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength,
+        LevelCheck::LongestBattle, presets.StandardError() * 100);
+    text += LevelCheck::PresetTable(presets) + "\n";
+  }
+  text += Screenshots(rows, options.ReportPath);
   text += broken.empty() ? "All rules hold.\n" : "Broken rules:\n\n";
   for (const std::string& line : broken) text += "- " + line + "\n";
   return text;
@@ -156,6 +262,66 @@ std::vector<std::string> LevelCheck::BrokenRules(const std::vector<LevelCheckRow
   return broken;
 }
 
+void LevelCheck::ScorePresets(PresetMatchTable& table) {
+  size_t presets = table.PlayerWins.size();
+  table.Score.assign(presets, 0.0);
+  if (presets == 0) return;
+  for (size_t i = 0; i < presets; ++i) {
+    double won = 0.0;
+    for (size_t j = 0; j < presets; ++j) won += table.PlayerWins[i][j] + table.OpponentWins[j][i];
+    table.Score[i] = won / static_cast<double>(2 * presets);
+  }
+}
+
+double PresetMatchTable::StandardError() const { return Games > 0 ? 0.5 / std::sqrt(static_cast<double>(Games)) : 1.0; }
+
+std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) {
+  std::vector<std::string> broken;
+  const std::vector<double>& score = table.Score;
+  if (score.size() < 2) return broken;
+  double error = table.StandardError();
+  // Least-squares slope of the score over the preset number.
+  double meanIndex = 0.5 * static_cast<double>(score.size() - 1);
+  double meanScore = std::accumulate(score.begin(), score.end(), 0.0) / static_cast<double>(score.size());
+  double slope = 0.0;
+  for (size_t i = 0; i < score.size(); ++i) slope += (static_cast<double>(i) - meanIndex) * (score[i] - meanScore);
+  if (slope <= 0.0) broken.push_back("the opponent presets' scores do not rise with the preset");
+  for (size_t i = 1; i < score.size(); ++i) {
+    if (score[i] < score[i - 1] - error) {
+      broken.push_back(
+          fmt::format("opponent preset {0} scores {1:.0f}%, more than one standard error ({2:.0f}%) below "
+                      "preset {3} ({4:.0f}%)",
+                      i, score[i] * 100, error * 100, i - 1, score[i - 1] * 100));
+    }
+  }
+  double best = *std::max_element(score.begin(), score.end());
+  if (score.back() < best - error) {
+    broken.push_back(
+        fmt::format("opponent preset {0} scores {1:.0f}%, more than one standard error below the best "
+                    "({2:.0f}%)",
+                    score.size() - 1, score.back() * 100, best * 100));
+  }
+  return broken;
+}
+
+std::string LevelCheck::PresetTable(const PresetMatchTable& table) {
+  std::string text = "| player \\ opponent |";
+  std::string rule = "|---|";
+  for (size_t p = 0; p < table.Score.size(); ++p) {
+    text += fmt::format(" {0} |", p);
+    rule += "---|";
+  }
+  text += " score |\n" + rule + "---|\n";
+  for (size_t q = 0; q < table.Score.size(); ++q) {
+    text += fmt::format("| {0} |", q);
+    for (size_t p = 0; p < table.Score.size(); ++p) {
+      text += fmt::format(" {0:.0f}% / {1:.0f}% |", table.PlayerWins[q][p] * 100, table.OpponentWins[q][p] * 100);
+    }
+    text += fmt::format(" {0:.0f}% |\n", table.Score[q] * 100);
+  }
+  return text;
+}
+
 std::string LevelCheck::Table(const std::vector<LevelCheckRow>& rows) {
   std::string text =
       "| level | # | strong wins | weak wins | median s | longest s | soldiers sent | player levels |\n"
@@ -192,7 +358,9 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   std::vector<LevelCheckRow> rows;
   for (size_t i = 0; i < levels.size(); ++i) {
     int id = levels[i]->Id;
-    if ((options.From > 0 && id < options.From) || (options.To > 0 && id > options.To)) continue;
+    if (options.PresetsOnly || (options.From > 0 && id < options.From) || (options.To > 0 && id > options.To)) {
+      continue;
+    }
     LevelCheckRow row;
     row.Level = id;
     row.Index = levels[i]->LevelIndex;
@@ -223,10 +391,17 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     out.flush();
     rows.push_back(row);
   }
-  std::vector<std::string> broken = BrokenRules(rows);
+  std::vector<std::string> broken = options.PresetsOnly ? std::vector<std::string>{} : BrokenRules(rows);
+  // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.
+  PresetMatchTable presets;
+  if (options.From == 0 && options.To == 0 && !levels.empty()) {
+    presets = PlayPresets(options.Seeds * PresetSeedFactor, levels.back()->Id, *bot);
+    out << PresetTable(presets);
+    for (const std::string& line : PresetRules(presets)) broken.push_back(line);
+  }
   for (const std::string& line : broken) out << "RULE BROKEN: " << line << "\n";
   if (!options.ReportPath.empty() &&
-      !engine::FileSystem::WriteFileAtomic(options.ReportPath, Report(rows, broken, options))) {
+      !engine::FileSystem::WriteFileAtomic(options.ReportPath, Report(rows, broken, options, presets))) {
     out << "could not write " << options.ReportPath << "\n";
     return 1;
   }

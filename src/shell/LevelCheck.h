@@ -16,7 +16,8 @@ struct LevelCheckOptions {
   int Seeds = 3;
   int StrongPreset = 5;
   int WeakPreset = 1;
-  std::string ReportPath;  // markdown file for the table; empty: none
+  std::string ReportPath;    // markdown file for the table; empty: none
+  bool PresetsOnly = false;  // the opponent presets' matches without the campaign
 };
 
 struct LevelCheckRow {
@@ -28,6 +29,22 @@ struct LevelCheckRow {
   double LongestSeconds = 0.0;               // strong bot; an undecided battle counts as the time limit
   int MedianSent = 0;                        // soldiers the strong bot sent
   std::array<int, 3> PlayerLevels{1, 1, 1};  // infantry, cavalry, pikemen when the level is reached
+};
+
+// The opponent presets played against each other on a mirrored map; a preset plays the player's side
+// (through the player bot) and the opponent's side against every preset, itself included.
+struct PresetMatchTable {
+  // PlayerWins[q][p]: share of seeds the player bot with preset q won against the opponent with preset p.
+  std::vector<std::vector<double>> PlayerWins;
+  // OpponentWins[q][p]: share of those seeds the opponent won (the rest ran out of time).
+  std::vector<std::vector<double>> OpponentWins;
+  // Per preset: share of all its games, on either side, that it won.
+  std::vector<double> Score;
+  // Games each preset played; the scores' standard error follows from it.
+  int Games = 0;
+
+  // The largest standard error of a score: a share of `Games` games.
+  double StandardError() const;
 };
 
 // Gold and prices the upgrade plan works from.
@@ -55,6 +72,20 @@ public:
   // The broken rules, one line each; empty when the campaign passes.
   static std::vector<std::string> BrokenRules(const std::vector<LevelCheckRow>& rows);
   static std::string Table(const std::vector<LevelCheckRow>& rows);
+
+  // Soldier levels of both sides in the preset matches: the player's level and the opponent's
+  // AIRolePropertyConfig id whose soldiers are about as strong.
+  static constexpr int ArenaPlayerLevel = 5;
+  static constexpr int ArenaOpponentStrength = 6;
+  // Preset matches are played over this many times the seeds of a level: one map shows less than a campaign.
+  static constexpr int PresetSeedFactor = 2;
+  // Fills Score from the win tables.
+  static void ScorePresets(PresetMatchTable& table);
+  // Broken rules of the presets: the scores rise with the preset (a positive trend, and no preset
+  // more than one standard error below the one before it), and the last preset is within one
+  // standard error of the best.
+  static std::vector<std::string> PresetRules(const PresetMatchTable& table);
+  static std::string PresetTable(const PresetMatchTable& table);
 };
 
 }  // namespace siege

@@ -27,6 +27,9 @@ public:
   virtual bool ShowBtn_Pause() const { return true; }
   virtual void SetShowBtn_Pause(bool /*show*/) {}
   virtual int LevelIndex() const { return 1; }
+  // Language ids of the running level's name and tip; 0 when it has none.
+  virtual int LevelNameText() const { return 0; }
+  virtual int LevelTipText() const { return 0; }
 
   virtual bool CameraOnChange() const { return false; }
   virtual int FVCamera() const { return 3; }

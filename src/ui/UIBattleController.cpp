@@ -77,6 +77,17 @@ void UIBattleController::OpenPanel() {
   }
   ShowBtn_Pause(Ports().ShowBtn_Pause());
   SyncTouchEffect();
+  ShowLevelIntro();
+}
+
+void UIBattleController::ShowLevelIntro() {
+  std::string text;
+  if (int name = Ports().LevelNameText(); name > 0) text = LanguageHelper::GetLanguage(name);
+  if (int tip = Ports().LevelTipText(); tip > 0) {
+    std::string line = LanguageHelper::GetLanguage(tip);
+    text += text.empty() || line.empty() ? line : "\n" + line;
+  }
+  if (!text.empty()) UIServices::Instance().ShowToast(text);
 }
 
 void UIBattleController::ClosePanel() {

@@ -56,6 +56,8 @@ public:
   void OnUpdate() override;
 
   void ShowBtn_Pause(bool show);
+  // A toast with the level's name and tip as the battle opens.
+  void ShowLevelIntro();
   void SetUIPointsData(int side, float x, float width);
   void RenderPointsUi();
   void HideTouchEffect();

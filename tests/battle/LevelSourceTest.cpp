@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -151,7 +152,8 @@ TEST(LevelSourceTest, LinksFollowLineOfSightAndOverrides) {
 }
 
 TEST(LevelSourceTest, DesignSurvivesTheAssetLoader) {
-  LevelSource source = LevelSource::Parse(SmallLevel, "small.level");
+  LevelSource source =
+      LevelSource::Parse(Replace(SmallLevel, "coins 40", "coins 40\nname 300101\ntip 310102"), "small.level");
   LevelConfig compiled = LevelCompiler::Compile(source);
   auto category = GameConfigAssets::ParseLevels(nlohmann::json::parse(LevelCampaign::DesignsText({source})), "x.json");
   const LevelConfig& loaded = category->GetData(10101);
@@ -166,6 +168,8 @@ TEST(LevelSourceTest, DesignSurvivesTheAssetLoader) {
     EXPECT_EQ(tower.Pos, LevelCompiler::TowerPos(source.Towers[i]));
     EXPECT_EQ(tower.CanLinkBuildId, compiled.BuildStartDatas[i].CanLinkBuildId);
   }
+  EXPECT_EQ(loaded.NameText, 300101);
+  EXPECT_EQ(loaded.TipText, 310102);
   EXPECT_EQ(loaded.MyMapPlaneData.MapSize, glm::ivec2(5, 5));
   EXPECT_EQ(loaded.MyMapPlaneData.MyType, compiled.MyMapPlaneData.MyType);
   EXPECT_TRUE(MapPlaneData::IsNone(loaded.MyMapPlaneData.GetPlaneType(2, 2)));
@@ -201,6 +205,72 @@ TEST(LevelSourceTest, ShippedCampaignKeepsTheGuidedTowers) {
       EXPECT_EQ(build.CanLinkBuildId.size(), 3u) << "the guide's hand drags from 2 to 5 and 4";
     }
   }
+}
+
+size_t LinkCount(const LevelConfig& design) {
+  size_t links = 0;
+  for (const BuildStartData& build : design.BuildStartDatas) links += build.CanLinkBuildId.size();
+  return links;
+}
+
+// Whether every tower can be reached from the player's towers over links.
+bool AllReachable(const LevelConfig& design) {
+  std::map<int, const BuildStartData*> towers;
+  std::vector<int> open;
+  std::map<int, bool> seen;
+  for (const BuildStartData& build : design.BuildStartDatas) {
+    towers[build.BuildId] = &build;
+    if (build.GroupType == GroupType::One) {
+      open.push_back(build.BuildId);
+      seen[build.BuildId] = true;
+    }
+  }
+  while (!open.empty()) {
+    int id = open.back();
+    open.pop_back();
+    for (int next : towers[id]->CanLinkBuildId) {
+      if (!seen[next]) open.push_back(next);
+      seen[next] = true;
+    }
+  }
+  return seen.size() == towers.size();
+}
+
+// Joined holes with ground on both sides of them, along a row or a column, are a wall; holes that
+// only round off the map's edges, and lone rocks, are not.
+bool HasInnerHole(const LevelSource& level) {
+  auto ground = [&](int x, int y) { return level.IsGround(x, y); };
+  for (int x = 0; x < level.Columns(); ++x) {
+    for (int y = 0; y < level.Rows(); ++y) {
+      bool joined = (x > 0 && !ground(x - 1, y)) || (x + 1 < level.Columns() && !ground(x + 1, y)) ||
+                    (y > 0 && !ground(x, y - 1)) || (y + 1 < level.Rows() && !ground(x, y + 1));
+      if (ground(x, y) || !joined) continue;
+      bool left = false, right = false, below = false, above = false;
+      for (int i = 0; i < x; ++i) left = left || ground(i, y);
+      for (int i = x + 1; i < level.Columns(); ++i) right = right || ground(i, y);
+      for (int i = 0; i < y; ++i) below = below || ground(x, i);
+      for (int i = y + 1; i < level.Rows(); ++i) above = above || ground(x, i);
+      if ((left && right) || (below && above)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(LevelSourceTest, ShippedWallsCutLinksButLeaveEveryTowerReachable) {
+  int walled = 0;
+  for (const LevelSource& level : LevelCampaign::LoadAll(SIEGELINE_TEST_DATA_DIR "/../../data/levels")) {
+    LevelSource open = level;
+    open.Barriers.clear();
+    for (std::string& line : open.Ground) {
+      for (char& cell : line) cell = cell == LevelSource::HoleCell ? LevelSource::GroundCell : cell;
+    }
+    LevelConfig design = LevelCompiler::Compile(level);
+    EXPECT_TRUE(AllReachable(design)) << level.File;
+    if (level.Barriers.empty() && !HasInnerHole(level)) continue;
+    ++walled;
+    EXPECT_LT(LinkCount(design), LinkCount(LevelCompiler::Compile(open))) << level.File << ": its walls cut no link";
+  }
+  EXPECT_GT(walled, 0);
 }
 
 }  // namespace

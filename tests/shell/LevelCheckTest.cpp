@@ -61,5 +61,48 @@ TEST(LevelCheckTest, EachRuleReportsTheLevelThatBreaksIt) {
   EXPECT_NE(broken[0].find("does not fall"), std::string::npos);
 }
 
+TEST(LevelCheckTest, PresetScoreCountsWinsOnBothSidesAndMustRise) {
+  // Preset 1 beats preset 0 from either side; preset 0 against itself runs out of time.
+  PresetMatchTable table;
+  table.PlayerWins = {{0.0, 0.2}, {1.0, 0.5}};
+  table.OpponentWins = {{0.0, 0.8}, {0.0, 0.5}};
+  table.Games = 100;
+  LevelCheck::ScorePresets(table);
+  ASSERT_EQ(table.Score.size(), 2u);
+  EXPECT_DOUBLE_EQ(table.Score[0], (0.0 + 0.2 + 0.0 + 0.0) / 4);
+  EXPECT_DOUBLE_EQ(table.Score[1], (1.0 + 0.5 + 0.8 + 0.5) / 4);
+  EXPECT_TRUE(LevelCheck::PresetRules(table).empty());
+  EXPECT_NE(LevelCheck::PresetTable(table).find("| 1 | 100% / 0% | 50% / 50% | 70% |"), std::string::npos)
+      << LevelCheck::PresetTable(table);
+}
+
+TEST(LevelCheckTest, PresetRulesAllowNoiseButNotAFall) {
+  struct Case {
+    const char* name;
+    std::vector<double> score;
+    int games;
+    std::vector<const char*> expected;
+  };
+  // 100 games: a standard error of 5%.
+  const std::vector<Case> cases = {
+      {"rising", {0.3, 0.4, 0.5, 0.6}, 100, {}},
+      {"a dip within the error", {0.3, 0.5, 0.47, 0.6}, 100, {}},
+      {"a dip beyond the error", {0.3, 0.5, 0.4, 0.6}, 100, {"preset 2 scores 40%"}},
+      {"the same dip with few games", {0.3, 0.5, 0.4, 0.6}, 16, {}},
+      {"last not the best", {0.3, 0.7, 0.66, 0.63}, 100, {"preset 3 scores 63%, more than one standard error below"}},
+      {"falling", {0.6, 0.58, 0.56, 0.54}, 100, {"do not rise", "preset 3 scores 54%"}},
+  };
+  for (const Case& c : cases) {
+    PresetMatchTable table;
+    table.Score = c.score;
+    table.Games = c.games;
+    std::vector<std::string> broken = LevelCheck::PresetRules(table);
+    ASSERT_EQ(broken.size(), c.expected.size()) << c.name;
+    for (size_t i = 0; i < broken.size(); ++i) {
+      EXPECT_NE(broken[i].find(c.expected[i]), std::string::npos) << c.name << ": " << broken[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace siege::test

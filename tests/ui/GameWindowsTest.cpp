@@ -172,9 +172,42 @@ public:
   void SetCamera(int type) override { view = type; }
   bool IsGuideOver(int) const override { return !firstGameRunning; }
   bool IsGuideRunning(int) const override { return firstGameRunning; }
+  int name = 0;
+  int tip = 0;
+  int LevelNameText() const override { return name; }
+  int LevelTipText() const override { return tip; }
   void SetShowBtn_Pause(bool show) override { pauseShown = show; }
   int LevelIndex() const override { return 7; }
 };
+
+TEST_F(GameWindowsTest, BattleOpensWithAToastOfTheLevelsNameAndTip) {
+  struct Case {
+    int name;
+    int tip;
+    std::string expected;  // empty: no toast
+  };
+  const std::vector<Case> cases = {
+      {300005, 310001, LanguageHelper::GetLanguage(300005) + "\n" + LanguageHelper::GetLanguage(310001)},
+      {300005, 0, LanguageHelper::GetLanguage(300005)},
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    auto hud = std::make_shared<FakeHud>();
+    hud->name = c.name;
+    hud->tip = c.tip;
+    UIBattleController::SetPorts(hud);
+    ASSERT_NE(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle), nullptr);
+    driver.RunFrames(1);
+    const bool shown = engine::UiRoot::Instance().GetChild("Com_TextTip") != nullptr;
+    EXPECT_EQ(shown, !c.expected.empty()) << c.name;
+    if (shown) {
+      EXPECT_EQ(engine::UiAutomation::ReadText("Com_TextTip/Text_Toast"), c.expected);
+    }
+    ui().CloseWindow(UiEnum::Panel_Battle);
+    ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().GetChild("Com_TextTip") == nullptr; }, 3.0f));
+  }
+  EXPECT_FALSE(LanguageHelper::GetLanguage(300005).empty());
+}
 
 TEST_F(GameWindowsTest, StrengthBarSplitsItsWidthAmongTheSidesWithSoldiers) {
   auto hud = std::make_shared<FakeHud>();
