@@ -23,6 +23,13 @@
 #include "src/ui/UIServices.h"
 #include "src/ui/UIVictorController.h"
 
+#include "src/shell/EventServices.h"
+#include "src/shell/GuidePorts.h"
+#include "src/shell/PlayerWindows.h"
+#include "src/shell/SettingPorts.h"
+#include "src/ui/UIGuideController.h"
+#include "src/ui/UISettingController.h"
+
 #include <memory>
 
 namespace siege {
@@ -40,6 +47,11 @@ void ServiceBindings::Install() {
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
+  PlayerBindings::SetWindows(std::make_shared<PlayerWindows>());
+  UIGuideController::SetPorts(std::make_shared<GuidePorts>());
+  UISettingController::SetPorts(std::make_shared<SettingPorts>());
+  SettingPorts::BindAudioSettingsToSave();
+  EventServices::AddListener(CustomEventType::DoGuide, EventCallBack<GuideType, int>(&PlayerWindows::ForwardDoGuide));
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

@@ -56,6 +56,8 @@ public:
   void OnUpdate() override;
 
   void ShowBtn_Pause(bool show);
+  // The first-game tutorial drops the hook that hides the pause button once it no longer needs it.
+  void RemoveFirstGameHook();
   void SetUIPointsData(int side, float x, float width);
   void RenderPointsUi();
   void HideTouchEffect();

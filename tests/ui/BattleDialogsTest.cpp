@@ -12,6 +12,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/GameController.h"
@@ -40,6 +41,8 @@ class BattleDialogsTest : public GameTest {
 protected:
   void EnterBattle() {
     BattleAutoplay::StartGame();
+    // The first level's tutorial would hold the battle at its first help page.
+    GuideService::Instance().SkipAllGuides();
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
     ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
