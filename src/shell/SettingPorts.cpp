@@ -10,28 +10,36 @@
 #include "src/resources/AudioServices.h"
 #include "src/shell/GameController.h"
 
-#include <map>
-
 namespace siege {
 namespace {
 
-// The audio service's setting names and the save entries that keep them.
+// The player data keeps the two mutes; any other audio setting lives in the save as a number.
+LocalDataBool* MuteEntry(const std::string& setting) {
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  if (setting == "IsEffectMute") return &data.IsEffectMute;
+  if (setting == "IsBGMMute") return &data.IsBGMMute;
+  return nullptr;
+}
+
 std::string SaveKey(const std::string& setting) {
-  static const std::map<std::string, std::string_view> keys = {
-      {"IsEffectMute", PlayerDataKey::IsSoundMute},
-      {"IsBGMMute", PlayerDataKey::IsBGMMute},
-      {"IsOpenSpatialBlend", PlayerDataKey::IsOpenSpatialBlend},
-  };
-  auto it = keys.find(setting);
-  return it == keys.end() ? setting : std::string(it->second);
+  return setting == "IsOpenSpatialBlend" ? std::string(PlayerDataKey::IsOpenSpatialBlend) : setting;
 }
 
 }  // namespace
 
 void SettingPorts::BindAudioSettingsToSave() {
   AudioServices::SetSettingStore({
-      [](const std::string& setting) { return DataSaveHelper::GetInt(SaveKey(setting), 0); },
-      [](const std::string& setting, int value) { DataSaveHelper::SetInt(SaveKey(setting), value); },
+      [](const std::string& setting) {
+        if (LocalDataBool* entry = MuteEntry(setting)) return entry->Value() ? 1 : 0;
+        return DataSaveHelper::GetInt(SaveKey(setting), 0);
+      },
+      [](const std::string& setting, int value) {
+        if (LocalDataBool* entry = MuteEntry(setting)) {
+          entry->SetValue(value != 0);
+        } else {
+          DataSaveHelper::SetInt(SaveKey(setting), value);
+        }
+      },
   });
 }
 
