@@ -71,7 +71,10 @@ protected:
     EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK")) << "OK waits a second in a tutorial";
     ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK"); }, 2.0f));
     ASSERT_TRUE(driver.Click("Panel_HandBook/Btn_OK"));
-    ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook); }));
+    // The next step may open the book again at once, at its next page.
+    ASSERT_TRUE(driver.WaitUntil([book, page] {
+      return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
+    }));
   }
   static bool WaitInBattle(const std::function<bool()>& condition, double seconds) {
     return BattleAutoplay::RunUntil(condition, seconds);
@@ -196,6 +199,26 @@ TEST_F(GuideOverlayTest, RestartInTheFirstBattleStartsItsGuideAgainFromTheSavedS
   EXPECT_TRUE(GuideService::Instance().IsInGuide(GuideType::FirstGame, static_cast<int>(saved.StepCode)));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f)) << "the first help page shows again";
+}
+
+TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBegins) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  for (GuideType done : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::GetSkin}) {
+    data.SetGuideData(done, 0, true);
+  }
+  data.NowLevelId.SetValue(10004);
+  Restart();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  for (int page : {2, 4, 5}) {
+    CloseGuidedHelpBook(page);
+    if (HasFailure()) return;
+  }
+  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::UnitMeg));
+  EXPECT_FALSE(GuideService::Instance().InGuide);
+  EXPECT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); })) << "the battle goes on";
 }
 
 // How a masked target can fail: missing from the start, hidden, or its window closed.
