@@ -110,6 +110,45 @@ TEST_F(GuideScreenshotTest, MaskDarkensAroundTheButtonAndLeavesItBright) {
   EXPECT_GT(bright.r + bright.g + bright.b, dim.r + dim.g + dim.b + 60) << "inside the hole is not dimmed";
 }
 
+// Maps the world's x and z straight onto the UI root, as a camera looking down would.
+class TopDownPorts : public IGuidePorts {
+public:
+  bool WorldToRoot(const glm::vec3& world, glm::vec2& root) const override {
+    root = glm::vec2(world.x, world.z);
+    return true;
+  }
+};
+
+TEST_F(GuideScreenshotTest, HandDragsFromARoundHoleThatAloneTakesTouches) {
+  UIGuideController::SetPorts(std::make_shared<TopDownPorts>());
+  // The hand belongs to a battle: without the battle window the overlay lets it go.
+  ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
+  UIGuideController* overlay = UIGuideController::Open();
+  ASSERT_NE(overlay, nullptr);
+  overlay->ShowHand({200.0f, 0.0f, 1000.0f}, {560.0f, 0.0f, 420.0f});
+  overlay->SetTip(LanguageHelper::GetLanguage(100252));
+  Frames(25);
+  int width = 0;
+  const auto rgba = Shoot("guide-hand", width);
+  if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
+  const glm::ivec3 hole = At(rgba, width, {200.0f + 70.0f, 1000.0f});
+  const glm::ivec3 dark = At(rgba, width, {600.0f, 1000.0f});
+  EXPECT_GT(hole.r, dark.r + 60) << "the sand shows through the hole";
+  EXPECT_EQ(engine::UiRoot::Instance().HitTest({600.0f, 1000.0f}), overlay->maskLayer.get());
+  EXPECT_NE(engine::UiRoot::Instance().HitTest({200.0f + 70.0f, 1000.0f}), overlay->maskLayer.get());
+
+  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified, SystemLanguage::German}) {
+    LanguageHelper::SetSystemLanguage(language);
+    for (int tip : {100252, 100253, 100254}) {
+      overlay->SetTip(LanguageHelper::GetLanguage(tip));
+      EXPECT_TRUE(overlay->Text_Tip->TextFits()) << "tip " << tip << " in language " << static_cast<int>(language);
+    }
+  }
+  ui().CloseWindow(UiEnum::Panel_Battle);
+  Frames(2);
+  EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_Guide)) << "the hand goes with the battle";
+}
+
 TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
   struct Shot {
     const char* name;
