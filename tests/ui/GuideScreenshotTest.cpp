@@ -180,12 +180,12 @@ TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
     const std::string suffix = language == SystemLanguage::English ? "-en" : "-zh";
     for (const Shot& shot : shots) {
       shot.open();
-      Frames(20);
+      Frames(4);
       int width = 0;
       Shoot(std::string(shot.name) + suffix, width);
       ExpectWindowTextsFit(shot.id, std::string(shot.name) + suffix);
       ui().CloseWindow(shot.id);
-      Frames(30);
+      Frames(1);
     }
   }
 }
