@@ -51,6 +51,8 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
   std::vector<AutoplayResult> results;
   PlayerBot* bot = root.GetComponent<PlayerBot>();
   if (!bot) bot = root.AddComponent<PlayerBot>();
+  // The bot plays the levels, not the tutorial: a help page would hold the battle for ever.
+  BattleHooks::Guide().SkipAllGuides();
   EventServices::AddListener(CustomEventType::BuildChangeGroup,
                              EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
   IPlayerDataView& player = BattleHooks::PlayerData();

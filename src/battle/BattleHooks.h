@@ -120,6 +120,8 @@ public:
   virtual void SetEndBuildAI(BuildAI* tower) = 0;
   // The listener is called with every guide that finishes.
   virtual void AddGuideFinished(std::function<void(GuideType)> listener) = 0;
+  // Finishes every guide at once; a bot's game needs no tutorial.
+  virtual void SkipAllGuides() {}
 };
 
 // The super reward's daily limit and chance.

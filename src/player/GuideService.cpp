@@ -115,6 +115,21 @@ bool GuideService::IsInGuide(GuideType type, int stepCode) {
   return stepCode == -1 || static_cast<int64_t>(step->Code) == stepCode;
 }
 
+void GuideService::SkipAllGuides() {
+  for (const auto& [type, name] : EnumNames<GuideType>::All) {
+    const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, false);
+    if (config == nullptr || IsGuideOver(type)) continue;
+    Record[type] = true;
+    PlayerDataServices::Instance().SetGuideData(type, config->Function.back().Code, true);
+    GuideOverAction.Invoke(type);
+  }
+  if (MyGuideType != GuideType::Null) PlayerBindings::Host().ResumeBattle(PauseCode);
+  MyGuideType = GuideType::Null;
+  guideConfig = nullptr;
+  InGuide = false;
+  HaveGuide = false;
+}
+
 const GuideStepMeg* GuideService::CurrentStep() const {
   if (MyGuideType == GuideType::Null || guideConfig == nullptr) return nullptr;
   if (nowStepIndex < 0 || nowStepIndex >= guideConfig->MaxStep()) return nullptr;

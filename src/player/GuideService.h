@@ -41,6 +41,9 @@ public:
   bool DoStepGuide(GuideType type, const std::vector<uint32_t>& codes);
   // stepCode -1 means any step.
   bool IsInGuide(GuideType type, int stepCode);
+  // Saves every configured guide as finished and ends the running one, as if the player had
+  // played them all (bots and tests that play levels without the tutorial).
+  void SkipAllGuides();
 
   void Guide_FirstGame(int index);
   void Guide_TwoGame(int index);

@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/WebRequest.h"
+#include "src/ads/SDKHelper.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
 #include "src/analytics/TrackEvent.h"
-#include "src/ads/SDKHelper.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleServices.h"
@@ -17,6 +17,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
 #include "src/player/SkinServices.h"
+#include "src/resources/AudioServices.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
@@ -98,6 +99,8 @@ void GameController::CallFirstMethod() {
 }
 
 void GameController::InitGameData() {
+  // The saved music and sound switches apply from the first frame.
+  AudioServices::Instance().InitData();
   GoldServices::Instance().InitReadData();
   GuideService::Instance().InitGuideData();
   BackMainServices::Instance().SetContext(&GuideService::Instance());

@@ -15,7 +15,7 @@ void GuideView::DoGuide(GuideType type, int code) {
   GuideService::Instance().DoStepGuide(type, {static_cast<uint32_t>(code)});
 }
 
-void GuideView::StartGuide(GuideType type) { GuideService::Instance().StartGuide(type, false); }
+void GuideView::StartGuide(GuideType type) { GuideService::Instance().StartGuide(type, true); }
 
 void GuideView::SetEndBuildAI(BuildAI* tower) {
   GuideService::Instance().EndBuildAI = tower ? tower->BuildStartData.BuildId : GuideService::NoTower;
@@ -24,5 +24,7 @@ void GuideView::SetEndBuildAI(BuildAI* tower) {
 void GuideView::AddGuideFinished(std::function<void(GuideType)> listener) {
   GuideService::Instance().GuideOverAction += engine::Delegate<void(GuideType)>(std::move(listener));
 }
+
+void GuideView::SkipAllGuides() { GuideService::Instance().SkipAllGuides(); }
 
 }  // namespace siege

@@ -15,6 +15,7 @@ public:
   void StartGuide(GuideType type) override;
   void SetEndBuildAI(BuildAI* tower) override;
   void AddGuideFinished(std::function<void(GuideType)> listener) override;
+  void SkipAllGuides() override;
 };
 
 }  // namespace siege

@@ -347,6 +347,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   }
   PlayerBot* bot = root->GetComponent<PlayerBot>();
   if (!bot) bot = root->AddComponent<PlayerBot>();
+  BattleHooks::Guide().SkipAllGuides();
   ConfigService& config = ConfigService::sharedInstance();
   std::vector<const LevelInfoConfig*> levels;
   UpgradePlanInput plan;

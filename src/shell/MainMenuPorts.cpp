@@ -5,11 +5,13 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/config/LanguageHelper.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/GameController.h"
+#include "src/ui/UIGuideController.h"
 
 #include <utility>
 
@@ -76,6 +78,10 @@ bool MainMenuPorts::StartGuide(int guideType, bool skipInGuide) {
 bool MainMenuPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes) {
   return GuideService::Instance().DoStepGuide(static_cast<GuideType>(guideType),
                                               std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
+}
+
+void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) {
+  UIGuideController::ShowGuideMask(target, maskType, nullptr, LanguageHelper::GetLanguage(TapTipText));
 }
 
 }  // namespace siege

@@ -10,6 +10,9 @@ namespace siege {
 
 class MainMenuPorts : public IMainMenuPorts {
 public:
+  // The hint next to a masked menu button.
+  static constexpr int TapTipText = 100254;
+
   int64_t Gold() const override;
   bool IsFlyGold() const override;
   void SetFlyGold(bool value) override;
@@ -36,6 +39,7 @@ public:
   bool IsGuideOver(int guideType) const override;
   bool StartGuide(int guideType, bool skipInGuide) override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
+  void ShowMask(engine::UiNode* target, int maskType) override;
 };
 
 }  // namespace siege

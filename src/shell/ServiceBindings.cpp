@@ -11,22 +11,27 @@
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
+#include "src/shell/EventServices.h"
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GoldRewardPorts.h"
+#include "src/shell/GuidePorts.h"
 #include "src/shell/GuideView.h"
 #include "src/shell/MainMenuPorts.h"
 #include "src/shell/ParticleEffectPlayer.h"
 #include "src/shell/PlayerDataView.h"
+#include "src/shell/PlayerWindows.h"
 #include "src/shell/PowerUpPorts.h"
+#include "src/shell/SettingPorts.h"
 #include "src/shell/SkinShopPorts.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
-#include "src/shell/UiPlayerWindows.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIGoldRewardController.h"
+#include "src/ui/UIGuideController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UISettingController.h"
 #include "src/ui/UISkinShopController.h"
 #include "src/ui/UIVictorController.h"
 
@@ -50,7 +55,11 @@ void ServiceBindings::Install() {
   UISkinShopController::SetPorts(std::make_shared<SkinShopPorts>());
   UIGoldRewardController::SetPorts(std::make_shared<GoldRewardPorts>());
   UIPowerUpController::SetPorts(std::make_shared<PowerUpPorts>());
-  PlayerBindings::SetWindows(std::make_shared<UiPlayerWindows>());
+  PlayerBindings::SetWindows(std::make_shared<PlayerWindows>());
+  UIGuideController::SetPorts(std::make_shared<GuidePorts>());
+  UISettingController::SetPorts(std::make_shared<SettingPorts>());
+  SettingPorts::BindAudioSettingsToSave();
+  EventServices::AddListener(CustomEventType::DoGuide, EventCallBack<GuideType, int>(&PlayerWindows::ForwardDoGuide));
   AdHooks& ads = AdHooks::Instance();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());

@@ -129,6 +129,8 @@ void UIBattleController::AddGuide() {
   if (!Ports().IsGuideOver(GuideFirstGame)) OnShownAction += {this, &UIBattleController::DoFirstGame};
 }
 
+void UIBattleController::RemoveFirstGameHook() { OnShownAction -= {this, &UIBattleController::DoFirstGame}; }
+
 void UIBattleController::DoFirstGame() {
   if (Ports().IsGuideRunning(GuideFirstGame)) Ports().SetShowBtn_Pause(false);
 }

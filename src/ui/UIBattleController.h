@@ -58,6 +58,8 @@ public:
   void ShowBtn_Pause(bool show);
   // A toast with the level's name and tip as the battle opens.
   void ShowLevelIntro();
+  // The first-game tutorial drops the hook that hides the pause button once it no longer needs it.
+  void RemoveFirstGameHook();
   void SetUIPointsData(int side, float x, float width);
   void RenderPointsUi();
   void HideTouchEffect();

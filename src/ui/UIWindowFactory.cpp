@@ -16,6 +16,11 @@
 #include "src/ui/UIVictorController.h"
 #include "src/ui/UIWinMegController.h"
 
+#include "src/ui/UIEvaluateController.h"
+#include "src/ui/UIGuideController.h"
+#include "src/ui/UIHandBookController.h"
+#include "src/ui/UISettingController.h"
+
 namespace siege {
 
 std::map<std::string, UIWindowFactory::Creator>& UIWindowFactory::Creators() {
@@ -54,6 +59,10 @@ void UIWindowFactory::RegisterGameWindows() {
   Register("UIVictorController", [] { return std::make_shared<UIVictorController>(); });
   Register("UIPauseController", [] { return std::make_shared<UIPauseController>(); });
   Register("UIBestGradeController", [] { return std::make_shared<UIBestGradeController>(); });
+  Register("UIGuideController", [] { return std::make_shared<UIGuideController>(); });
+  Register("UIHandBookController", [] { return std::make_shared<UIHandBookController>(); });
+  Register("UISettingController", [] { return std::make_shared<UISettingController>(); });
+  Register("UIEvaluateController", [] { return std::make_shared<UIEvaluateController>(); });
 }
 
 }  // namespace siege

@@ -5,6 +5,7 @@
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UISettingController.h"
 #include "src/ui/UiBuildMegView.h"
 
 namespace siege {
@@ -31,6 +32,11 @@ void UiBattleWindow::RefreshMainUI() {
 }
 
 bool UiBattleWindow::IsPanelSettingOpen() const { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }
+
+void UiBattleWindow::RefreshSettingState() {
+  UISettingController* settings = nullptr;
+  if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Setting, settings)) settings->RefreshSettingState();
+}
 
 void UiBattleWindow::OpenVictor(bool victory) {
   UIServices::Instance().OpenWindow(UiEnum::Panel_Victor, UiLayer::Middle, UiPackageEnum::Battle, false,

@@ -17,6 +17,7 @@ public:
   bool IsPanelMainOpen() const override;
   void RefreshMainUI() override;
   bool IsPanelSettingOpen() const override;
+  void RefreshSettingState() override;
   void OpenVictor(bool victory) override;
   void OpenGoldReward(int type, bool victory) override;
   void ShowToast(int languageId) override;

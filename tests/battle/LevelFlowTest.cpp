@@ -123,6 +123,8 @@ TEST_F(LevelFlowTest, SwipeCutsNearEitherEndAreIgnored) {
 }
 
 TEST_F(LevelFlowTest, LoadBattleToWinToMainMenuOnTheNextLevel) {
+  // The first level's tutorial would hold the battle at its first help page.
+  BattleHooks::Guide().SkipAllGuides();
   BattleHooks::PlayerData().SetNowLevelId(10001);
   BattleFlow::LoadBattle();
   RunFrames(1);

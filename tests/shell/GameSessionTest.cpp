@@ -7,6 +7,7 @@
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
+#include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/GameController.h"
@@ -20,7 +21,11 @@ namespace {
 // same data folder without writing anything on the way down, as a killed process would.
 class GameSessionTest : public GameTest {
 protected:
-  void Boot() { root = BattleAutoplay::StartGame(); }
+  // Played without the tutorial, whose help pages would hold the first battle.
+  void Boot() {
+    root = BattleAutoplay::StartGame();
+    GuideService::Instance().SkipAllGuides();
+  }
 
   void Restart() {
     engine::SingletonRegistry::TearDownAll();

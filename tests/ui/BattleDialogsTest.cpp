@@ -48,6 +48,8 @@ protected:
       guides.Record[GuideType::FirstGame] = true;
       BattleServices::Instance().SetShowBtn_Pause(true);
     }
+    // The first level's tutorial would hold the battle at its first help page.
+    GuideService::Instance().SkipAllGuides();
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
     ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));

@@ -68,7 +68,11 @@ TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasIt
       {"UIPauseController", {UiEnum::Panel_Pause, UiPackageEnum::Battle}},
       {"UIBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}},
       {"UIPowerUpController", {UiEnum::Panel_PowerUp, UiPackageEnum::Main}},
-      {"UIUpgradesController", {UiEnum::Panel_Upgrades, UiPackageEnum::Main}}};
+      {"UIUpgradesController", {UiEnum::Panel_Upgrades, UiPackageEnum::Main}},
+      {"UIGuideController", {UiEnum::Panel_Guide, UiPackageEnum::Public}},
+      {"UIHandBookController", {UiEnum::Panel_HandBook, UiPackageEnum::Public}},
+      {"UISettingController", {UiEnum::Panel_Setting, UiPackageEnum::Main}},
+      {"UIEvaluateController", {UiEnum::Panel_Evaluate, UiPackageEnum::Public}}};
   // The battle's dialogs borrow the menu's buttons, so the packages load in the start-up order.
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     ui().AddPackage(package);

@@ -1,0 +1,76 @@
+#include "src/shell/SettingPorts.h"
+
+#include "src/ads/SDKConfig.h"
+#include "src/ads/SdkTool.h"
+#include "src/battle/LevelServices.h"
+#include "src/player/BuildSettings.h"
+#include "src/player/DataSaveHelper.h"
+#include "src/player/PlayerDataKey.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/resources/AudioServices.h"
+#include "src/shell/GameController.h"
+
+namespace siege {
+namespace {
+
+// The player data keeps the two mutes; any other audio setting lives in the save as a number.
+LocalDataBool* MuteEntry(const std::string& setting) {
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  if (setting == "IsEffectMute") return &data.IsEffectMute;
+  if (setting == "IsBGMMute") return &data.IsBGMMute;
+  return nullptr;
+}
+
+std::string SaveKey(const std::string& setting) {
+  return setting == "IsOpenSpatialBlend" ? std::string(PlayerDataKey::IsOpenSpatialBlend) : setting;
+}
+
+}  // namespace
+
+void SettingPorts::BindAudioSettingsToSave() {
+  AudioServices::SetSettingStore({
+      [](const std::string& setting) {
+        if (LocalDataBool* entry = MuteEntry(setting)) return entry->Value() ? 1 : 0;
+        return DataSaveHelper::GetInt(SaveKey(setting), 0);
+      },
+      [](const std::string& setting, int value) {
+        if (LocalDataBool* entry = MuteEntry(setting)) {
+          entry->SetValue(value != 0);
+        } else {
+          DataSaveHelper::SetInt(SaveKey(setting), value);
+        }
+      },
+  });
+}
+
+bool SettingPorts::IsBGMMute() const { return AudioServices::Instance().IsBGMMute; }
+
+void SettingPorts::SetBGMMute(bool mute) { AudioServices::Instance().SetBGMMute(mute); }
+
+bool SettingPorts::IsMute() const { return AudioServices::Instance().IsMute; }
+
+void SettingPorts::SetMute(bool mute) { AudioServices::Instance().SetMute(mute); }
+
+bool SettingPorts::IsShake() const { return PlayerDataServices::Instance().IsShake.Value(); }
+
+void SettingPorts::ChangeShake() { PlayerDataServices::Instance().ChangeShake(); }
+
+bool SettingPorts::IsLogined() const { return PlayerDataServices::Instance().IsLogined(); }
+
+void SettingPorts::LoginToFB(std::function<void()> complete) { GameController::Root().LoginToFB(std::move(complete)); }
+
+int SettingPorts::GetLoginFBGoldReward() const { return LevelServices::Instance().GetLoginFBGoldReward(); }
+
+bool SettingPorts::IsAndroid() const { return SDKConfig::Ensure().SdkConfigData.Platform == SDKPlatform::Android; }
+
+int SettingPorts::Area() const { return SDKConfig::Ensure().SdkConfigData.AreaInfo; }
+
+std::string SettingPorts::Version() const { return BuildSettings::Current().Version; }
+
+bool SettingPorts::OpenRatingPage() { return SdkTool::OpenRate(); }
+
+bool SettingPorts::OpenUserAgreement() { return SdkTool::OpenUserAgreement(); }
+
+bool SettingPorts::OpenPrivacyPolicy() { return SdkTool::OpenPrivacyPolicy(); }
+
+}  // namespace siege

@@ -1,0 +1,508 @@
+#include "src/ui/UIGuideController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiRoot.h"
+#include "src/ui/UIServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <sstream>
+
+namespace siege {
+namespace {
+
+std::shared_ptr<IGuidePorts>& PortSlot() {
+  static std::shared_ptr<IGuidePorts> ports;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    // A fresh game starts without the last game's ports.
+    engine::SingletonRegistry::Register([] { PortSlot().reset(); });
+  }
+  if (!ports) ports = std::make_shared<IGuidePorts>();
+  return ports;
+}
+
+bool TouchableInHierarchy(const engine::UiNode& node) {
+  for (const engine::UiNode* at = &node; at != nullptr; at = at->Parent()) {
+    if (!at->Touchable()) return false;
+  }
+  return true;
+}
+
+// Why a node cannot be the target of a mask, or null when it can.
+const char* Unusable(const engine::UiNode* node) {
+  if (node == nullptr) return "missing";
+  if (!node->OnStage() || !node->VisibleInHierarchy()) return "hidden";
+  if (!TouchableInHierarchy(*node)) return "not touchable";
+  return nullptr;
+}
+
+std::string PathOf(const engine::UiNode* node) {
+  if (node == nullptr) return "(none)";
+  std::string path = node->name;
+  for (const engine::UiNode* at = node->Parent(); at != nullptr && at->Parent() != nullptr; at = at->Parent()) {
+    if (!at->name.empty()) path = at->name + "/" + path;
+  }
+  return path;
+}
+
+engine::UiNode* FindDescendant(engine::UiNode& from, const std::string& name) {
+  std::deque<engine::UiNode*> queue{&from};
+  while (!queue.empty()) {
+    engine::UiNode* node = queue.front();
+    queue.pop_front();
+    if (node != &from && node->name == name) return node;
+    if (auto* component = dynamic_cast<engine::UiComponent*>(node)) {
+      for (const auto& child : component->Children()) queue.push_back(child.get());
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UIGuideController::~UIGuideController() {
+  UnhookTarget();
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) { PortSlot() = std::move(value); }
+
+IGuidePorts& UIGuideController::Ports() { return *PortSlot(); }
+
+UIGuideController* UIGuideController::Open() {
+  BaseUi* window = UIServices::Instance().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public, false,
+                                                     WindowAnimationType::None);
+  return dynamic_cast<UIGuideController*>(window);
+}
+
+engine::UiNode* UIGuideController::ResolveTarget(const std::string& path) {
+  if (!UIServices::Exists()) return nullptr;
+  std::stringstream parts(path);
+  std::string name;
+  if (!std::getline(parts, name, '/')) return nullptr;
+  engine::UiNode* node = nullptr;
+  for (UiEnum id : AllUiEnums()) {
+    BaseUi* window = nullptr;
+    if (ToString(id) == name && UIServices::Instance().TryGetOpeningWindow(id, window)) node = window->ContentPane();
+  }
+  while (node != nullptr && std::getline(parts, name, '/')) {
+    if (!name.empty()) node = FindDescendant(*node, name);
+  }
+  return node;
+}
+
+bool UIGuideController::ShowGuideMask(engine::UiNode* target, int maskType, std::function<void()> clickAction,
+                                      const std::string& tip) {
+  if (const char* why = Unusable(target)) {
+    engine::Log::Warning("guide mask target {0} is {1}; the step shows no mask", PathOf(target), why);
+    return false;
+  }
+  UIGuideController* overlay = Open();
+  if (overlay == nullptr) return false;
+  overlay->ShowMask(target, maskType, true, false, nullptr, std::move(clickAction));
+  overlay->SetTip(tip);
+  return overlay->IsMasking();
+}
+
+bool UIGuideController::ShowGuideMask(const std::string& path, int maskType, std::function<void()> clickAction,
+                                      const std::string& tip) {
+  engine::UiNode* target = ResolveTarget(path);
+  if (target == nullptr) {
+    engine::Log::Warning("guide mask target {0} is missing; the step shows no mask", path);
+    return false;
+  }
+  return ShowGuideMask(target, maskType, std::move(clickAction), tip);
+}
+
+void UIGuideController::OnInit() {
+  Instance = this;
+  BaseUi::OnInit();
+}
+
+void UIGuideController::GetAllComponent() {
+  Obstruct = Find<engine::UiGraph>("Obstruct");
+  Com_Mask = Find<engine::UiComponent>("Com_Mask");
+  Mask = Find<engine::UiGraph>("Com_Mask.Mask");
+  Mask_Box = Find<engine::UiGraph>("Com_Mask.Mask_Box");
+  Mask_Cricle = Find<engine::UiGraph>("Com_Mask.Mask_Cricle");
+  Image_BoxFake = Find("Image_BoxFake");
+  Image_CricleFake = Find("Image_CricleFake");
+  Hand = Find<engine::UiImage>("Hand");
+  Com_Tip = Find<engine::UiComponent>("Com_Tip");
+  Text_Tip = Find<engine::UiText>("Com_Tip.Text_Tip");
+  if (Obstruct != nullptr) {
+    obstructPosition = glm::vec3(Obstruct->X(), Obstruct->Y(), 0.0f);
+    Obstruct->SetXY(ObstructAwayX, obstructPosition.y);
+  }
+  if (Com_Mask != nullptr) {
+    maskLayer = std::make_shared<GuideMaskLayer>();
+    maskLayer->name = "MaskLayer";
+    maskLayer->SetSize(Com_Mask->Width(), Com_Mask->Height());
+    int index = 0;
+    if (Mask != nullptr) {
+      maskLayer->SetSize(Mask->Width(), Mask->Height());
+      maskLayer->color = Mask->Color();
+      Mask->SetVisible(false);
+      index = Com_Mask->GetChildIndex(Mask) + 1;
+    }
+    Com_Mask->AddChildAt(maskLayer, index);
+  }
+  for (engine::UiNode* decoration :
+       {static_cast<engine::UiNode*>(Mask_Box), static_cast<engine::UiNode*>(Mask_Cricle),
+        static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CricleFake),
+        static_cast<engine::UiNode*>(Hand), static_cast<engine::UiNode*>(Com_Tip)}) {
+    if (decoration != nullptr) decoration->SetTouchable(false);
+  }
+  if (Hand != nullptr) Hand->SetVisible(false);
+  ParkMask();
+  SetTip("");
+}
+
+void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAni, bool /*isBattleScene*/,
+                                 std::function<void()> complete, std::function<void()> action) {
+  if (const char* why = Unusable(node)) {
+    engine::Log::Warning("guide mask target {0} is {1}; the step shows no mask", PathOf(node), why);
+    CloseWhenIdle();
+    return;
+  }
+  UnhookTarget();
+  shrink.Kill();
+  shrinking = false;
+  if (maskType == MaskCircle || maskType == MaskBox) maskKind = maskType;
+  target = node->weak_from_this();
+  maskActive = true;
+  clickAction = std::move(action);
+  if (Com_Mask != nullptr) Com_Mask->SetXY(0.0f, 0.0f);
+  glm::vec2 position{0.0f};
+  glm::vec2 size{0.0f};
+  TargetRect(position, size);
+  holeRadiusAtTarget = maskKind == MaskCircle ? std::min(size.x, size.y) * 0.5f : BoxCornerRadius;
+  if (!showAni) {
+    PlaceHole(position, size, holeRadiusAtTarget);
+    hookedTarget = node;
+    hookedTargetRef = target;
+    node->onClick.Add({this, &UIGuideController::OnTargetClick});
+    if (complete) complete();
+    return;
+  }
+  UseObstruct(true);
+  obstructForBattle = false;
+  if (maskKind == MaskBox) {
+    shrinkFromPosition = glm::vec2(0.0f);
+    shrinkFromSize = Com_Mask != nullptr ? Com_Mask->Size() : glm::vec2(engine::UiDesignWidth, engine::UiDesignHeight);
+  } else {
+    shrinkFromSize = glm::vec2(CircleStartSize);
+    shrinkFromPosition = position + size * 0.5f - shrinkFromSize * 0.5f;
+  }
+  shrinking = true;
+  shrinkProgress = 0.0f;
+  FollowTarget();
+  std::weak_ptr<engine::UiNode> self = weak_from_this();
+  shrink = engine::Tween::To(0.0f, 1.0f, ShrinkSeconds,
+                             [self](float t) {
+                               if (auto overlay = std::dynamic_pointer_cast<UIGuideController>(self.lock())) {
+                                 overlay->shrinkProgress = t;
+                               }
+                             })
+               .SetIgnoreTimeScale(true)
+               .SetTarget(this)
+               .OnComplete([self, complete = std::move(complete)] {
+                 auto overlay = std::dynamic_pointer_cast<UIGuideController>(self.lock());
+                 if (!overlay || !overlay->shrinking) return;
+                 overlay->shrinking = false;
+                 overlay->shrinkProgress = 1.0f;
+                 overlay->FollowTarget();
+                 if (auto node = overlay->target.lock()) {
+                   overlay->hookedTarget = node.get();
+                   overlay->hookedTargetRef = node;
+                   node->onClick.Add({overlay.get(), &UIGuideController::OnTargetClick});
+                 }
+                 if (complete) complete();
+                 overlay->UseObstruct(false);
+               });
+}
+
+void UIGuideController::HideMask() {
+  UnhookTarget();
+  shrink.Kill();
+  if (shrinking) {
+    shrinking = false;
+    if (Obstruct != nullptr) Obstruct->SetXY(ObstructAwayX, obstructPosition.y);
+  }
+  target.reset();
+  maskActive = false;
+  clickAction = nullptr;
+  ParkMask();
+  SetTip("");
+}
+
+void UIGuideController::ClosePanel() {
+  // Closing the overlay ends whatever it showed; nothing of it may keep taking touches.
+  HideMask();
+  handMoving = false;
+  handWorld.reset();
+  obstructForBattle = false;
+  if (Hand != nullptr) Hand->SetVisible(false);
+  if (Obstruct != nullptr) Obstruct->SetXY(ObstructAwayX, obstructPosition.y);
+  BaseUi::ClosePanel();
+}
+
+void UIGuideController::UseObstruct(bool b) {
+  if (Obstruct == nullptr) return;
+  Obstruct->SetXY(b ? obstructPosition.x : ObstructAwayX, obstructPosition.y);
+  obstructForBattle = b && UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle);
+  if (!b) CloseWhenIdle();
+}
+
+bool UIGuideController::IsObstructing() const { return Obstruct != nullptr && Obstruct->X() != ObstructAwayX; }
+
+void UIGuideController::ShowHand(const glm::vec3& start, const glm::vec3& end, bool isSwipe) {
+  HideMask();
+  handWorld = std::make_pair(start, end);
+  handSwipe = isSwipe;
+  if (!ProjectHand()) {
+    engine::Log::Warning("the guide's hand has no place on the screen; no hand is shown");
+    handWorld.reset();
+    CloseWhenIdle();
+    return;
+  }
+  handMoving = true;
+  if (Hand != nullptr) {
+    Hand->SetXY(handStart.x, handStart.y);
+    Hand->SetVisible(true);
+  }
+  if (Com_Mask != nullptr) Com_Mask->SetXY(0.0f, 0.0f);
+  ProjectHand();
+}
+
+void UIGuideController::CloseHand() {
+  const bool hadHand = handMoving;
+  handMoving = false;
+  handWorld.reset();
+  if (Hand != nullptr) {
+    Hand->SetVisible(false);
+    Hand->SetXY(ParkPosition.x, ParkPosition.y);
+  }
+  if (hadHand && !IsMasking()) {
+    ParkMask();
+    SetTip("");
+  }
+  CloseWhenIdle();
+}
+
+void UIGuideController::SetTip(const std::string& text) {
+  if (Text_Tip != nullptr) Text_Tip->SetText(text);
+  if (Com_Tip != nullptr) Com_Tip->SetVisible(!text.empty());
+  if (maskLayer != nullptr && !text.empty()) PlaceTip(maskLayer->HolePosition(), maskLayer->HoleSize());
+}
+
+void UIGuideController::OnUpdate() {
+  const float dt = engine::Time::unscaledDeltaTime;
+  if (maskActive) FollowTarget();
+  UpdateHand(dt);
+  const bool waitsInBattle = handMoving || obstructForBattle;
+  if (waitsInBattle && !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle)) {
+    engine::Log::Warning("the guide's hand and blocker are released: the battle they waited in has ended");
+    handMoving = false;
+    obstructForBattle = false;
+    if (Obstruct != nullptr) Obstruct->SetXY(ObstructAwayX, obstructPosition.y);
+    CloseHand();
+  }
+}
+
+void UIGuideController::PlaceHole(glm::vec2 position, glm::vec2 size, float radius) {
+  if (maskLayer != nullptr) maskLayer->SetHole(position, size, radius);
+  engine::UiGraph* hole = maskKind == MaskCircle ? Mask_Cricle : Mask_Box;
+  engine::UiGraph* other = maskKind == MaskCircle ? Mask_Box : Mask_Cricle;
+  engine::UiNode* outline = maskKind == MaskCircle ? Image_CricleFake : Image_BoxFake;
+  engine::UiNode* otherOutline = maskKind == MaskCircle ? Image_BoxFake : Image_CricleFake;
+  if (hole != nullptr) {
+    hole->SetXY(position.x, position.y);
+    hole->SetSize(size.x, size.y);
+  }
+  if (other != nullptr) other->SetXY(ParkPosition.x, ParkPosition.y);
+  // The outline lies in the overlay's own space; the mask component sits at its origin while shown.
+  const glm::vec2 offset = Com_Mask != nullptr ? Com_Mask->XY() : glm::vec2(0.0f);
+  if (outline != nullptr) {
+    outline->SetXY(position.x + offset.x, position.y + offset.y);
+    outline->SetSize(size.x, size.y);
+  }
+  if (otherOutline != nullptr) otherOutline->SetXY(ParkPosition.x * 2.0f, ParkPosition.y * 2.0f);
+  if (Com_Tip != nullptr && Com_Tip->Visible()) PlaceTip(position, size);
+}
+
+bool UIGuideController::TargetRect(glm::vec2& position, glm::vec2& size) const {
+  auto node = target.lock();
+  if (!node || Com_Mask == nullptr) return false;
+  const glm::vec2 a = Com_Mask->GlobalToLocal(node->LocalToGlobal(glm::vec2(0.0f)));
+  const glm::vec2 b = Com_Mask->GlobalToLocal(node->LocalToGlobal(node->Size()));
+  position = glm::min(a, b) - glm::vec2(HolePadding);
+  size = glm::abs(b - a) + glm::vec2(HolePadding * 2.0f);
+  if (maskKind == MaskCircle) {
+    // A round hole around the whole node: its diameter is the node's longer side.
+    const float diameter = std::max(size.x, size.y);
+    position += (size - glm::vec2(diameter)) * 0.5f;
+    size = glm::vec2(diameter);
+  }
+  return true;
+}
+
+void UIGuideController::FollowTarget() {
+  auto node = target.lock();
+  if (!node) {
+    if (maskActive) AbandonMask("gone");
+    return;
+  }
+  if (const char* why = Unusable(node.get())) {
+    AbandonMask(why);
+    return;
+  }
+  glm::vec2 position{0.0f};
+  glm::vec2 size{0.0f};
+  if (!TargetRect(position, size)) return;
+  const glm::vec2 screen(engine::UiRoot::Instance().Width(), engine::UiRoot::Instance().Height());
+  if (position.x + size.x <= 0.0f || position.y + size.y <= 0.0f || position.x >= screen.x || position.y >= screen.y) {
+    AbandonMask("off the screen");
+    return;
+  }
+  holeRadiusAtTarget = maskKind == MaskCircle ? size.x * 0.5f : BoxCornerRadius;
+  if (!shrinking) {
+    PlaceHole(position, size, holeRadiusAtTarget);
+    return;
+  }
+  const float t = std::clamp(shrinkProgress, 0.0f, 1.0f);
+  const glm::vec2 now = glm::mix(shrinkFromPosition, position, t);
+  const glm::vec2 nowSize = glm::mix(shrinkFromSize, size, t);
+  const float radius = maskKind == MaskCircle ? nowSize.x * 0.5f : BoxCornerRadius * t;
+  PlaceHole(now, nowSize, radius);
+}
+
+void UIGuideController::OnTargetClick(engine::UiEventContext& context) {
+  // A click that began while an earlier mask was shown still reaches the earlier target's handler.
+  if (context.sender != hookedTarget || hookedTarget == nullptr) return;
+  UnhookTarget();
+  ParkMask();
+  SetTip("");
+  target.reset();
+  maskActive = false;
+  std::function<void()> action = std::move(clickAction);
+  clickAction = nullptr;
+  if (action) action();
+  CloseWhenIdle();
+}
+
+void UIGuideController::UnhookTarget() {
+  if (hookedTarget != nullptr && !hookedTargetRef.expired()) {
+    hookedTarget->onClick.Remove({this, &UIGuideController::OnTargetClick});
+  }
+  hookedTarget = nullptr;
+  hookedTargetRef.reset();
+}
+
+void UIGuideController::ParkMask() {
+  if (Com_Mask != nullptr) Com_Mask->SetXY(ParkPosition.x, ParkPosition.y);
+  if (maskLayer != nullptr) maskLayer->SetHole(glm::vec2(0.0f), glm::vec2(0.0f), 0.0f);
+  for (engine::UiNode* outline :
+       {static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CricleFake)}) {
+    if (outline != nullptr) outline->SetXY(ParkPosition.x * 2.0f, ParkPosition.y * 2.0f);
+  }
+}
+
+void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
+  if (Com_Tip == nullptr || Com_Mask == nullptr) return;
+  const glm::vec2 offset = Com_Mask->XY();
+  const float screenHeight = engine::UiRoot::Instance().Height();
+  const float centreX = position.x + offset.x + size.x * 0.5f;
+  constexpr float Gap = 36.0f;
+  constexpr float Margin = 24.0f;
+  float x = std::clamp(centreX - Com_Tip->Width() * 0.5f, Margin,
+                       std::max(Margin, engine::UiDesignWidth - Com_Tip->Width() - Margin));
+  // Below a hole in the upper half of the screen, above one in the lower half.
+  float y = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f
+                ? position.y + offset.y + size.y + Gap
+                : position.y + offset.y - Gap - Com_Tip->Height();
+  y = std::clamp(y, Margin, std::max(Margin, screenHeight - Com_Tip->Height() - Margin));
+  Com_Tip->SetXY(x, y);
+}
+
+void UIGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {
+  // The gesture keeps its line but is cut to the part a finger can reach.
+  const glm::vec2 low(ScreenMargin);
+  const glm::vec2 high =
+      glm::vec2(engine::UiRoot::Instance().Width(), engine::UiRoot::Instance().Height()) - glm::vec2(ScreenMargin);
+  const glm::vec2 d = end - start;
+  float enter = 0.0f;
+  float leave = 1.0f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(d[axis]) < 1e-4f) {
+      if (start[axis] < low[axis] || start[axis] > high[axis]) return;
+      continue;
+    }
+    float a = (low[axis] - start[axis]) / d[axis];
+    float b = (high[axis] - start[axis]) / d[axis];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+  }
+  if (enter >= leave) return;
+  const glm::vec2 from = start;
+  start = from + d * enter;
+  end = from + d * leave;
+}
+
+bool UIGuideController::ProjectHand() {
+  if (!handWorld) return false;
+  glm::vec2 start{0.0f};
+  glm::vec2 end{0.0f};
+  if (!Ports().WorldToRoot(handWorld->first, start) || !Ports().WorldToRoot(handWorld->second, end)) return false;
+  const glm::vec2 offset = Com_Mask != nullptr ? Com_Mask->XY() : glm::vec2(0.0f);
+  if (handSwipe) ClipToScreen(start, end);
+  handStart = start;
+  handEnd = end;
+  if (handSwipe) {
+    maskKind = MaskBox;
+    const glm::vec2 low = glm::min(start, end) - glm::vec2(SwipeHoleMargin);
+    const glm::vec2 high = glm::max(start, end) + glm::vec2(SwipeHoleMargin);
+    PlaceHole(low - offset, high - low, BoxCornerRadius);
+  } else {
+    maskKind = MaskCircle;
+    PlaceHole(start - offset - glm::vec2(DragHoleSize * 0.5f), glm::vec2(DragHoleSize), DragHoleSize * 0.5f);
+  }
+  return true;
+}
+
+void UIGuideController::UpdateHand(float dt) {
+  if (!handMoving || Hand == nullptr) return;
+  const glm::vec2 lastStart = handStart;
+  ProjectHand();
+  glm::vec2 at = Hand->XY() + (handStart - lastStart);
+  const glm::vec2 toEnd = handEnd - at;
+  const float distance = glm::length(toEnd);
+  const float step = HandSpeed * dt;
+  if (distance < HandLoopDistance) {
+    at = handStart;
+  } else {
+    at += toEnd / distance * std::min(step, distance);
+  }
+  Hand->SetXY(at.x, at.y);
+}
+
+void UIGuideController::CloseWhenIdle() {
+  if (IsMasking() || shrinking || handMoving || IsObstructing()) return;
+  if (UIServices::Exists()) UIServices::Instance().CloseWindow(UiEnum::Panel_Guide);
+}
+
+void UIGuideController::AbandonMask(const char* why) {
+  auto node = target.lock();
+  engine::Log::Warning("guide mask target {0} is {1}; the mask is taken away", PathOf(node.get()), why);
+  HideMask();
+  if (Obstruct != nullptr && !obstructForBattle) Obstruct->SetXY(ObstructAwayX, obstructPosition.y);
+  CloseWhenIdle();
+}
+
+}  // namespace siege

@@ -1,0 +1,269 @@
+// The tutorial overlay in a started game: a first run from an empty data
+// folder plays the first battle's guide through touches on the real windows,
+// a restart resumes a guide at its saved step, and a mask whose target is
+// missing or goes away never leaves the screen untouchable.
+#include "support/GameTest.h"
+
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiRoot.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/CameraController.h"
+#include "src/player/GuideService.h"
+#include "src/player/PlayerDataServices.h"
+#include "src/player/PlayerLifecycle.h"
+#include "src/shell/GameController.h"
+#include "src/ui/UIGuideController.h"
+#include "src/ui/UIHandBookController.h"
+#include "src/ui/UIMainController.h"
+#include "src/ui/UIServices.h"
+
+#include <algorithm>
+#include <string>
+
+namespace siege::test {
+namespace {
+
+class GuideOverlayTest : public GameTest {
+protected:
+  void Boot() { BattleAutoplay::StartGame(); }
+  // A new start-up from the same data folder, as after the app was closed.
+  void Restart() {
+    ASSERT_TRUE(PlayerLifecycle::Save("test"));
+    engine::SingletonRegistry::TearDownAll();
+    engine::World::Reset();
+    engine::Time::Reset();
+    Boot();
+  }
+
+  static glm::vec2 TowerOnUi(int id) {
+    BuildAI* tower = nullptr;
+    EXPECT_TRUE(BuildServices::Instance().GetBuildAI(id, tower));
+    const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(tower->Pos());
+    return engine::UiRoot::Instance().ScreenToRoot(glm::vec2(screen.x, screen.y));
+  }
+  static bool AtStep(int code) { return GuideService::Instance().IsInGuide(GuideType::FirstGame, code); }
+  static bool Paused(const std::string& code) {
+    const auto& codes = BattleServices::Instance().PauseCode;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  }
+  static UIGuideController* Overlay() {
+    UIGuideController* overlay = nullptr;
+    UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
+    return overlay;
+  }
+  // The node a finger at this root point would touch.
+  static engine::UiNode* Under(glm::vec2 point) { return engine::UiRoot::Instance().HitTest(point); }
+  static bool Blocked(glm::vec2 point) {
+    engine::UiNode* hit = Under(point);
+    UIGuideController* overlay = Overlay();
+    return overlay != nullptr && hit != nullptr &&
+           (hit == overlay->maskLayer.get() || hit == static_cast<engine::UiNode*>(overlay->Obstruct));
+  }
+  // Waits for the guided help book at `page` and presses its OK once it appears.
+  void CloseGuidedHelpBook(int page) {
+    ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f));
+    auto* book = UIServices::Instance().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
+    EXPECT_EQ(book->useIndex.x, page);
+    EXPECT_TRUE(book->isGuidance);
+    EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK")) << "OK waits a second in a tutorial";
+    ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK"); }, 2.0f));
+    ASSERT_TRUE(driver.Click("Panel_HandBook/Btn_OK"));
+    // The next step may open the book again at once, at its next page.
+    ASSERT_TRUE(driver.WaitUntil([book, page] {
+      return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
+    }));
+  }
+  static bool WaitInBattle(const std::function<bool()>& condition, double seconds) {
+    return BattleAutoplay::RunUntil(condition, seconds);
+  }
+
+  engine::UiAutomation driver;
+};
+
+TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
+  Boot();
+  GuideService& guide = GuideService::Instance();
+  ASSERT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), 10001);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  EXPECT_TRUE(AtStep(1)) << "a fresh data folder starts the first game's guide in the menu";
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+
+  // Help page 0, then the hand from tower 2 to tower 5 with the battle held.
+  CloseGuidedHelpBook(0);
+  ASSERT_TRUE(AtStep(3));
+  UIGuideController* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->IsHandMoving());
+  EXPECT_TRUE(Paused(GuideService::PauseCode));
+  EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_Battle/Btn_Pause")) << "no pause button in the first battle";
+  const glm::vec2 two = TowerOnUi(2);
+  const glm::vec2 five = TowerOnUi(5);
+  const glm::vec2 four = TowerOnUi(4);
+  EXPECT_LT(glm::distance(overlay->HandStart(), two), 60.0f) << "the hand starts over tower 2";
+  EXPECT_LT(glm::distance(overlay->HandEnd(), five), 60.0f) << "and ends over tower 5";
+  driver.RunFrames(20);
+  EXPECT_GT(glm::distance(overlay->Hand->XY(), two), 10.0f) << "the hand moves";
+  EXPECT_FALSE(Blocked(two)) << "the drag may begin on tower 2";
+  EXPECT_TRUE(Blocked(four)) << "touches elsewhere are caught";
+
+  // A drag that begins outside the hole links nothing.
+  driver.Drag(four, five - four, 8);
+  EXPECT_TRUE(AtStep(3));
+  driver.Drag(two, five - two, 8);
+  ASSERT_TRUE(AtStep(4)) << "the drag from 2 to 5 advances the guide";
+  EXPECT_FALSE(overlay->IsHandMoving());
+  EXPECT_FALSE(Paused(GuideService::PauseCode));
+  EXPECT_TRUE(Blocked(two)) << "the player watches while the soldiers march";
+
+  // The capture opens help page 1; then the hand from 2 to 4.
+  ASSERT_TRUE(WaitInBattle([] { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook); }, 120));
+  EXPECT_TRUE(AtStep(7));
+  EXPECT_FALSE(Blocked(two)) << "the blocker goes with the capture";
+  CloseGuidedHelpBook(1);
+  ASSERT_TRUE(AtStep(6));
+  overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->IsHandMoving());
+  driver.Drag(TowerOnUi(2), TowerOnUi(4) - TowerOnUi(2), 8);
+  ASSERT_TRUE(AtStep(11));
+
+  // A tower losing soldiers brings the cutting gesture; a swipe along it cuts the path.
+  ASSERT_TRUE(WaitInBattle([] { return AtStep(8); }, 120));
+  overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->IsHandMoving());
+  EXPECT_TRUE(Paused(GuideService::PauseCode));
+  const glm::vec2 from = overlay->HandStart();
+  const glm::vec2 to = overlay->HandEnd();
+  EXPECT_FALSE(Blocked((from + to) * 0.5f)) << "the swipe's way is open";
+  const glm::vec2 screen(engine::UiRoot::Instance().Width(), engine::UiRoot::Instance().Height());
+  for (glm::vec2 end : {from, to}) {
+    EXPECT_TRUE(end.x >= 0.0f && end.y >= 0.0f && end.x <= screen.x && end.y <= screen.y)
+        << "the gesture stays on screen";
+  }
+  // A short swipe across the middle of the road from 2 to 4, inside the gesture's hole.
+  const glm::vec2 middle = (TowerOnUi(2) + TowerOnUi(4)) * 0.5f;
+  const glm::vec2 across = glm::normalize(to - from) * 110.0f;
+  EXPECT_FALSE(Blocked(middle - across));
+  driver.Drag(middle - across, across * 2.0f, 20);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 5.0f)) << "the cut ends with the last help page";
+  EXPECT_FALSE(Paused(GuideService::PauseCode));
+  CloseGuidedHelpBook(7);
+  EXPECT_TRUE(guide.IsGuideOver(GuideType::FirstGame));
+  EXPECT_FALSE(guide.InGuide);
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide)) << "nothing of the overlay stays";
+}
+
+TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButton) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  // The player finished the first two guides and closed the power-up screen of the third.
+  data.SetGuideData(GuideType::FirstGame, 10, true);
+  data.SetGuideData(GuideType::TwoGame, 2, true);
+  data.SetGuideData(GuideType::Intensify, 5, false);
+  data.NowLevelId.SetValue(10003);
+  Restart();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  driver.RunFrames(40);
+  EXPECT_TRUE(GuideService::Instance().IsInGuide(GuideType::Intensify, 5)) << "resumed at the saved step";
+  UIGuideController* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->IsMasking());
+  const engine::UiNode* start = engine::UiAutomation::Find("Panel_Main/Btn_Start");
+  ASSERT_NE(start, nullptr);
+  const glm::vec2 centre = engine::UiAutomation::CentreOf(*start);
+  EXPECT_TRUE(overlay->maskLayer->InsideHole(overlay->maskLayer->GlobalToLocal(centre)));
+  EXPECT_FALSE(Blocked(centre));
+  const engine::UiNode* powerUp = engine::UiAutomation::Find("Panel_Main/Btn_PowerUp");
+  EXPECT_TRUE(Blocked(engine::UiAutomation::CentreOf(*powerUp))) << "other buttons wait behind the mask";
+
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::Intensify));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide));
+  EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+}
+
+TEST_F(GuideOverlayTest, RestartInTheFirstBattleStartsItsGuideAgainFromTheSavedStep) {
+  Boot();
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f));
+  LocalGuideData saved;
+  ASSERT_TRUE(PlayerDataServices::Instance().GetGuideData(GuideType::FirstGame, saved));
+  EXPECT_FALSE(saved.Finish);
+  Restart();
+  EXPECT_FALSE(GuideService::Instance().IsGuideOver(GuideType::FirstGame));
+  EXPECT_TRUE(GuideService::Instance().IsInGuide(GuideType::FirstGame, static_cast<int>(saved.StepCode)));
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f)) << "the first help page shows again";
+}
+
+TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBegins) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  for (GuideType done : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::GetSkin}) {
+    data.SetGuideData(done, 0, true);
+  }
+  data.NowLevelId.SetValue(10004);
+  Restart();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  ASSERT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  for (int page : {2, 4, 5}) {
+    CloseGuidedHelpBook(page);
+    if (HasFailure()) return;
+  }
+  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::UnitMeg));
+  EXPECT_FALSE(GuideService::Instance().InGuide);
+  EXPECT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); })) << "the battle goes on";
+}
+
+// How a masked target can fail: missing from the start, hidden, or its window closed.
+struct LostTarget {
+  const char* name;
+  const char* path;
+  bool hideBefore;
+  std::function<void(engine::UiNode&)> loseAfter;
+};
+
+class GuideLostTargetTest : public GuideOverlayTest, public ::testing::WithParamInterface<LostTarget> {};
+
+TEST_P(GuideLostTargetTest, MaskNeverLocksTheScreen) {
+  Boot();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  const LostTarget& lost = GetParam();
+  engine::LogCapture log;
+  engine::UiNode* target = UIGuideController::ResolveTarget(lost.path);
+  if (target != nullptr && lost.hideBefore) target->SetVisible(false);
+  const bool shown = UIGuideController::ShowGuideMask(lost.path, UIGuideController::MaskBox);
+  if (lost.loseAfter) {
+    ASSERT_TRUE(shown);
+    driver.RunFrames(40);
+    ASSERT_TRUE(Overlay() != nullptr && Overlay()->IsMasking());
+    lost.loseAfter(*target);
+    driver.RunFrames(2);
+  } else {
+    EXPECT_FALSE(shown);
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "guide mask target"));
+  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide)) << "the overlay is gone";
+  // The settings button still takes a touch.
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Setting"));
+  EXPECT_TRUE(driver.WaitForWindow("Panel_Setting"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GuideLostTargetTest,
+                         ::testing::Values(LostTarget{"Missing", "Panel_Main/Btn_NoSuchButton", false, nullptr},
+                                           LostTarget{"NoWindow", "Panel_SkinShop/Btn_Back", false, nullptr},
+                                           LostTarget{"HiddenBefore", "Panel_Main/Btn_PowerUp", true, nullptr},
+                                           LostTarget{"HiddenAfter", "Panel_Main/Btn_PowerUp", false,
+                                                      [](engine::UiNode& node) { node.SetVisible(false); }},
+                                           LostTarget{"Untouchable", "Panel_Main/Btn_PowerUp", false,
+                                                      [](engine::UiNode& node) { node.SetTouchable(false); }}),
+                         [](const ::testing::TestParamInfo<LostTarget>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace siege::test
