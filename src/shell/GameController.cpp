@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/ui/UiButton.h"
 #include "src/ads/SDKHelper.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
 #include "src/analytics/TrackEvent.h"
@@ -50,6 +51,7 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  engine::UiButton::clickSoundHook = nullptr;
   if (TimerService::Exists()) {
     TimerService::Instance().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
   }
@@ -62,6 +64,8 @@ void GameController::Start() {
   InitConfig();
   Step("UIServices.SetupFonts");
   UIServices::SetupFonts();
+  // Every button sounds on click, also those whose window does not ask for it.
+  engine::UiButton::clickSoundHook = [](engine::UiButton&) { UIServices::Instance().PlayNormalBtnSound(); };
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
   if (startupError) return;
   try {
