@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace siege {
@@ -27,8 +28,9 @@ struct Arity {
 
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
-      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},  {"click", {1, 2}},      {"drag", {4, 4}},
-      {"drag-towers", {2, 2}}, {"wait-seconds", {1, 1}}, {"screenshot", {1, 1}}, {"expect-text", {2, SIZE_MAX}},
+      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},        {"click", {1, 2}},
+      {"drag", {4, 4}},        {"drag-towers", {2, 2}},        {"wait-seconds", {1, 1}},
+      {"screenshot", {1, 1}},  {"expect-text", {2, SIZE_MAX}}, {"wait-tower", {2, 3}},
   };
   return commands;
 }
@@ -53,6 +55,21 @@ bool SafeName(const std::string& name) {
     if (!ok) return false;
   }
   return true;
+}
+
+std::optional<GroupType> ParseSide(const std::string& name) {
+  static const char* const names[] = {"Zero", "One", "Two", "Three", "Four", "Five", "Six"};
+  for (size_t i = 0; i < AllGroupTypes.size(); ++i) {
+    if (name == names[i]) return AllGroupTypes[i];
+  }
+  return std::nullopt;
+}
+
+// Seconds as a short text: "150", "0.5".
+std::string SecondsText(float seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
 }
 
 void CheckArguments(const std::string& file, const AutomationStep& step) {
@@ -80,6 +97,15 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
       throw engine::DataError(file, step.Line, c,
                               "the name may hold only letters, digits, '-' and '_', got '" + step.Args[0] + "'");
     }
+  } else if (c == "wait-tower") {
+    int id = 0;
+    if (!ParseInt(step.Args[0], id)) {
+      throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[0] + "'");
+    }
+    if (!ParseSide(step.Args[1])) {
+      throw engine::DataError(file, step.Line, c, "the side must be Zero to Six, got '" + step.Args[1] + "'");
+    }
+    if (step.Args.size() == 3) number(2, "the timeout");
   } else if ((c == "wait-window" || c == "wait-closed" || c == "click") && step.Args.size() == 2) {
     number(1, "the timeout");
   }
@@ -144,6 +170,12 @@ AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
   elapsed += engine::Time::unscaledDeltaTime;
   if (result == StepResult::Failed) {
     engine::Log::Error("automation: {0}", error);
+    // What the screen showed when the step gave up is the first thing to look at.
+    if (platform.HasWindow() && engine::FileSystem::EnsureDirectory(screenshotDirectory)) {
+      const std::string path =
+          (std::filesystem::path(screenshotDirectory) / ("failed-line-" + std::to_string(step.Line) + ".png")).string();
+      if (platform.SaveScreenshot(path)) engine::Log::Info("automation: screenshot {0}", path);
+    }
     return Status::Failed;
   }
   if (result == StepResult::Finished) {
@@ -170,6 +202,7 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
     return Drag(dragFrom, dragTo);
   }
   if (c == "drag-towers") return DragTowers(step);
+  if (c == "wait-tower") return WaitTower(step);
   if (c == "wait-seconds") {
     float seconds = 0.0f;
     ParseFloat(step.Args[0], seconds);
@@ -195,7 +228,7 @@ AutomationScript::StepResult AutomationScript::WaitWindow(const AutomationStep& 
   if (shown == open) return StepResult::Finished;
   if (elapsed < Timeout(step, 1)) return StepResult::Working;
   return Fail(step, step.Args[0] + (open ? " did not open" : " did not close") + " within " +
-                        std::to_string(Timeout(step, 1)) + " s");
+                        SecondsText(Timeout(step, 1)) + " s");
 }
 
 AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step) {
@@ -258,6 +291,20 @@ AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& 
     dragTo = ends[1];
   }
   return Drag(dragFrom, dragTo);
+}
+
+AutomationScript::StepResult AutomationScript::WaitTower(const AutomationStep& step) {
+  int id = 0;
+  ParseInt(step.Args[0], id);
+  const GroupType side = *ParseSide(step.Args[1]);
+  BuildAI* tower = nullptr;
+  if (!BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+    return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
+  }
+  if (tower->IsGroup(side)) return StepResult::Finished;
+  if (elapsed < Timeout(step, 2)) return StepResult::Working;
+  return Fail(step, "tower " + step.Args[0] + " did not become side " + step.Args[1] + " within " +
+                        SecondsText(Timeout(step, 2)) + " s");
 }
 
 AutomationScript::StepResult AutomationScript::Screenshot(const AutomationStep& step, engine::Platform& platform) {

@@ -1,7 +1,10 @@
 // AutomationScript: drives the running game from a small step script, the way
 // a new player would: wait for windows, click buttons, drag between towers,
-// take screenshots, check texts. The launcher calls Tick after every frame of
-// the real loop (window or headless); a failing step names file, line and why.
+// take screenshots, check texts. Commands, one a line ('#' starts a comment):
+//   wait-window NAME [S], wait-closed NAME [S], click PATH [S], drag X1 Y1 X2 Y2 (UI units),
+//   drag-towers A B, wait-tower ID SIDE [S], wait-seconds S, screenshot NAME, expect-text PATH TEXT.
+// The launcher calls Tick after every frame of the real loop (window or
+// headless); a failing step names file, line and why.
 #pragma once
 
 #include "engine/platform/Platform.h"
@@ -56,6 +59,7 @@ private:
   StepResult Click(const AutomationStep& step);
   StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen);
   StepResult DragTowers(const AutomationStep& step);
+  StepResult WaitTower(const AutomationStep& step);
   StepResult Screenshot(const AutomationStep& step, engine::Platform& platform);
   StepResult ExpectText(const AutomationStep& step);
   StepResult Fail(const AutomationStep& step, const std::string& reason);
