@@ -28,9 +28,9 @@ struct Arity {
 
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
-      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},        {"click", {1, 2}},
-      {"drag", {4, 4}},        {"drag-towers", {2, 2}},        {"wait-seconds", {1, 1}},
-      {"screenshot", {1, 1}},  {"expect-text", {2, SIZE_MAX}}, {"wait-tower", {2, 3}},
+      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},  {"click", {1, 2}},      {"drag", {4, 4}},
+      {"drag-towers", {2, 2}}, {"wait-seconds", {1, 1}}, {"screenshot", {1, 1}}, {"expect-text", {2, SIZE_MAX}},
+      {"wait-tower", {2, 3}},  {"push", {1, 2}},         {"conquer", {0, 1}},
   };
   return commands;
 }
@@ -106,6 +106,14 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
       throw engine::DataError(file, step.Line, c, "the side must be Zero to Six, got '" + step.Args[1] + "'");
     }
     if (step.Args.size() == 3) number(2, "the timeout");
+  } else if (c == "conquer" && step.Args.size() == 1) {
+    number(0, "the timeout");
+  } else if (c == "push") {
+    int id = 0;
+    if (!ParseInt(step.Args[0], id)) {
+      throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[0] + "'");
+    }
+    if (step.Args.size() == 2) number(1, "the timeout");
   } else if ((c == "wait-window" || c == "wait-closed" || c == "click") && step.Args.size() == 2) {
     number(1, "the timeout");
   }
@@ -183,6 +191,9 @@ AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
     frames = 0;
     elapsed = 0.0f;
     finger = 0;
+    dragFrame = 0;
+    pushIndex = 0;
+    nextPushAt = 0.0f;
   }
   return current >= steps.size() ? Status::Done : Status::Running;
 }
@@ -203,6 +214,8 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
   }
   if (c == "drag-towers") return DragTowers(step);
   if (c == "wait-tower") return WaitTower(step);
+  if (c == "push") return Push(step);
+  if (c == "conquer") return Conquer(step);
   if (c == "wait-seconds") {
     float seconds = 0.0f;
     ParseFloat(step.Args[0], seconds);
@@ -256,22 +269,28 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
 }
 
 AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen) {
-  if (frames == 0) {
+  const int frame = dragFrame++;
+  if (frame == 0) {
     finger = nextFinger++;
     engine::Input::InjectTouch(finger, engine::TouchPhase::Began, fromScreen);
     return StepResult::Working;
   }
-  if (frames < DragFrames) {
-    const float t = static_cast<float>(frames) / static_cast<float>(DragFrames);
+  if (frame <= DragFrames) {
+    const float t = static_cast<float>(frame) / static_cast<float>(DragFrames);
     engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, fromScreen + (toScreen - fromScreen) * t);
     return StepResult::Working;
   }
-  if (frames == DragFrames) {
-    engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, toScreen);
-    return StepResult::Working;
-  }
   engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, toScreen);
+  dragFrame = 0;
   return StepResult::Finished;
+}
+
+std::optional<glm::vec2> AutomationScript::TowerOnScreen(int id) {
+  BuildAI* tower = nullptr;
+  if (CameraController::Instance == nullptr || !BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+    return std::nullopt;
+  }
+  return glm::vec2(CameraController::Instance->WorldToScreenPoint(tower->GetTransform().Position()));
 }
 
 AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& step) {
@@ -281,16 +300,79 @@ AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& 
     for (size_t i = 0; i < 2; ++i) {
       int id = 0;
       ParseInt(step.Args[i], id);
-      BuildAI* tower = nullptr;
-      if (!BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
-        return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
-      }
-      ends[i] = glm::vec2(CameraController::Instance->WorldToScreenPoint(tower->GetTransform().Position()));
+      std::optional<glm::vec2> screen = TowerOnScreen(id);
+      if (!screen) return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
+      ends[i] = *screen;
     }
     dragFrom = ends[0];
     dragTo = ends[1];
   }
   return Drag(dragFrom, dragTo);
+}
+
+AutomationScript::StepResult AutomationScript::Push(const AutomationStep& step) {
+  int id = 0;
+  ParseInt(step.Args[0], id);
+  BuildAI* target = nullptr;
+  if (!BuildServices::Instance().GetBuildAI(id, target) || target == nullptr) {
+    return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
+  }
+  if (dragFrame > 0) {
+    Drag(dragFrom, dragTo);
+    return StepResult::Working;
+  }
+  if (target->IsGroup(GroupType::One)) return StepResult::Finished;
+  if (elapsed >= Timeout(step, 1)) {
+    return Fail(step, "tower " + step.Args[0] + " was not taken within " + SecondsText(Timeout(step, 1)) + " s");
+  }
+  return SendTowards(step, id);
+}
+
+AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& step) {
+  if (dragFrame > 0) {
+    Drag(dragFrom, dragTo);
+    return StepResult::Working;
+  }
+  // The tower not ours that lies nearest to one of ours: what a player goes for next.
+  int target = -1;
+  float best = 0.0f;
+  const auto& towers = BuildServices::Instance().AllBuild();
+  for (const auto& [id, tower] : towers) {
+    if (tower->IsGroup(GroupType::One)) continue;
+    for (const auto& [ownId, own] : towers) {
+      if (!own->IsGroup(GroupType::One)) continue;
+      const float distance = glm::distance(own->GetTransform().Position(), tower->GetTransform().Position());
+      if (target < 0 || distance < best) {
+        target = id;
+        best = distance;
+      }
+    }
+  }
+  if (target < 0) return StepResult::Finished;
+  if (elapsed >= Timeout(step, 0)) {
+    return Fail(step, "the map was not taken within " + SecondsText(Timeout(step, 0)) + " s");
+  }
+  return SendTowards(step, target);
+}
+
+AutomationScript::StepResult AutomationScript::SendTowards(const AutomationStep& step, int id) {
+  if (elapsed < nextPushAt) return StepResult::Working;
+  // Like a player who keeps trying: one drag from each own tower in turn, then a pause.
+  std::vector<int> sources;
+  for (const auto& [towerId, tower] : BuildServices::Instance().AllBuild()) {
+    if (towerId != id && tower->IsGroup(GroupType::One)) sources.push_back(towerId);
+  }
+  if (sources.empty()) return Fail(step, "no tower of ours is left to send from");
+  const int source = sources[static_cast<size_t>(pushIndex) % sources.size()];
+  ++pushIndex;
+  nextPushAt = elapsed + (static_cast<size_t>(pushIndex) % sources.size() == 0 ? PushPauseSeconds : 0.0f);
+  std::optional<glm::vec2> from = TowerOnScreen(source);
+  std::optional<glm::vec2> to = TowerOnScreen(id);
+  if (!from || !to) return Fail(step, "there is no battle camera");
+  dragFrom = *from;
+  dragTo = *to;
+  Drag(dragFrom, dragTo);
+  return StepResult::Working;
 }
 
 AutomationScript::StepResult AutomationScript::WaitTower(const AutomationStep& step) {

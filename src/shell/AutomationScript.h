@@ -2,7 +2,9 @@
 // a new player would: wait for windows, click buttons, drag between towers,
 // take screenshots, check texts. Commands, one a line ('#' starts a comment):
 //   wait-window NAME [S], wait-closed NAME [S], click PATH [S], drag X1 Y1 X2 Y2 (UI units),
-//   drag-towers A B, wait-tower ID SIDE [S], wait-seconds S, screenshot NAME, expect-text PATH TEXT.
+//   drag-towers A B, wait-tower ID SIDE [S], push ID [S] (drag from every own tower to ID in
+//   turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
+//   wait-seconds S, screenshot NAME, expect-text PATH TEXT.
 // The launcher calls Tick after every frame of the real loop (window or
 // headless); a failing step names file, line and why.
 #pragma once
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,8 @@ public:
   static constexpr float ExpectTextWaitSeconds = 5.0f;
   // Frames a drag takes from press to release.
   static constexpr int DragFrames = 12;
+  // Seconds `push` waits after one drag from each own tower.
+  static constexpr float PushPauseSeconds = 4.0f;
 
   // Throws engine::DataError (file, line, what was wrong) for an unreadable file, an unknown
   // command or arguments that do not fit it.
@@ -60,6 +65,12 @@ private:
   StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen);
   StepResult DragTowers(const AutomationStep& step);
   StepResult WaitTower(const AutomationStep& step);
+  StepResult Push(const AutomationStep& step);
+  StepResult Conquer(const AutomationStep& step);
+  // One drag from the next own tower towards the tower `id`, paced like a player.
+  StepResult SendTowards(const AutomationStep& step, int id);
+  // The tower's base projected through the battle camera, in game-area pixels.
+  static std::optional<glm::vec2> TowerOnScreen(int id);
   StepResult Screenshot(const AutomationStep& step, engine::Platform& platform);
   StepResult ExpectText(const AutomationStep& step);
   StepResult Fail(const AutomationStep& step, const std::string& reason);
@@ -74,6 +85,9 @@ private:
   float elapsed = 0.0f;
   glm::vec2 dragFrom{0.0f};
   glm::vec2 dragTo{0.0f};
+  int dragFrame = 0;
+  int pushIndex = 0;
+  float nextPushAt = 0.0f;
   int64_t finger = 0;
   int64_t nextFinger = 7000;
   std::string screenshotDirectory = ".";

@@ -49,6 +49,9 @@ TEST_F(AutomationScriptTest, BadLinesNameTheirFileLineAndProblem) {
       {"screenshot ../../etc/passwd\n", 1, "the name may hold only letters"},
       {"wait-window Panel_Main later\n", 1, "the timeout must be a number"},
       {"expect-text Panel_Main/Text_Level\n", 1, "expects 2 or more arguments, got 1"},
+      {"wait-tower 4 Red\n", 1, "the side must be Zero to Six, got 'Red'"},
+      {"push\n", 1, "expects 1 to 2 arguments, got 0"},
+      {"conquer soon\n", 1, "the timeout must be a number"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);
