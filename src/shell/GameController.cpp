@@ -146,7 +146,8 @@ void GameController::InitGameData() {
   GoldServices::Instance().InitReadData();
   Step("GuideService.InitGuideData");
   GuideService::Instance().InitGuideData();
-  BackMainServices::Instance().SetContext(&GuideService::Instance());
+  // The main-menu tasks ask the window manager, which knows whether the menu is open.
+  BackMainServices::Instance().SetContext(&UIServices::Instance().BackMainContext());
   Step("SkinServices.ReSetSkinData");
   SkinServices::Instance().ReSetSkinData();
   Step("SkinServices.InitSkinData");

@@ -1,5 +1,6 @@
 // Esc and focus loss: the battle pauses behind its pause window, the menu
 // never does, and Esc closes the topmost dialog.
+#include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 
 #include "engine/platform/HeadlessPlatform.h"
@@ -20,6 +21,8 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     BattleAutoplay::StartGame();
+    // The first game's tutorial hides the pause button; these players are past it.
+    FinishAllGuides();
   }
 
   static bool PauseOpen() { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Pause); }

@@ -1,5 +1,6 @@
 // Every button click sounds exactly once: buttons whose window plays the
 // button sound itself and buttons whose window does not.
+#include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 
 #include "engine/ui/UiAutomation.h"
@@ -41,6 +42,7 @@ protected:
 
 TEST_F(ButtonSoundTest, EveryClickSoundsOnceWhetherOrNotItsWindowAsks) {
   BattleAutoplay::StartGame();
+  FinishAllGuides();  // the first game's tutorial would hide the pause button
   // The start button's window plays the button sound itself.
   EXPECT_EQ(SoundsOfClick("Panel_Main/Btn_Start"), 1);
   ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));

@@ -1,6 +1,7 @@
 // The battle's result and pause windows in a started game: real services,
 // real layouts, clicks through the UI tree. Only the advertisement facade is
 // replaced where a test needs an advertisement to be ready or to fail.
+#include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 
 #include "engine/ui/UiAutomation.h"
@@ -40,6 +41,7 @@ class BattleDialogsTest : public GameTest {
 protected:
   void EnterBattle() {
     BattleAutoplay::StartGame();
+    FinishAllGuides();  // the first game's tutorial hides the pause button
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
     ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
