@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot-at", options.ScreenshotAt,
                  "With --autoplay: take the screenshot this many simulated seconds into the first level");
   app.add_option("--settings", options.SettingsPath, "Build settings file to use instead of the shipped one");
+  app.add_option("--automation", options.AutomationPath, "Drive the game with a step script (tests/e2e/*.steps)");
+  app.add_option("--automation-out", options.AutomationOutput, "Where the script's screenshots go")
+      ->capture_default_str();
   app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
   app.add_flag("--check-data", checkData, "Validate every data file and exit");
   app.add_flag("--build-levels", buildLevels, "Compile data/levels/ into the level designs and the level table");
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
   engine::AppPaths::SetPersistentDataDir(dataDir);
   engine::Log::OpenFile((std::filesystem::path(dataDir) / "logs").string());
   engine::Signals::Install();
+  engine::Log::Info("data from {0}", assetsDir);
 
   std::unique_ptr<engine::Platform> platform;
   if (checkLevels) {

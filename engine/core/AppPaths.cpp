@@ -42,12 +42,17 @@ std::string AppPaths::DefaultPersistentDataDir() {
 std::string AppPaths::DefaultAssetsDir(const std::string& executablePath) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-  if (!ec && !exe.empty()) {
-    fs::path installed = exe.parent_path().parent_path() / SIEGELINE_INSTALL_DATA_DIR;
-    if (fs::exists(installed / "bundles", ec)) return installed.string();
-  }
-  return SIEGELINE_SOURCE_DATA_DIR;
+  // The running binary's own file; argv[0] only where /proc is missing, since it may be a bare name.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  if (ec || exe.empty()) return SIEGELINE_SOURCE_DATA_DIR;
+  const fs::path installed = exe.parent_path().parent_path() / SIEGELINE_INSTALL_DATA_DIR;
+  if (fs::exists(installed / "bundles", ec)) return installed.string();
+  // Only a binary inside its build tree may use the source tree's data.
+  const fs::path build = fs::weakly_canonical(fs::path(SIEGELINE_BUILD_DIR), ec);
+  const fs::path relative = fs::weakly_canonical(exe, ec).lexically_relative(build);
+  if (!ec && !relative.empty() && *relative.begin() != "..") return SIEGELINE_SOURCE_DATA_DIR;
+  return installed.string();
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ public:
 
   // $XDG_DATA_HOME/siegeline, else ~/.local/share/siegeline.
   static std::string DefaultPersistentDataDir();
-  // The installed data folder next to the binary, else the source tree's data/.
+  // The installed data folder of the running binary (<prefix>/bin -> <prefix>/share/siegeline); the
+  // source tree's data/ only for a binary inside the build tree that has no installed data.
   static std::string DefaultAssetsDir(const std::string& executablePath);
 };
 

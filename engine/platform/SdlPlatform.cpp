@@ -345,14 +345,26 @@ struct SdlPlatform::Impl {
     if (CaptureBackBuffer(path)) Log::Info("screenshot saved to {0}", path);
   }
 
+  // Frames follow a schedule of whole periods, so the millisecond rounding of the sleep never
+  // adds up; a frame that ran more than a period late starts the schedule again.
   void PaceFrame() {
     const int target = Time::targetFrameRate;
-    if (target <= 0) return;
+    if (target <= 0) {
+      lastPresentCounter = SDL_GetPerformanceCounter();
+      return;
+    }
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const double period = 1.0 / target;
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresentCounter) / frequency;
-    if (elapsed < period) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0));
-    lastPresentCounter = SDL_GetPerformanceCounter();
+    const Uint64 period = frequency / static_cast<Uint64>(target);
+    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 deadline = lastPresentCounter + period;
+    if (lastPresentCounter == 0 || now > deadline + period) deadline = now;
+    while (now < deadline) {
+      const Uint64 remainingMs = (deadline - now) * 1000 / frequency;
+      // The last millisecond is waited out here: a sleep may overshoot it by a whole tick.
+      SDL_Delay(remainingMs > 1 ? static_cast<Uint32>(remainingMs - 1) : 0);
+      now = SDL_GetPerformanceCounter();
+    }
+    lastPresentCounter = deadline;
   }
 };
 

@@ -69,19 +69,17 @@ void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
   if (CameraController::Instance) CameraController::Instance->AcMoveOver -= backListener;
 }
 
-void BattleFlow::InitGameData() {
-  LevelServices::Instance().SetLevelData();
-  BattleServices::Instance().InitBattleData();
-}
-
 void BattleFlow::InitOpponents() { PlayerAIServices::Instance().InitData(); }
 
 void BattleFlow::StartPreload(engine::Object& root) {
   rootRef = engine::ObjectRef(&root);
   BattleLayers::Register();
-  CameraController& camera = CameraController::Ensure();
-  camera.AcMoveOver += engine::Delegate<void(CameraType)>(&BattleFlow::InMainMenu);
   engine::World::Current().StartRoutine(root, BuildServices::Instance().ProLoadPlanePool());
+}
+
+void BattleFlow::SubscribeCameraMoves() {
+  BattleLayers::Register();
+  CameraController::Ensure().AcMoveOver += engine::Delegate<void(CameraType)>(&BattleFlow::InMainMenu);
 }
 
 void BattleFlow::OnLoadingFinished() { BuildServices::Instance().InitData(); }

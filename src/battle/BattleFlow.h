@@ -19,11 +19,12 @@ public:
   static void OnCloudLoadComplete();
   static void PreloadBattleAsset();
 
-  // Start-up steps: in InitGameData (level, then battle session), after it (opponents),
-  // after the bundles (ground-tile pre-loading, subscriptions), and when loading has finished (the map).
-  static void InitGameData();
+  // Start-up steps: after InitGameData (opponents), after the bundles (ground-tile pre-loading),
+  // after the loading routine has started (the camera's move-finished event), and when loading
+  // has finished (the map).
   static void InitOpponents();
   static void StartPreload(engine::Object& root);
+  static void SubscribeCameraMoves();
   static void OnLoadingFinished();
 
   // Seconds between a cloud load during a battle and the return to the menu.

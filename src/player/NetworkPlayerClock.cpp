@@ -2,13 +2,35 @@
 
 #include "src/config/TimeHelper.h"
 
+#include <chrono>
+
 namespace siege {
+namespace {
+
+// The web time's calendar runs in the time zone the time helper shifts by.
+std::chrono::sys_days ZoneDay(int64_t seconds) {
+  return std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_seconds(std::chrono::seconds(seconds + TimeHelper::UseTimeZone)));
+}
+
+}  // namespace
 
 int64_t NetworkPlayerClock::ClientNowSeconds() const { return TimeHelper::ClientNowSeconds(); }
 
-int NetworkPlayerClock::ClintNow() const { return TimeHelper::ClintNow(); }
+// The helper's own day stays on the day the web time arrived; a game left running over
+// midnight must still roll over, so the day follows the corrected clock once it is known.
+int NetworkPlayerClock::ClintNow() const {
+  if (!TimeHelper::isGetWebTime()) return TimeHelper::ClintNow();
+  std::chrono::year_month_day date(ZoneDay(TimeHelper::ClientNowSeconds()));
+  return static_cast<int>(date.year()) * 10000 + static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
+         static_cast<int>(static_cast<unsigned>(date.day()));
+}
 
-int64_t NetworkPlayerClock::TomorrowTime() const { return TimeHelper::TomorrowTime(); }
+int64_t NetworkPlayerClock::TomorrowTime() const {
+  if (!TimeHelper::isGetWebTime()) return TimeHelper::TomorrowTime();
+  const int64_t dayStart = std::chrono::sys_seconds(ZoneDay(TimeHelper::ClientNowSeconds())).time_since_epoch().count();
+  return dayStart - TimeHelper::UseTimeZone + TimeHelper::OneDayMax;
+}
 
 bool NetworkPlayerClock::IsGetWebTime() const { return TimeHelper::isGetWebTime(); }
 

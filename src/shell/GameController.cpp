@@ -3,13 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/ui/UiButton.h"
 #include "src/ads/SDKHelper.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
 #include "src/analytics/TrackEvent.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/LevelServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/TimeHelper.h"
 #include "src/player/GoldServices.h"
@@ -19,6 +23,7 @@
 #include "src/player/SkinServices.h"
 #include "src/resources/AudioServices.h"
 #include "src/resources/ResourcesService.h"
+#include "src/shell/BackKey.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
 #include "src/shell/ServiceBindings.h"
@@ -28,6 +33,11 @@
 #include <stdexcept>
 
 namespace siege {
+
+namespace {
+// Every start-up step names itself, so the log shows how far a start got and in which order.
+void Step(const std::string& name) { engine::Log::Info("{0}{1}", GameController::StartupStepPrefix, name); }
+}  // namespace
 
 GameController& GameController::Root() {
   if (Instance == nullptr) throw std::logic_error("there is no root object");
@@ -41,6 +51,7 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  engine::UiButton::clickSoundHook = nullptr;
   if (TimerService::Exists()) {
     TimerService::Instance().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
   }
@@ -51,35 +62,60 @@ void GameController::Start() {
   // Before anything else, so the first service made already talks to the real others.
   ServiceBindings::Install();
   InitConfig();
+  Step("UIServices.SetupFonts");
+  UIServices::SetupFonts();
+  // Every button sounds on click, also those whose window does not ask for it.
+  engine::UiButton::clickSoundHook = [](engine::UiButton&) { UIServices::Instance().PlayNormalBtnSound(); };
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
+  if (startupError) return;
+  try {
+    Step("CameraController.AcMoveOver += InMainMenu");
+    BattleFlow::SubscribeCameraMoves();
+  } catch (const std::exception& error) {
+    startupError = error.what();
+  }
 }
 
 void GameController::InitConfig() {
+  Step("TrackEvent.Init");
   TrackEvent::Init();
   // The performance level is cached here so effects can read it without cost later.
+  Step("Define.performance");
   Define::performance();
+  Step("Screen settings");
+  engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+  engine::Screen::SetFullScreen(true);
+  engine::Input::SetMultiTouchEnabled(false);
+  if (Define::IsAndroid) {
+    engine::Screen::SetSize(static_cast<int>(engine::Screen::Width() * AndroidResolutionScale),
+                            static_cast<int>(engine::Screen::Height() * AndroidResolutionScale));
+  }
+  Step("TimeHelper.GetWebTime");
   TimeHelper::GetWebTime();
-  UIServices::SetupFonts();
 }
 
 engine::Routine GameController::OpenLoadAct() {
   // A failing step ends the routine; the launcher reports it and exits.
   try {
+    Step("ConfigService.PreLoad");
     ConfigService::sharedInstance().PreLoad();
     LoadPlayerData();
     CallFirstMethod();
+    Step("SDKHelper.Init");
     SDKHelper::Instance().Init();
     IsInit = true;
     PreloadAsset();
+    Step("BuildServices.ProLoadPlanePool");
+    BattleFlow::StartPreload(GetObject());
   } catch (const std::exception& error) {
     startupError = error.what();
     co_return;
   }
 
-  BattleFlow::StartPreload(GetObject());
-
   while (!ResourcesService::asyncLoadCompleted) co_await engine::NextFrame();
+  Step("CurrentFrame");
   engine::Time::targetFrameRate = PlayerDataServices::Instance().CurrentFrame.Value();
+  Step("BuildServices.InitData");
   BattleFlow::OnLoadingFinished();
   loadingFinished = true;
   TarvoloAnalysisTool::Instance().Init();
@@ -87,27 +123,42 @@ engine::Routine GameController::OpenLoadAct() {
 }
 
 void GameController::LoadPlayerData() {
+  Step("DataSaveHelper.LoadData, IsNewPlayer, VersionSkin");
   PlayerLifecycle::LoadPlayerData();
+  Step("LastLoadDataGameVersion");
   PlayerLifecycle::StoreGameVersion();
 }
 
 void GameController::CallFirstMethod() {
   InitGameData();
+  Step("PlayerAIServices.InitData");
   BattleFlow::InitOpponents();
+  Step("PlayerDataServices.InitData");
   PlayerDataServices::Instance().InitData();
+  Step("OneSecondIncrease += UpdateDay");
   TimerService::Instance().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
 }
 
 void GameController::InitGameData() {
-  // The saved music and sound switches apply from the first frame.
+  Step("AudioServices.InitData");
   AudioServices::Instance().InitData();
+  Step("GoldServices.InitReadData");
   GoldServices::Instance().InitReadData();
+  Step("GuideService.InitGuideData");
   GuideService::Instance().InitGuideData();
-  BackMainServices::Instance().SetContext(&GuideService::Instance());
+  // The main-menu tasks ask the window manager, which knows whether the menu is open.
+  BackMainServices::Instance().SetContext(&UIServices::Instance().BackMainContext());
+  Step("SkinServices.ReSetSkinData");
   SkinServices::Instance().ReSetSkinData();
+  Step("SkinServices.InitSkinData");
   SkinServices::Instance().InitSkinData();
-  BattleFlow::InitGameData();
+  Step("LevelServices.SetLevelData");
+  LevelServices::Instance().SetLevelData();
+  Step("BattleServices.InitBattleData");
+  BattleServices::Instance().InitBattleData();
+  Step("PlayerDataServices.CheckUpgreadesCount");
   PlayerDataServices::Instance().CheckUpgreadesCount();
+  Step("PlayerDataServices.RefreshAdTaskConfig");
   PlayerDataServices::Instance().RefreshAdTaskConfig();
 }
 
@@ -118,14 +169,19 @@ void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
 void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
-  UIServices& ui = UIServices::Instance();
-  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle})
-    ui.AddPackage(package);
-  ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   ResourcesService* resources = ResourcesService::Instance;
+  Step("LoadDependenciesBundle RoleGPUAnima");
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
+  UIServices& ui = UIServices::Instance();
+  for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
+    Step("AddPackage " + ToString(package));
+    ui.AddPackage(package);
+  }
+  Step("OpenWindow Panel_Main");
+  ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   for (AssetsBundles bundle :
        {AssetsBundles::Lines, AssetsBundles::UiEffect, AssetsBundles::Sound, AssetsBundles::Plane}) {
+    Step("LoadBundle " + ToString(bundle));
     resources->LoadBundle(ToString(bundle));
   }
 }
@@ -151,15 +207,20 @@ void GameController::OnCloudLoadComplete() { BattleFlow::OnCloudLoadComplete(); 
 void GameController::Update(float /*dt*/) {
   // Web requests move on here, once a frame; their callbacks run in routines on this thread.
   engine::WebRequest::PollAll();
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) BackKey::Press();
   // Until the services have started there is no battle session to drive.
   if (!IsInit) return;
   BattleServices::Instance().Update();
+  AudioServices::Instance().Update();
 }
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
 
 void GameController::OnApplicationPause(bool paused) {
-  if (paused) PlayerLifecycle::Save("pause");
+  if (!paused) return;
+  PlayerLifecycle::Save("pause");
+  // Coming back to a battle that ran on unseen would be unfair; the menu has nothing to pause.
+  if (IsInit) BackKey::PauseBattle();
 }
 
 void GameController::OnApplicationQuit() { PlayerLifecycle::Save("quit"); }

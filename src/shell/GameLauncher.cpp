@@ -1,5 +1,6 @@
 #include "src/shell/GameLauncher.h"
 
+#include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -9,7 +10,10 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/AutomationScript.h"
 #include "src/shell/GameController.h"
+
+#include <optional>
 
 namespace siege {
 namespace {
@@ -44,6 +48,16 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     return BattleAutoplay::Run(options);
   }
+  std::optional<AutomationScript> script;
+  if (!options.AutomationPath.empty()) {
+    try {
+      script = AutomationScript::Load(options.AutomationPath);
+    } catch (const engine::DataError& error) {
+      engine::Log::Error("automation: {0}", error.what());
+      return 1;
+    }
+    script->SetScreenshotDirectory(options.AutomationOutput);
+  }
   if (options.Seed) engine::Random::Seed(*options.Seed);
   if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
   GameController* controller = CreateRoot();
@@ -61,6 +75,17 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
       engine::Log::Error("start-up failed: {0}", *controller->StartupError());
       exitCode = 2;
       break;
+    }
+    if (script && !controller->StartupError()) {
+      const AutomationScript::Status status = script->Tick(platform);
+      if (status == AutomationScript::Status::Failed) {
+        exitCode = 3;
+        break;
+      }
+      if (status == AutomationScript::Status::Done) {
+        engine::Log::Info("automation: all {0} steps passed", script->Steps().size());
+        break;
+      }
     }
     if (limit > 0 && frame >= limit) {
       if (!options.ScreenshotPath.empty() && !platform.SaveScreenshot(options.ScreenshotPath)) {

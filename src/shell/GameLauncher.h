@@ -22,6 +22,9 @@ struct LaunchOptions {
   // With --autoplay: take the screenshot this many simulated seconds into the first level (negative: off).
   double ScreenshotAt = -1.0;
   std::string SettingsPath;
+  // A step script that drives the game (see AutomationScript) and where its screenshots go.
+  std::string AutomationPath;
+  std::string AutomationOutput = ".";
 };
 
 class GameController;

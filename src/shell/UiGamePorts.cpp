@@ -1,12 +1,22 @@
 #include "src/shell/UiGamePorts.h"
 
+#include "engine/core/Time.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/resources/AudioServices.h"
+#include "src/ui/UIServices.h"
 
 namespace siege {
 
-void UiGamePorts::PlaySound(int soundId) { AudioServices::Instance().Play2DSound(soundId); }
+void UiGamePorts::PlaySound(int soundId) {
+  // Every button click already sounds through the button hook; a window that asks for the
+  // same button sound in that click must not double it.
+  if (soundId == UIServices::NormalButtonSound) {
+    if (lastButtonSoundFrame == engine::Time::frameCount) return;
+    lastButtonSoundFrame = engine::Time::frameCount;
+  }
+  AudioServices::Instance().Play2DSound(soundId);
+}
 
 bool UiGamePorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
 

@@ -1,9 +1,11 @@
 // UiGamePorts: the window manager's view of the game: button sounds through
-// the audio service, the new-player mark from the player data and whether a
+// the audio service (one a click, however many listeners ask), the new-player mark from the player data and whether a
 // guide runs. Event tracking keeps the port's silent default until analytics exists.
 #pragma once
 
 #include "src/ui/IUiGamePorts.h"
+
+#include <cstdint>
 
 namespace siege {
 
@@ -12,6 +14,9 @@ public:
   void PlaySound(int soundId) override;
   bool CheckNewPlayer() const override;
   bool IsGuideRunning() const override;
+
+private:
+  int64_t lastButtonSoundFrame = -1;
 };
 
 }  // namespace siege

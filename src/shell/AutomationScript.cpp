@@ -1,0 +1,417 @@
+#include "src/shell/AutomationScript.h"
+
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiRoot.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/CameraController.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace siege {
+namespace {
+
+struct Arity {
+  size_t Min;
+  size_t Max;  // SIZE_MAX: the rest of the line
+};
+
+const std::map<std::string, Arity>& Commands() {
+  static const std::map<std::string, Arity> commands = {
+      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},  {"click", {1, 2}},      {"drag", {4, 4}},
+      {"drag-towers", {2, 2}}, {"wait-seconds", {1, 1}}, {"screenshot", {1, 1}}, {"expect-text", {2, SIZE_MAX}},
+      {"wait-tower", {2, 3}},  {"push", {1, 2}},         {"conquer", {0, 1}},
+  };
+  return commands;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Screenshot names become file names inside the screenshot folder, so they may not leave it.
+bool SafeName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<GroupType> ParseSide(const std::string& name) {
+  static const char* const names[] = {"Zero", "One", "Two", "Three", "Four", "Five", "Six"};
+  for (size_t i = 0; i < AllGroupTypes.size(); ++i) {
+    if (name == names[i]) return AllGroupTypes[i];
+  }
+  return std::nullopt;
+}
+
+// Seconds as a short text: "150", "0.5".
+std::string SecondsText(float seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+void CheckArguments(const std::string& file, const AutomationStep& step) {
+  const std::string& c = step.Command;
+  auto number = [&](size_t index, const char* what) {
+    float value = 0.0f;
+    if (!ParseFloat(step.Args[index], value)) {
+      throw engine::DataError(file, step.Line, c,
+                              std::string(what) + " must be a number, got '" + step.Args[index] + "'");
+    }
+  };
+  if (c == "drag") {
+    for (size_t i = 0; i < 4; ++i) number(i, "a coordinate");
+  } else if (c == "drag-towers") {
+    for (size_t i = 0; i < 2; ++i) {
+      int id = 0;
+      if (!ParseInt(step.Args[i], id)) {
+        throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[i] + "'");
+      }
+    }
+  } else if (c == "wait-seconds") {
+    number(0, "the time");
+  } else if (c == "screenshot") {
+    if (!SafeName(step.Args[0])) {
+      throw engine::DataError(file, step.Line, c,
+                              "the name may hold only letters, digits, '-' and '_', got '" + step.Args[0] + "'");
+    }
+  } else if (c == "wait-tower") {
+    int id = 0;
+    if (!ParseInt(step.Args[0], id)) {
+      throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[0] + "'");
+    }
+    if (!ParseSide(step.Args[1])) {
+      throw engine::DataError(file, step.Line, c, "the side must be Zero to Six, got '" + step.Args[1] + "'");
+    }
+    if (step.Args.size() == 3) number(2, "the timeout");
+  } else if (c == "conquer" && step.Args.size() == 1) {
+    number(0, "the timeout");
+  } else if (c == "push") {
+    int id = 0;
+    if (!ParseInt(step.Args[0], id)) {
+      throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[0] + "'");
+    }
+    if (step.Args.size() == 2) number(1, "the timeout");
+  } else if ((c == "wait-window" || c == "wait-closed" || c == "click") && step.Args.size() == 2) {
+    number(1, "the timeout");
+  }
+}
+
+bool IsWithin(const engine::UiNode* node, const engine::UiNode& ancestor) {
+  for (; node != nullptr; node = node->Parent()) {
+    if (node == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AutomationScript AutomationScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw engine::DataError(path, 0, "", "the automation script cannot be read");
+  return Parse(path, in);
+}
+
+AutomationScript AutomationScript::Parse(const std::string& file, std::istream& in) {
+  AutomationScript script;
+  script.file = file;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    AutomationStep step;
+    step.Line = number;
+    if (!(words >> step.Command) || step.Command[0] == '#') continue;
+    for (std::string word; words >> word;) step.Args.push_back(word);
+    auto command = Commands().find(step.Command);
+    if (command == Commands().end()) throw engine::DataError(file, number, step.Command, "unknown command");
+    const Arity arity = command->second;
+    if (step.Args.size() < arity.Min || step.Args.size() > arity.Max) {
+      throw engine::DataError(file, number, step.Command,
+                              "expects " + std::to_string(arity.Min) +
+                                  (arity.Max == arity.Min  ? std::string()
+                                   : arity.Max == SIZE_MAX ? std::string(" or more")
+                                                           : " to " + std::to_string(arity.Max)) +
+                                  " arguments, got " + std::to_string(step.Args.size()));
+    }
+    if (step.Command == "expect-text") {
+      // The expected text is the rest of the line, spaces included.
+      std::string text = step.Args[1];
+      for (size_t i = 2; i < step.Args.size(); ++i) text += " " + step.Args[i];
+      step.Args.resize(1);
+      step.Args.push_back(text);
+    }
+    CheckArguments(file, step);
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
+  if (!error.empty()) return Status::Failed;
+  if (current >= steps.size()) return Status::Done;
+  const AutomationStep& step = steps[current];
+  if (frames == 0 && elapsed == 0.0f) engine::Log::Info("automation: {0}:{1}: {2}", file, step.Line, step.Command);
+  StepResult result = RunStep(step, platform);
+  ++frames;
+  elapsed += engine::Time::unscaledDeltaTime;
+  if (result == StepResult::Failed) {
+    engine::Log::Error("automation: {0}", error);
+    // What the screen showed when the step gave up is the first thing to look at.
+    if (platform.HasWindow() && engine::FileSystem::EnsureDirectory(screenshotDirectory)) {
+      const std::string path =
+          (std::filesystem::path(screenshotDirectory) / ("failed-line-" + std::to_string(step.Line) + ".png")).string();
+      if (platform.SaveScreenshot(path)) engine::Log::Info("automation: screenshot {0}", path);
+    }
+    return Status::Failed;
+  }
+  if (result == StepResult::Finished) {
+    ++current;
+    frames = 0;
+    elapsed = 0.0f;
+    finger = 0;
+    dragFrame = 0;
+    pushIndex = 0;
+    nextPushAt = 0.0f;
+  }
+  return current >= steps.size() ? Status::Done : Status::Running;
+}
+
+AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& step, engine::Platform& platform) {
+  const std::string& c = step.Command;
+  if (c == "wait-window") return WaitWindow(step, true);
+  if (c == "wait-closed") return WaitWindow(step, false);
+  if (c == "click") return Click(step);
+  if (c == "drag") {
+    if (frames == 0) {
+      float v[4];
+      for (size_t i = 0; i < 4; ++i) ParseFloat(step.Args[i], v[i]);
+      dragFrom = engine::UiAutomation::RootToScreen({v[0], v[1]});
+      dragTo = engine::UiAutomation::RootToScreen({v[2], v[3]});
+    }
+    return Drag(dragFrom, dragTo);
+  }
+  if (c == "drag-towers") return DragTowers(step);
+  if (c == "wait-tower") return WaitTower(step);
+  if (c == "push") return Push(step);
+  if (c == "conquer") return Conquer(step);
+  if (c == "wait-seconds") {
+    float seconds = 0.0f;
+    ParseFloat(step.Args[0], seconds);
+    return elapsed >= seconds ? StepResult::Finished : StepResult::Working;
+  }
+  if (c == "screenshot") return Screenshot(step, platform);
+  return ExpectText(step);
+}
+
+float AutomationScript::Timeout(const AutomationStep& step, size_t index) const {
+  float seconds = DefaultWaitSeconds;
+  if (step.Args.size() > index) ParseFloat(step.Args[index], seconds);
+  return seconds;
+}
+
+AutomationScript::StepResult AutomationScript::Fail(const AutomationStep& step, const std::string& reason) {
+  error = file + ":" + std::to_string(step.Line) + ": " + step.Command + ": " + reason;
+  return StepResult::Failed;
+}
+
+AutomationScript::StepResult AutomationScript::WaitWindow(const AutomationStep& step, bool open) {
+  const bool shown = engine::UiAutomation::IsShown(step.Args[0]);
+  if (shown == open) return StepResult::Finished;
+  if (elapsed < Timeout(step, 1)) return StepResult::Working;
+  return Fail(step, step.Args[0] + (open ? " did not open" : " did not close") + " within " +
+                        SecondsText(Timeout(step, 1)) + " s");
+}
+
+AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step) {
+  if (finger != 0) {
+    engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, dragFrom);
+    return StepResult::Finished;
+  }
+  engine::UiNode* node = engine::UiAutomation::Find(step.Args[0]);
+  std::string why = "it does not exist";
+  if (node != nullptr && node->OnStage() && node->VisibleInHierarchy()) {
+    const glm::vec2 centre = engine::UiAutomation::CentreOf(*node);
+    engine::UiNode* hit = engine::UiRoot::Instance().HitTest(centre);
+    if (IsWithin(hit, *node)) {
+      finger = nextFinger++;
+      dragFrom = engine::UiAutomation::RootToScreen(centre);
+      engine::Input::InjectTouch(finger, engine::TouchPhase::Began, dragFrom);
+      return StepResult::Working;
+    }
+    why = hit == nullptr ? "it does not take touches" : "it is covered by " + hit->name;
+  } else if (node != nullptr) {
+    why = "it is not shown";
+  }
+  if (elapsed < Timeout(step, 1)) return StepResult::Working;
+  return Fail(step, step.Args[0] + " cannot be clicked: " + why);
+}
+
+AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen) {
+  const int frame = dragFrame++;
+  if (frame == 0) {
+    finger = nextFinger++;
+    engine::Input::InjectTouch(finger, engine::TouchPhase::Began, fromScreen);
+    return StepResult::Working;
+  }
+  if (frame <= DragFrames) {
+    const float t = static_cast<float>(frame) / static_cast<float>(DragFrames);
+    engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, fromScreen + (toScreen - fromScreen) * t);
+    return StepResult::Working;
+  }
+  engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, toScreen);
+  dragFrame = 0;
+  return StepResult::Finished;
+}
+
+std::optional<glm::vec2> AutomationScript::TowerOnScreen(int id) {
+  BuildAI* tower = nullptr;
+  if (CameraController::Instance == nullptr || !BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+    return std::nullopt;
+  }
+  return glm::vec2(CameraController::Instance->WorldToScreenPoint(tower->GetTransform().Position()));
+}
+
+AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& step) {
+  if (frames == 0) {
+    if (CameraController::Instance == nullptr) return Fail(step, "there is no battle camera");
+    glm::vec2 ends[2];
+    for (size_t i = 0; i < 2; ++i) {
+      int id = 0;
+      ParseInt(step.Args[i], id);
+      std::optional<glm::vec2> screen = TowerOnScreen(id);
+      if (!screen) return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
+      ends[i] = *screen;
+    }
+    dragFrom = ends[0];
+    dragTo = ends[1];
+  }
+  return Drag(dragFrom, dragTo);
+}
+
+AutomationScript::StepResult AutomationScript::Push(const AutomationStep& step) {
+  int id = 0;
+  ParseInt(step.Args[0], id);
+  BuildAI* target = nullptr;
+  if (!BuildServices::Instance().GetBuildAI(id, target) || target == nullptr) {
+    return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
+  }
+  if (dragFrame > 0) {
+    Drag(dragFrom, dragTo);
+    return StepResult::Working;
+  }
+  if (target->IsGroup(GroupType::One)) return StepResult::Finished;
+  if (elapsed >= Timeout(step, 1)) {
+    return Fail(step, "tower " + step.Args[0] + " was not taken within " + SecondsText(Timeout(step, 1)) + " s");
+  }
+  return SendTowards(step, id);
+}
+
+AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& step) {
+  if (dragFrame > 0) {
+    Drag(dragFrom, dragTo);
+    return StepResult::Working;
+  }
+  // The tower not ours that lies nearest to one of ours: what a player goes for next.
+  int target = -1;
+  float best = 0.0f;
+  const auto& towers = BuildServices::Instance().AllBuild();
+  for (const auto& [id, tower] : towers) {
+    if (tower->IsGroup(GroupType::One)) continue;
+    for (const auto& [ownId, own] : towers) {
+      if (!own->IsGroup(GroupType::One)) continue;
+      const float distance = glm::distance(own->GetTransform().Position(), tower->GetTransform().Position());
+      if (target < 0 || distance < best) {
+        target = id;
+        best = distance;
+      }
+    }
+  }
+  if (target < 0) return StepResult::Finished;
+  if (elapsed >= Timeout(step, 0)) {
+    return Fail(step, "the map was not taken within " + SecondsText(Timeout(step, 0)) + " s");
+  }
+  return SendTowards(step, target);
+}
+
+AutomationScript::StepResult AutomationScript::SendTowards(const AutomationStep& step, int id) {
+  if (elapsed < nextPushAt) return StepResult::Working;
+  // Like a player who keeps trying: one drag from each own tower in turn, then a pause.
+  std::vector<int> sources;
+  for (const auto& [towerId, tower] : BuildServices::Instance().AllBuild()) {
+    if (towerId != id && tower->IsGroup(GroupType::One)) sources.push_back(towerId);
+  }
+  if (sources.empty()) return Fail(step, "no tower of ours is left to send from");
+  const int source = sources[static_cast<size_t>(pushIndex) % sources.size()];
+  ++pushIndex;
+  nextPushAt = elapsed + (static_cast<size_t>(pushIndex) % sources.size() == 0 ? PushPauseSeconds : 0.0f);
+  std::optional<glm::vec2> from = TowerOnScreen(source);
+  std::optional<glm::vec2> to = TowerOnScreen(id);
+  if (!from || !to) return Fail(step, "there is no battle camera");
+  dragFrom = *from;
+  dragTo = *to;
+  Drag(dragFrom, dragTo);
+  return StepResult::Working;
+}
+
+AutomationScript::StepResult AutomationScript::WaitTower(const AutomationStep& step) {
+  int id = 0;
+  ParseInt(step.Args[0], id);
+  const GroupType side = *ParseSide(step.Args[1]);
+  BuildAI* tower = nullptr;
+  if (!BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+    return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
+  }
+  if (tower->IsGroup(side)) return StepResult::Finished;
+  if (elapsed < Timeout(step, 2)) return StepResult::Working;
+  return Fail(step, "tower " + step.Args[0] + " did not become side " + step.Args[1] + " within " +
+                        SecondsText(Timeout(step, 2)) + " s");
+}
+
+AutomationScript::StepResult AutomationScript::Screenshot(const AutomationStep& step, engine::Platform& platform) {
+  if (!platform.HasWindow()) {
+    // Headless runs draw nothing; the step still counts so one script serves both.
+    engine::Log::Info("automation: no window, screenshot {0} skipped", step.Args[0]);
+    return StepResult::Finished;
+  }
+  if (!engine::FileSystem::EnsureDirectory(screenshotDirectory)) {
+    return Fail(step, "the folder " + screenshotDirectory + " cannot be made");
+  }
+  const std::string path = (std::filesystem::path(screenshotDirectory) / (step.Args[0] + ".png")).string();
+  if (!platform.SaveScreenshot(path)) return Fail(step, "no screenshot could be written to " + path);
+  screenshots.push_back(path);
+  engine::Log::Info("automation: screenshot {0}", path);
+  return StepResult::Finished;
+}
+
+AutomationScript::StepResult AutomationScript::ExpectText(const AutomationStep& step) {
+  const std::string text = engine::UiAutomation::ReadText(step.Args[0]);
+  if (text.find(step.Args[1]) != std::string::npos) return StepResult::Finished;
+  // Counters and texts may still be animating; give them a moment.
+  if (elapsed < ExpectTextWaitSeconds) return StepResult::Working;
+  if (engine::UiAutomation::Find(step.Args[0]) == nullptr) return Fail(step, step.Args[0] + " does not exist");
+  return Fail(step, "expected '" + step.Args[1] + "' in " + step.Args[0] + ", found '" + text + "'");
+}
+
+}  // namespace siege

@@ -1,0 +1,98 @@
+// AutomationScript: drives the running game from a small step script, the way
+// a new player would: wait for windows, click buttons, drag between towers,
+// take screenshots, check texts. Commands, one a line ('#' starts a comment):
+//   wait-window NAME [S], wait-closed NAME [S], click PATH [S], drag X1 Y1 X2 Y2 (UI units),
+//   drag-towers A B, wait-tower ID SIDE [S], push ID [S] (drag from every own tower to ID in
+//   turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
+//   wait-seconds S, screenshot NAME, expect-text PATH TEXT.
+// The launcher calls Tick after every frame of the real loop (window or
+// headless); a failing step names file, line and why.
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace siege {
+
+struct AutomationStep {
+  int Line = 0;
+  std::string Command;
+  std::vector<std::string> Args;
+};
+
+class AutomationScript {
+public:
+  enum class Status { Running, Done, Failed };
+
+  // Seconds of frame time a waiting step gives the game before it fails.
+  static constexpr float DefaultWaitSeconds = 20.0f;
+  // Seconds a text may take to show what is expected.
+  static constexpr float ExpectTextWaitSeconds = 5.0f;
+  // Frames a drag takes from press to release.
+  static constexpr int DragFrames = 12;
+  // Seconds `push` waits after one drag from each own tower.
+  static constexpr float PushPauseSeconds = 4.0f;
+
+  // Throws engine::DataError (file, line, what was wrong) for an unreadable file, an unknown
+  // command or arguments that do not fit it.
+  static AutomationScript Load(const std::string& path);
+  static AutomationScript Parse(const std::string& file, std::istream& in);
+
+  // Where `screenshot NAME` writes NAME.png; the folder is made on first use.
+  void SetScreenshotDirectory(std::string directory) { screenshotDirectory = std::move(directory); }
+
+  // Advances the current step by one frame; Done after the last step, Failed with Error() set.
+  Status Tick(engine::Platform& platform);
+  const std::string& Error() const { return error; }
+  const std::vector<AutomationStep>& Steps() const { return steps; }
+  // The screenshots written so far, in order.
+  const std::vector<std::string>& Screenshots() const { return screenshots; }
+
+private:
+  // What a step does this frame: still working, finished, or failed (error set).
+  enum class StepResult { Working, Finished, Failed };
+
+  StepResult RunStep(const AutomationStep& step, engine::Platform& platform);
+  StepResult WaitWindow(const AutomationStep& step, bool open);
+  StepResult Click(const AutomationStep& step);
+  StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen);
+  StepResult DragTowers(const AutomationStep& step);
+  StepResult WaitTower(const AutomationStep& step);
+  StepResult Push(const AutomationStep& step);
+  StepResult Conquer(const AutomationStep& step);
+  // One drag from the next own tower towards the tower `id`, paced like a player.
+  StepResult SendTowards(const AutomationStep& step, int id);
+  // The tower's base projected through the battle camera, in game-area pixels.
+  static std::optional<glm::vec2> TowerOnScreen(int id);
+  StepResult Screenshot(const AutomationStep& step, engine::Platform& platform);
+  StepResult ExpectText(const AutomationStep& step);
+  StepResult Fail(const AutomationStep& step, const std::string& reason);
+  // The step's optional timeout argument at `index`, else the default.
+  float Timeout(const AutomationStep& step, size_t index) const;
+
+  std::string file;
+  std::vector<AutomationStep> steps;
+  size_t current = 0;
+  // State of the current step; reset when it finishes.
+  int frames = 0;
+  float elapsed = 0.0f;
+  glm::vec2 dragFrom{0.0f};
+  glm::vec2 dragTo{0.0f};
+  int dragFrame = 0;
+  int pushIndex = 0;
+  float nextPushAt = 0.0f;
+  int64_t finger = 0;
+  int64_t nextFinger = 7000;
+  std::string screenshotDirectory = ".";
+  std::vector<std::string> screenshots;
+  std::string error;
+};
+
+}  // namespace siege
