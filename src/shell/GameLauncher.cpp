@@ -42,7 +42,10 @@ GameController* GameLauncher::CreateRoot() {
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
-    return BattleAutoplay::Run(options);
+    int autoplayCode = BattleAutoplay::Run(options);
+    // A bot's run ends like any other: the save and the offline records are written.
+    engine::World::Current().BroadcastApplicationQuit();
+    return autoplayCode;
   }
   if (options.Seed) engine::Random::Seed(*options.Seed);
   if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
