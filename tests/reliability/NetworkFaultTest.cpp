@@ -138,8 +138,14 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
     PlayerDataServices::Instance().Gold.SetValue(StoredGold);
     TarvoloAnalysis::Instance().SendCustomEvent("FirstRun", {"1"});
     float start = engine::Time::time;
-    Play([&] { return engine::Time::time - start >= FirstRunSeconds && !TarvoloAnalysis::Instance().IsInSend(); },
-         30.0);
+    // Slow answers take wall-clock time, during which any number of frames may run.
+    auto answered = [&] { return TarvoloAnalysis::Instance().IsRegistered() && TimeHelper::isGetWebTime(); };
+    Play(
+        [&] {
+          return engine::Time::time - start >= FirstRunSeconds && !TarvoloAnalysis::Instance().IsInSend() &&
+                 (!fault.AnswersArrive || answered());
+        },
+        30.0);
     if (fault.AnswersArrive) {
       EXPECT_TRUE(TarvoloAnalysis::Instance().IsRegistered());
       EXPECT_TRUE(TimeHelper::isGetWebTime());
