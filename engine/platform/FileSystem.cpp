@@ -117,7 +117,8 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
 }
 
 bool FileSystem::AppendFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: the file must be the folder's own.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     Log::Error("cannot write {0}: {1}", path, ErrnoText(errno));
     return false;
@@ -125,9 +126,12 @@ bool FileSystem::AppendFile(const std::string& path, std::string_view bytes) {
   struct stat before {};
   int error = ::fstat(fd, &before) != 0 ? errno : FaultFor(path);
   bool ok = error == 0 && WriteAll(fd, bytes);
-  if (!ok && error == 0) error = errno;
-  if (!ok && ::ftruncate(fd, before.st_size) != 0) {
-    Log::Error("cannot cut the failed write off {0}: {1}", path, ErrnoText(errno));
+  // Only what this call added is cut off, and only when the size before it is known.
+  if (!ok && error == 0) {
+    error = errno;
+    if (::ftruncate(fd, before.st_size) != 0) {
+      Log::Error("cannot cut the failed write off {0}: {1}", path, ErrnoText(errno));
+    }
   }
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -96,8 +96,9 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
     int id = fileIds.back();
     std::string path = PathOf(std::to_string(id));
     std::error_code error;
-    if (fs::exists(path, error) && !fs::is_regular_file(path, error)) {
-      // Something else took the file's name; records go on in the next file.
+    fs::file_status status = fs::symlink_status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      // Something else (a folder, a link) took the file's name; records go on in the next file.
       engine::Log::Warning("analytics queue: {0} is not a file, writing to the next one", path);
       fileIds.push_back(++id);
       SaveConfig();

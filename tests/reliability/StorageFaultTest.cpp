@@ -187,6 +187,14 @@ TEST_F(StorageFaultTest, DamagedAnalyticsFilesLoseNoReadableRecord) {
          write(folder / file("0"), records(0, 3));
        },
        range(0, 3)},
+      {"the current record file is a link to elsewhere",
+       [&](const fs::path& folder) {
+         write(folder / config, R"({"FileIds":[0,1]})");
+         write(folder / file("0"), records(0, 2));
+         write(fs::path(dataDir) / "elsewhere.txt", "not the game's to change\n");
+         fs::create_symlink(fs::path(dataDir) / "elsewhere.txt", folder / file("1"));
+       },
+       range(0, 2)},
       {"the current record file is a folder",
        [&](const fs::path& folder) {
          write(folder / config, R"({"FileIds":[0,1]})");
@@ -213,6 +221,9 @@ TEST_F(StorageFaultTest, DamagedAnalyticsFilesLoseNoReadableRecord) {
     for (int n : c.expected) expected[Record(n)] = 1;
     expected[Record(1000)] = 1;
     EXPECT_EQ(DrainQueue(), expected);
+    if (fs::exists(fs::path(dataDir) / "elsewhere.txt")) {
+      EXPECT_EQ(ReadBytes(fs::path(dataDir) / "elsewhere.txt"), "not the game's to change\n");
+    }
   }
 }
 
