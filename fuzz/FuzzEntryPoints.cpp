@@ -2,18 +2,26 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/AssetBundle.h"
+#include "engine/core/Component.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/UiPackage.h"
+#include "src/analytics/AnalyticsSettings.h"
+#include "src/analytics/IAnalyticsDataStore.h"
+#include "src/analytics/SendDataSaveTool.h"
+#include "src/analytics/TarvoloAnalysis.h"
 #include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigRowReader.h"
 #include "src/config/ConfigTableLoader.h"
 #include "src/config/StringHelper.h"
+#include "src/config/TimeHelper.h"
 #include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
 #include "src/player/DataSaveHelper.h"
@@ -23,10 +31,12 @@
 #include "src/player/PlayerRecords.h"
 #include "src/player/SaveData.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/TimerService.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace siege::fuzz {
@@ -214,6 +224,121 @@ void PreferenceFile(std::string_view input) {
   engine::AppPaths::SetPersistentDataDir(persistent);
 }
 
+// The statuses a fuzzed reply can carry; 0 is a transfer that failed (no connection, TLS).
+constexpr std::array<long, 10> ReplyStatuses{200, 200, 200, 201, 204, 302, 404, 500, 503, 0};
+constexpr float FrameSeconds = 0.1f;
+
+// Drives the timers from the fixed steps, as the game root does.
+class TimerPump : public engine::Component {
+public:
+  void FixedUpdate(float /*dt*/) override { TimerService::Instance().Update(); }
+};
+
+// A fresh game with no network: every request is answered at once by the fuzzed reply, whose
+// first byte picks the status and whose rest is the body.
+class FuzzedServer {
+public:
+  explicit FuzzedServer(std::string_view input) {
+    if (!input.empty()) {
+      status = ReplyStatuses[static_cast<unsigned char>(input[0]) % ReplyStatuses.size()];
+      body = std::string(input.substr(1));
+    }
+    StartFresh();
+    AnalyticsSettings settings;
+    settings.ProductName = "Siege Line";
+    settings.AnalyticsBaseUrl = "https://analytics.invalid/RK_Operate_Data/";
+    settings.AnalyticsSignOffsets = {4, 6, 9};
+    settings.WebTimeSite = "https://time.invalid/ts.php";
+    settings.WebTimeSiteBackup = "https://time-backup.invalid/RK_Server_Time/getServerTime.json";
+    AnalyticsSettings::Override(settings);
+    engine::DeviceInfo::SetNetworkReachable(true);
+    engine::WebRequest::SetTransport([this](engine::WebRequest& request) {
+      ++Requests;
+      request.Complete(status, body, status == 0 ? "SSL certificate problem" : "");
+    });
+    engine::Object* pump = engine::World::Create("TimerPump");
+    pump->AddComponent<TimerPump>();
+    engine::World::SetDontDestroyOnLoad(pump);
+  }
+  ~FuzzedServer() {
+    engine::WebRequest::SetTransport(nullptr);
+    StartFresh();
+  }
+  FuzzedServer(const FuzzedServer&) = delete;
+  FuzzedServer& operator=(const FuzzedServer&) = delete;
+
+  void Run(float seconds) {
+    for (float t = 0; t < seconds; t += FrameSeconds) engine::World::Current().Frame(FrameSeconds, false);
+  }
+
+  int Requests = 0;
+
+private:
+  // Services, world and stored files of the previous input are gone.
+  static void StartFresh() {
+    engine::SingletonRegistry::TearDownAll();
+    engine::World::Reset();
+    IAnalyticsDataStore::SetCurrent(nullptr);
+    std::error_code error;
+    fs::remove_all(Path("data"), error);
+    engine::FileSystem::EnsureDirectory(Path("data"));
+  }
+
+  long status = ReplyStatuses[0];
+  std::string body;
+};
+
+// The server's replies to registration and to a batch, through the client that acts on them.
+void AnalyticsReply(std::string_view input) {
+  FuzzedServer server(input);
+  TarvoloAnalysis& analysis = TarvoloAnalysis::Instance();
+  analysis.SendLogin();
+  SendDataSaveTool::Flush();
+  analysis.AddAfData(R"({"af_status":"Organic","media_source":"fuzz"})");
+  // Registration, the first batch and one retry of whichever failed.
+  server.Run(TarvoloAnalysis::RetryIntervalSeconds + 1.0f);
+  (void)analysis.TarvoloUserId();
+}
+
+// A reply of the first time source; a refused one makes the clock ask the other source.
+void TimeReply(std::string_view input) {
+  FuzzedServer server(input);
+  TimeHelper::GetWebTime();
+  server.Run(TimeHelper::RetrySeconds * 2);
+  (void)TimeHelper::ClientNowSeconds();
+  (void)TimeHelper::ClientNowMillisecond();
+  (void)TimeHelper::TomorrowTime();
+  (void)TimeHelper::DaysOfInterval(TimeHelper::ClintNow(), TimeHelper::ClintNow());
+}
+
+// The offline queue's files as the next start finds them: the parts, split at form feeds,
+// are the list, the unconfirmed batch and record files 0, 1 and 2.
+void AnalyticsStore(std::string_view input) {
+  FuzzedServer server("");
+  std::string folder = SendDataSaveTool::FolderPath();
+  engine::FileSystem::EnsureDirectory(folder);
+  const std::array<std::string, 5> names{SendDataSaveTool::ConfigFileName,
+                                         SendDataSaveTool::RecordFileName(SendDataSaveTool::TempId),
+                                         SendDataSaveTool::RecordFileName("0"), SendDataSaveTool::RecordFileName("1"),
+                                         SendDataSaveTool::RecordFileName("2")};
+  size_t start = 0;
+  for (const std::string& name : names) {
+    if (start > input.size()) break;
+    size_t end = std::min(input.find('\f', start), input.size());
+    engine::FileSystem::WriteFileAtomic((fs::path(folder) / name).string(), input.substr(start, end - start));
+    start = end + 1;
+  }
+  // Start-up, one record written through the current file, then every batch taken and confirmed.
+  SendDataSaveTool::AddSendData(R"({"InterfaceName":"login","DeviceTime":1})");
+  SendDataSaveTool::Flush();
+  constexpr int MaxBatches = 8;
+  for (int i = 0; i < MaxBatches; ++i) {
+    std::optional<std::vector<std::string>> batch = SendDataSaveTool::GetSendData();
+    if (!batch) break;
+    SendDataSaveTool::SendDataSuccess();
+  }
+}
+
 // Mirrors every shipped bundle file into the scratch bundle, so a fuzzed manifest can name real files.
 void MirrorBundleFiles() {
   std::string target = Path("assets/bundles/fuzz");
@@ -244,6 +369,9 @@ const std::vector<FuzzEntryPoints::Target>& FuzzEntryPoints::All() {
       {"ui_package", &UiPackageFile},
       {"build_settings", &BuildSettingsFile},
       {"preference_store", &PreferenceFile},
+      {"analytics_reply", &AnalyticsReply},
+      {"time_reply", &TimeReply},
+      {"analytics_store", &AnalyticsStore},
   };
   return targets;
 }

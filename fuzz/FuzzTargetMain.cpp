@@ -1,6 +1,8 @@
 // The libFuzzer entry of one target; SIEGELINE_FUZZ_TARGET names it at build time.
 #include "fuzz/FuzzEntryPoints.h"
 
+#include "engine/platform/FileSystem.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                             .string();
   std::filesystem::create_directories(scratch);
   siege::fuzz::FuzzEntryPoints::Prepare(scratch);
+  engine::FileSystem::SetDurable(false);
   std::atexit(&RemoveScratch);
   target = siege::fuzz::FuzzEntryPoints::Find(SIEGELINE_FUZZ_TARGET);
   if (target == nullptr) {

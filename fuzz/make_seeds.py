@@ -61,8 +61,48 @@ def main(out):
     for name, text in [("counter", "3"), ("date", "2024-01-31"), ("empty", "")]:
         write(out, "secret_string", name, encrypt(preference_key, "-aes-256-ecb", text))
     write(out, "preference_store", "prefs.json", json.dumps({"a": "1", "key": "value", "unicode": "\u00e9"}))
+    network_seeds(out)
     for index, cell in enumerate(["12", "-3", "1.5", "1|2|3", "0.5|-2|1e3", "line\\nbreak", "", " 7 "]):
         write(out, "config_cell", f"cell{index}", cell)
+
+
+def network_seeds(out):
+    """Replies as the collector and the time sources send them, and the offline queue's files.
+
+    A reply's first byte picks its status (0: 200, 6: 404, 7: 500, 9: a failed transfer); the
+    queue's files are separated by form feeds: list, unconfirmed batch, record files 0 to 2."""
+    ok, not_found, server_error, failed = b"\x00", b"\x06", b"\x07", b"\x09"
+    replies = {
+        "registered": json.dumps({"resultCode": 0, "resultMessage": "ok", "data": {"uId": "u-1700000000-42"}}),
+        "numeric_id": json.dumps({"resultCode": 0, "resultMessage": "", "data": {"uId": 42}}),
+        "no_id": json.dumps({"resultCode": 0, "resultMessage": "ok", "data": {}}),
+        "refused": json.dumps({"resultCode": 3, "resultMessage": "bad sign", "data": None}),
+        "batch_ok": json.dumps({"resultCode": 0, "resultMessage": "ok", "data": {"count": 2}}),
+    }
+    for name, body in replies.items():
+        write(out, "analytics_reply", name, ok + body.encode())
+    write(out, "analytics_reply", "server_error", server_error + b"<html>500 Internal Server Error</html>")
+    write(out, "analytics_reply", "not_found", not_found + b"")
+    write(out, "analytics_reply", "tls_failed", failed)
+    for name, body in {"public": "1709269200.999", "server": "1709269200", "newline": "1709298000.5\n",
+                       "garbage": "<html>captive portal</html>", "negative": "-1", "huge": "99999999999999999999"}.items():
+        write(out, "time_reply", name, ok + body.encode())
+    write(out, "time_reply", "server_error", server_error + b"1709269200")
+
+    def record(i):
+        return json.dumps({"AppVersion": "1.0.0", "InterfaceName": "login", "DeviceTime": 1709269200000 + i},
+                          separators=(",", ":"))
+    lines = lambda first, count: "".join(record(i) + "\n" for i in range(first, first + count))
+    store = {
+        "empty": ["", "", ""],
+        "one_file": ['{"FileIds":[0]}', "", lines(0, 3)],
+        "full_and_next": ['{"FileIds":[0,1]}', "", lines(0, 50), lines(50, 4)],
+        "unconfirmed": ['{"FileIds":[2]}', lines(0, 50), "", "", lines(50, 1)],
+        "torn_line": ['{"FileIds":[0]}', "", lines(0, 2) + '{"InterfaceNa'],
+        "damaged_list": ['{"FileIds":[0,', "", lines(0, 2), lines(2, 2)],
+    }
+    for name, parts in store.items():
+        write(out, "analytics_store", name, "\f".join(parts))
 
 
 if __name__ == "__main__":

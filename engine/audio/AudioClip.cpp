@@ -22,6 +22,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     sf_close(file);
     throw DataError(path, 0, "", "mono or stereo sound");
   }
+  // The frame count comes from the file's header: it is checked before the buffer is made.
+  constexpr sf_count_t MaxFrames = sf_count_t{48000} * 600;
+  if (info.frames < 0 || info.frames > MaxFrames) {
+    sf_close(file);
+    throw DataError(path, 0, "", "a sound of at most ten minutes");
+  }
   std::vector<int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
   sf_close(file);

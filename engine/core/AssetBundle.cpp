@@ -34,6 +34,11 @@ bool IsSafeRelative(const std::string& relative) {
   return true;
 }
 
+// A bundle is named by data (sound keys, say), and its name becomes a folder under bundles/.
+bool IsPlainBundleName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 }  // namespace
 
 std::string AssetEntry::FilePath(const std::string& relative) const {
@@ -84,7 +89,7 @@ std::string AssetBundle::BundleDirectory(const std::string& assetsDir, const std
 bool AssetBundle::Exists(const std::string& assetsDir, const std::string& name) {
   std::string lower = ToLower(name);
   std::error_code ec;
-  return fs::exists(fs::path(BundleDirectory(assetsDir, lower)) / (lower + ".json"), ec);
+  return IsPlainBundleName(lower) && fs::exists(fs::path(BundleDirectory(assetsDir, lower)) / (lower + ".json"), ec);
 }
 
 std::vector<std::string> AssetBundle::List(const std::string& assetsDir) {
@@ -115,6 +120,10 @@ std::vector<DataError> AssetBundle::Check(const std::string& assetsDir, const st
 std::shared_ptr<BundleMainAsset> AssetBundle::LoadCore(const std::string& assetsDir, const std::string& name,
                                                        std::vector<DataError>* problems) {
   std::string lower = ToLower(name);
+  if (!IsPlainBundleName(lower)) {
+    throw DataError((fs::path(assetsDir) / "bundles").string(), 0, "",
+                    "a bundle name without folders, got '" + name + "'");
+  }
   // The main asset is named like the bundle's file name up to its first ".".
   std::string mainName = lower.substr(0, lower.find('.'));
   std::string directory = BundleDirectory(assetsDir, lower);

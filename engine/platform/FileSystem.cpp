@@ -20,6 +20,18 @@ namespace fs = std::filesystem;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+FileSystem::WriteFault& InjectedFault() {
+  static FileSystem::WriteFault fault;
+  return fault;
+}
+
+int FaultFor(const std::string& path) { return InjectedFault() ? InjectedFault()(path) : 0; }
+
+bool& Durable() {
+  static bool durable = true;
+  return durable;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   size_t left = bytes.size();
@@ -37,6 +49,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Without this the rename itself may not survive a power cut.
 void SyncDirectory(const fs::path& directory) {
+  if (!Durable()) return;
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -61,6 +74,10 @@ std::string TimestampNow() {
 
 bool FileSystem::EnsureDirectory(const std::string& path) {
   std::error_code ec;
+  if (int injected = FaultFor(path); injected != 0 && !fs::is_directory(path, ec)) {
+    Log::Error("cannot create the folder {0}: {1}", path, ErrnoText(injected));
+    return false;
+  }
   fs::create_directories(path, ec);
   if (fs::is_directory(path)) return true;
   Log::Error("cannot create the folder {0}: {1}", path, ec ? ec.message() : std::string("not a folder"));
@@ -75,9 +92,10 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
     Log::Error("cannot write {0}: {1}", path, ErrnoText(errno));
     return false;
   }
-  bool ok = WriteAll(fd, bytes);
-  int error = errno;
-  if (ok && ::fsync(fd) != 0) {
+  int injected = FaultFor(path);
+  bool ok = injected == 0 && WriteAll(fd, bytes);
+  int error = injected != 0 ? injected : errno;
+  if (ok && Durable() && ::fsync(fd) != 0) {
     ok = false;
     error = errno;
   }
@@ -98,12 +116,43 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
   return true;
 }
 
+bool FileSystem::AppendFile(const std::string& path, std::string_view bytes) {
+  // Never through a link: the file must be the folder's own.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    Log::Error("cannot write {0}: {1}", path, ErrnoText(errno));
+    return false;
+  }
+  struct stat before {};
+  int error = ::fstat(fd, &before) != 0 ? errno : FaultFor(path);
+  bool ok = error == 0 && WriteAll(fd, bytes);
+  // Only what this call added is cut off, and only when the size before it is known.
+  if (!ok && error == 0) {
+    error = errno;
+    if (::ftruncate(fd, before.st_size) != 0) {
+      Log::Error("cannot cut the failed write off {0}: {1}", path, ErrnoText(errno));
+    }
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) Log::Error("cannot write {0}: {1}", path, ErrnoText(error));
+  return ok;
+}
+
 std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
+    return std::nullopt;
+  }
+  // The size is checked before anything is allocated; files without one (/proc) are checked as they grow.
+  if (info.st_size > static_cast<off_t>(MaxReadBytes)) {
+    ::close(fd);
+    Log::Error("cannot read {0}: larger than {1} bytes", path, MaxReadBytes);
     return std::nullopt;
   }
   std::string content;
@@ -117,6 +166,11 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
       return std::nullopt;
     }
     if (got == 0) break;
+    if (content.size() + static_cast<size_t>(got) > MaxReadBytes) {
+      ::close(fd);
+      Log::Error("cannot read {0}: larger than {1} bytes", path, MaxReadBytes);
+      return std::nullopt;
+    }
     content.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
@@ -144,5 +198,9 @@ std::optional<std::string> FileSystem::KeepAside(const std::string& path, const 
   Log::Error("cannot move {0} aside: {1}", path, ErrnoText(errno));
   return std::nullopt;
 }
+
+void FileSystem::SetWriteFault(WriteFault fault) { InjectedFault() = std::move(fault); }
+
+void FileSystem::SetDurable(bool durable) { Durable() = durable; }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct WebRequestTransfers {
 
   CURLM* multi = nullptr;
   std::unordered_set<WebRequest*> running;
+  WebRequest::Transport transport;
 };
 
 namespace {
@@ -33,7 +34,10 @@ constexpr long MillisecondsPerSecond = 1000;
 constexpr long ConnectTimeoutSeconds = 10;
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
+  auto* body = static_cast<std::string*>(user);
+  // Returning less than was handed in makes curl end the transfer with a write error.
+  if (size * count > WebRequest::MaxReplyBytes - body->size()) return 0;
+  body->append(data, size * count);
   return size * count;
 }
 
@@ -85,8 +89,13 @@ void WebRequest::FailWith(std::string message) {
 }
 
 void WebRequest::Send() {
-  if (easy != nullptr || done) return;
+  if (easy != nullptr || done || running) return;
   auto& transfers = WebRequestTransfers::Get();
+  if (transfers.transport) {
+    running = true;
+    transfers.transport(*this);
+    return;
+  }
   CURL* handle = curl_easy_init();
   if (handle == nullptr) {
     FailWith("Could not create a transfer");
@@ -133,7 +142,7 @@ void WebRequest::Send() {
 void WebRequest::Abort() {
   if (!running) return;
   auto& transfers = WebRequestTransfers::Get();
-  curl_multi_remove_handle(transfers.multi, static_cast<CURL*>(easy));
+  if (easy != nullptr) curl_multi_remove_handle(transfers.multi, static_cast<CURL*>(easy));
   transfers.running.erase(this);
   running = false;
   FailWith("Request aborted");
@@ -143,7 +152,11 @@ void WebRequest::Finish(int curlCode) {
   running = false;
   done = true;
   curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &responseCode);
-  if (curlCode != CURLE_OK) {
+  if (curlCode == CURLE_WRITE_ERROR) {
+    // Only the body writer refuses data, and only past the size bound.
+    networkError = true;
+    error = "Reply larger than " + std::to_string(MaxReplyBytes) + " bytes";
+  } else if (curlCode != CURLE_OK) {
     networkError = true;
     std::string detail(errorBuffer.data());
     error = detail.empty() ? curl_easy_strerror(static_cast<CURLcode>(curlCode)) : detail;
@@ -175,5 +188,26 @@ void WebRequest::WaitForActivity(int timeoutMs) {
 }
 
 size_t WebRequest::RunningCount() { return WebRequestTransfers::Get().running.size(); }
+
+void WebRequest::SetTransport(Transport transport) { WebRequestTransfers::Get().transport = std::move(transport); }
+
+void WebRequest::Complete(long status, std::string replyBody, std::string errorText) {
+  if (done) return;
+  running = false;
+  done = true;
+  responseCode = status;
+  networkError = status <= 0;
+  if (replyBody.size() > MaxReplyBytes) {
+    networkError = true;
+    errorText = "Reply larger than " + std::to_string(MaxReplyBytes) + " bytes";
+    replyBody.clear();
+  }
+  body = std::move(replyBody);
+  if (networkError) {
+    error = errorText.empty() ? std::string("Network error") : std::move(errorText);
+  } else if (status >= HttpErrorStatus) {
+    error = errorText.empty() ? std::to_string(status) : std::move(errorText);
+  }
+}
 
 }  // namespace engine

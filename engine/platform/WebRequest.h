@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,7 +53,18 @@ public:
   static void WaitForActivity(int timeoutMs);
   static size_t RunningCount();
 
+  // A stand-in for the network (tests, fuzzing): while set, Send() hands every request to it
+  // instead of libcurl, and it answers through Complete(), at once or later. Empty restores curl.
+  using Transport = std::function<void(WebRequest&)>;
+  static void SetTransport(Transport transport);
+  // Ends the request with a reply as a server would have sent it. A status of 0 is a transfer
+  // that failed with `errorText` (no connection, TLS refusal, time-out).
+  void Complete(long status, std::string replyBody, std::string errorText = {});
+
   static constexpr long HttpErrorStatus = 400;
+  // A reply body beyond this is refused as a network error: no reply of ours comes near it,
+  // and a broken or hostile server must not fill the memory.
+  static constexpr size_t MaxReplyBytes = 1 << 20;
 
 private:
   friend struct WebRequestTransfers;

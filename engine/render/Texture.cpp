@@ -31,6 +31,9 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
   int w = 0;
   int h = 0;
   int channels = 0;
+  // The header's size is checked before the pixels are decoded into memory.
+  constexpr int MaxSide = 8192;
+  if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > MaxSide || h > MaxSide) return nullptr;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, Rgba);
   if (!data) return nullptr;
   auto texture = std::make_shared<Texture>(w, h, path);

@@ -6,15 +6,13 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
+#include "src/analytics/SendDataSaveFiles.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 
 namespace siege {
 namespace {
@@ -38,7 +36,7 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
   std::vector<int> fileIds;
   std::deque<std::string> saveDatas;
   bool isInSave = false;
-  FILE* writer = nullptr;
+  // The record file new lines go to; -1 when none is open.
   int writeId = -1;
   int curWriteLine = 0;
   uint64_t hostId = 0;
@@ -55,6 +53,10 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
       std::optional<std::string> text = engine::FileSystem::ReadFile(ConfigPath());
       std::string firstLine = text ? text->substr(0, text->find('\n')) : std::string();
       if (firstLine.empty()) {
+        // No list (a first start, or one lost): the record files still in the folder are the queue.
+        fileIds = ScanRecordFiles();
+        if (!fileIds.empty())
+          engine::Log::Warning("analytics queue list missing, rebuilt from {0} record files", fileIds.size());
         SaveConfig();
       } else if (!ReadConfig(firstLine)) {
         // A damaged list would orphan every record file it named; the folder still knows them.
@@ -68,56 +70,45 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
   }
 
   bool ReadConfig(const std::string& line) {
-    nlohmann::json config = nlohmann::json::parse(line, nullptr, false);
-    if (!config.is_object() || !config.contains("FileIds") || !config["FileIds"].is_array()) return false;
-    std::vector<int> ids;
-    for (const auto& id : config["FileIds"]) {
-      if (!id.is_number_integer()) return false;
-      ids.push_back(id.get<int>());
-    }
-    fileIds = std::move(ids);
+    std::optional<std::vector<int>> ids = SendDataSaveFiles::ParseFileIds(line);
+    if (!ids) return false;
+    fileIds = std::move(*ids);
     return true;
   }
 
-  std::vector<int> ScanRecordFiles() const {
-    static const std::regex pattern(R"(TarvoloAnalysisSaveFile(\d{1,9})\.txt)");
-    std::vector<int> ids;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      std::smatch match;
-      std::string name = entry.path().filename().string();
-      if (std::regex_match(name, match, pattern)) ids.push_back(std::stoi(match[1]));
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
+  std::vector<int> ScanRecordFiles() const { return SendDataSaveFiles::ScanRecordFiles(folder); }
 
   bool SaveConfig() {
     nlohmann::json config = {{"FileIds", fileIds}};
     return engine::FileSystem::WriteFileAtomic(ConfigPath(), config.dump());
   }
 
-  void CloseWriter() {
-    if (writer == nullptr) return;
-    std::fflush(writer);
-    std::fclose(writer);
-    writer = nullptr;
-    writeId = -1;
-  }
+  // Every line goes to the disk at once (one append each), so there is nothing to flush.
+  void CloseWriter() { writeId = -1; }
 
   bool OpenCurrent() {
-    if (!fs::exists(folder)) fs::create_directories(folder);
+    // The folder may have been removed while the game ran.
+    if (!engine::FileSystem::EnsureDirectory(folder)) return false;
     if (fileIds.empty()) {
       fileIds.push_back(0);
       SaveConfig();
     }
     int id = fileIds.back();
     std::string path = PathOf(std::to_string(id));
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      // Something else (a folder, a link) took the file's name; records go on in the next file.
+      engine::Log::Warning("analytics queue: {0} is not a file, writing to the next one", path);
+      fileIds.push_back(++id);
+      SaveConfig();
+      path = PathOf(std::to_string(id));
+    }
     curWriteLine = static_cast<int>(ReadLines(path, INT32_MAX).size());
-    writer = std::fopen(path.c_str(), "a+");
-    if (writer == nullptr) return false;
+    if (!engine::FileSystem::AppendFile(path, "")) return false;
     writeId = id;
     RollOver();
-    return writer != nullptr;
+    return writeId >= 0;
   }
 
   void RollOver() {
@@ -125,16 +116,15 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
     CloseWriter();
     int next = fileIds.back() + 1;
     fileIds.push_back(next);
-    writer = std::fopen(PathOf(std::to_string(next)).c_str(), "a+");
-    if (writer != nullptr) writeId = next;
+    if (engine::FileSystem::AppendFile(PathOf(std::to_string(next)), "")) writeId = next;
     curWriteLine = 0;
     SaveConfig();
   }
 
   bool WriteFront() {
-    if (writer == nullptr && !OpenCurrent()) return false;
+    if (writeId < 0 && !OpenCurrent()) return false;
     const std::string& line = saveDatas.front();
-    if (std::fputs(line.c_str(), writer) < 0 || std::fputc('\n', writer) == EOF || std::fflush(writer) != 0) {
+    if (!engine::FileSystem::AppendFile(PathOf(std::to_string(writeId)), line + "\n")) {
       // The file may have gone; reopen it for the next attempt.
       CloseWriter();
       return false;
@@ -146,28 +136,10 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
   }
 
   static std::vector<std::string> ReadLines(const std::string& path, int limit) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (static_cast<int>(lines.size()) < limit && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
+    return SendDataSaveFiles::ReadLines(path, limit);
   }
-
-  // Lines that are not JSON objects (a write cut short by a crash) would make the whole batch
-  // unreadable for the server, and the batch would then be refused for ever.
   static std::vector<std::string> KeepRecords(std::vector<std::string> lines, const std::string& path) {
-    auto bad = std::remove_if(lines.begin(), lines.end(), [](const std::string& line) {
-      nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-      return !record.is_object();
-    });
-    if (bad != lines.end()) {
-      engine::Log::Warning("analytics queue: {0} damaged lines dropped from {1}", lines.end() - bad, path);
-      lines.erase(bad, lines.end());
-    }
-    return lines;
+    return SendDataSaveFiles::KeepRecords(std::move(lines), path);
   }
 };
 
@@ -240,12 +212,29 @@ std::optional<std::vector<std::string>> SendDataSaveTool::GetSendData() {
       std::string readPath = state.PathOf(std::to_string(readId));
       std::vector<std::string> batch =
           SendDataSaveState::KeepRecords(SendDataSaveState::ReadLines(readPath, INT32_MAX), readPath);
+      // A file longer than a record file should be (appended to by hand, or an older build) goes
+      // in parts: the batch file is read back only up to its bound, and the rest would be lost.
+      std::vector<std::string> rest;
+      if (batch.size() > static_cast<size_t>(maxLine)) {
+        rest.assign(batch.begin() + maxLine, batch.end());
+        batch.resize(maxLine);
+      }
       std::string text;
       for (const std::string& line : batch) text += line + "\n";
       if (!engine::FileSystem::WriteFileAtomic(tempPath, text)) return std::nullopt;
+      if (!rest.empty()) {
+        std::string restText;
+        for (const std::string& line : rest) restText += line + "\n";
+        if (!engine::FileSystem::WriteFileAtomic(readPath, restText)) return std::nullopt;
+        return batch;
+      }
       state.fileIds.erase(state.fileIds.begin());
       state.SaveConfig();
-      fs::remove(readPath);
+      // Whatever else took the file's name (a folder, say) is left alone; it no longer holds up the queue.
+      std::error_code removeError;
+      if (!fs::remove(readPath, removeError) && removeError) {
+        engine::Log::Warning("analytics queue: {0} cannot be removed: {1}", readPath, removeError.message());
+      }
       if (!batch.empty()) return batch;
     }
   } catch (const std::exception&) {

@@ -32,6 +32,8 @@ public:
 
   static constexpr int maxLine = 50;
   static constexpr int MaxTempLines = 61;
+  // Record file numbers the list may name (nine digits at most).
+  static constexpr int MaxFileId = 999999999;
   static constexpr float WriteIntervalSeconds = 1.0f;
   static constexpr const char* FolderName = "TarvoloAnalysisSave";
   static constexpr const char* ConfigFileName = "TarvoloAnalysisSaveConfig.txt";

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -57,6 +58,10 @@ std::chrono::sys_seconds DeviceNowSeconds() {
 
 bool UsesBackupSite() { return engine::DeviceInfo::Locale().Number == engine::SystemLanguage::ChineseSimplified; }
 
+// The clock's values are 32-bit seconds that still add the time zone and a day: a reply past
+// that, or before 1970, is no time this game can run at.
+constexpr int64_t LatestWebSeconds = INT32_MAX - TimeHelper::OneDayMax - (-TimeHelper::UseTimeZone) * 2;
+
 // The whole seconds before the first "." of a time reply; nothing when they are not an integer.
 std::optional<int64_t> ParseWebSeconds(const std::string& text) {
   std::string head = text.substr(0, text.find('.'));
@@ -67,6 +72,7 @@ std::optional<int64_t> ParseWebSeconds(const std::string& text) {
   int64_t seconds = 0;
   auto [ptr, ec] = std::from_chars(head.data(), head.data() + head.size(), seconds);
   if (ec != std::errc() || ptr != head.data() + head.size()) return std::nullopt;
+  if (seconds < 0 || seconds > LatestWebSeconds) return std::nullopt;
   return seconds;
 }
 

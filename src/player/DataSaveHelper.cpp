@@ -92,6 +92,8 @@ void KeepBackup(const std::string& path, const std::string& backup) {
 
 bool WriteObject(const SaveJson& object) {
   std::string path = DataSaveHelper::SaveFilePath();
+  // The folder may have been removed while the game ran; the progress in memory still counts.
+  if (!engine::FileSystem::EnsureDirectory(DataSaveHelper::SavePath())) return false;
   std::string text = StringHelper::Encode(object.dump());
   KeepBackup(path, DataSaveHelper::BackupFilePath());
   return engine::FileSystem::WriteFileAtomic(path, text);

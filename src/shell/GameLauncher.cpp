@@ -46,7 +46,10 @@ GameController* GameLauncher::CreateRoot() {
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
-    return BattleAutoplay::Run(options);
+    int autoplayCode = BattleAutoplay::Run(options);
+    // A bot's run ends like any other: the save and the offline records are written.
+    engine::World::Current().BroadcastApplicationQuit();
+    return autoplayCode;
   }
   std::optional<AutomationScript> script;
   if (!options.AutomationPath.empty()) {

@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsTestSupport.h"
 #include "src/analytics/HttpSender.h"
+#include "support/RunProgram.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,9 +139,10 @@ TEST_F(HttpSenderTest, SelfSignedCertificateIsRefused) {
   namespace fs = std::filesystem;
   std::string cert = (fs::path(dataDir) / "cert.pem").string();
   std::string key = (fs::path(dataDir) / "key.pem").string();
-  std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
-                        "' -out '" + cert + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl could not make a certificate";
+  if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                  "-keyout", key, "-out", cert}) != 0) {
+    GTEST_SKIP() << "openssl could not make a certificate";
+  }
   httplib::SSLServer server(cert.c_str(), key.c_str());
   ASSERT_TRUE(server.is_valid());
   server.Get(

@@ -6,6 +6,7 @@
 #include "src/player/HideLocalData.h"
 #include "src/player/JsonHelper.h"
 #include "src/player/SaveData.h"
+#include "support/RunProgram.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <openssl/evp.h>
@@ -186,7 +187,7 @@ TEST_F(SaveStoreTest, NothingIsWrittenBeforeLoading) {
 }
 
 TEST_F(SaveStoreTest, AWrittenSaveDecodesWithTheOpensslCommandLine) {
-  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not on PATH";
+  if (RunProgram({"openssl", "version"}) != 0) GTEST_SKIP() << "openssl is not on PATH";
   DataSaveHelper::LoadData();
   DataSaveHelper::SetString("110", "héllo 世界");
   DataSaveHelper::SetInt("802", 777);
@@ -194,9 +195,9 @@ TEST_F(SaveStoreTest, AWrittenSaveDecodesWithTheOpensslCommandLine) {
   std::string hex;
   for (uint8_t byte : BuildSettings::Current().SaveFileKey) hex += fmt::format("{:02x}", byte);
   std::string out = dataDir + "/decoded.json";
-  std::string command = "openssl enc -d -aes-128-ecb -K " + hex + " -base64 -A -in '" + DataSaveHelper::SaveFilePath() +
-                        "' -out '" + out + "' 2>/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(RunProgram({"openssl", "enc", "-d", "-aes-128-ecb", "-K", hex, "-base64", "-A", "-in",
+                        DataSaveHelper::SaveFilePath(), "-out", out}),
+            0);
   SaveJson decoded = SaveJson::parse(engine::FileSystem::ReadFile(out).value_or(""));
   EXPECT_EQ(decoded.at("802"), 777);
   EXPECT_EQ(decoded.at("110"), "héllo 世界");

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/AssetBundle.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Prefab.h"
 #include "src/config/StringHelper.h"
@@ -65,6 +66,17 @@ TEST_F(LoaderFaultTest, PrefabMembersOfTheWrongKindAreReportedAsBadData) {
                                                     "children": [{"name": "b"}]})"),
                            "test.json:prefab");
   EXPECT_NO_THROW(good.Validate());
+}
+
+// Bundle names come from data (sound keys name theirs); none may lead out of the bundles folder.
+TEST_F(LoaderFaultTest, BundleNamesWithFoldersAreRefused) {
+  const std::string assets = SIEGELINE_SOURCE_DATA_DIR;
+  ASSERT_TRUE(engine::AssetBundle::Exists(assets, "Config"));
+  for (const char* name : {"../bundles/config", "config/../config", "..", ".", "", "/etc", "a\\b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(engine::AssetBundle::Exists(assets, name));
+    EXPECT_THROW((void)engine::AssetBundle::Load(assets, name), engine::DataError);
+  }
 }
 
 }  // namespace

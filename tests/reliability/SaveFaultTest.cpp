@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
@@ -92,6 +93,10 @@ TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) 
        }},
       {"empty", [](const fs::path& save, const std::string&) { WriteBytes(save, ""); }},
       {"garbage", [](const fs::path& save, const std::string&) { WriteBytes(save, "\x01\x02not base64\xff"); }},
+      {"larger than any save",
+       [](const fs::path& save, const std::string&) {
+         fs::resize_file(save, engine::FileSystem::MaxReadBytes + 1);  // sparse: no disk is filled
+       }},
       {"a directory",
        [](const fs::path& save, const std::string&) {
          fs::remove(save);
