@@ -10,6 +10,8 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
+#include "src/ui/UIGuideController.h"
+#include "src/ui/UIServices.h"
 
 #include <charconv>
 #include <filesystem>
@@ -30,7 +32,7 @@ const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
       {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},  {"click", {1, 2}},      {"drag", {4, 4}},
       {"drag-towers", {2, 2}}, {"wait-seconds", {1, 1}}, {"screenshot", {1, 1}}, {"expect-text", {2, SIZE_MAX}},
-      {"wait-tower", {2, 3}},  {"push", {1, 2}},         {"conquer", {0, 1}},
+      {"wait-tower", {2, 3}},  {"push", {1, 2}},         {"conquer", {0, 1}},    {"cut-towers", {2, 2}},
   };
   return commands;
 }
@@ -83,7 +85,7 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
   };
   if (c == "drag") {
     for (size_t i = 0; i < 4; ++i) number(i, "a coordinate");
-  } else if (c == "drag-towers") {
+  } else if (c == "drag-towers" || c == "cut-towers") {
     for (size_t i = 0; i < 2; ++i) {
       int id = 0;
       if (!ParseInt(step.Args[i], id)) {
@@ -213,6 +215,7 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
     return Drag(dragFrom, dragTo);
   }
   if (c == "drag-towers") return DragTowers(step);
+  if (c == "cut-towers") return CutTowers(step);
   if (c == "wait-tower") return WaitTower(step);
   if (c == "push") return Push(step);
   if (c == "conquer") return Conquer(step);
@@ -268,15 +271,15 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
   return Fail(step, step.Args[0] + " cannot be clicked: " + why);
 }
 
-AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen) {
+AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps) {
   const int frame = dragFrame++;
   if (frame == 0) {
     finger = nextFinger++;
     engine::Input::InjectTouch(finger, engine::TouchPhase::Began, fromScreen);
     return StepResult::Working;
   }
-  if (frame <= DragFrames) {
-    const float t = static_cast<float>(frame) / static_cast<float>(DragFrames);
+  if (frame <= steps) {
+    const float t = static_cast<float>(frame) / static_cast<float>(steps);
     engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, fromScreen + (toScreen - fromScreen) * t);
     return StepResult::Working;
   }
@@ -308,6 +311,36 @@ AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& 
     dragTo = ends[1];
   }
   return Drag(dragFrom, dragTo);
+}
+
+AutomationScript::StepResult AutomationScript::CutTowers(const AutomationStep& step) {
+  if (frames == 0) {
+    if (CameraController::Instance == nullptr) return Fail(step, "there is no battle camera");
+    glm::vec2 ends[2];
+    for (size_t i = 0; i < 2; ++i) {
+      int id = 0;
+      ParseInt(step.Args[i], id);
+      std::optional<glm::vec2> screen = TowerOnScreen(id);
+      if (!screen) return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
+      ends[i] = *screen;
+    }
+    // A short swipe across the middle of the road, as a finger cuts a line: along
+    // the tutorial hand's gesture when it shows one, else square to the road.
+    engine::UiRoot& root = engine::UiRoot::Instance();
+    const glm::vec2 a = root.ScreenToRoot(ends[0]);
+    const glm::vec2 b = root.ScreenToRoot(ends[1]);
+    if (glm::distance(a, b) < 1.0f) return Fail(step, "the two towers are at the same place on screen");
+    glm::vec2 direction = glm::normalize(glm::vec2(a.y - b.y, b.x - a.x));
+    UIGuideController* overlay = nullptr;
+    if (UIServices::Exists() && UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay) &&
+        overlay->IsHandMoving() && glm::distance(overlay->HandStart(), overlay->HandEnd()) > 1.0f) {
+      direction = glm::normalize(overlay->HandEnd() - overlay->HandStart());
+    }
+    const glm::vec2 middle = (a + b) * 0.5f;
+    dragFrom = engine::UiAutomation::RootToScreen(middle - direction * CutReach);
+    dragTo = engine::UiAutomation::RootToScreen(middle + direction * CutReach);
+  }
+  return Drag(dragFrom, dragTo, CutFrames);
 }
 
 AutomationScript::StepResult AutomationScript::Push(const AutomationStep& step) {

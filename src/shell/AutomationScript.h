@@ -2,8 +2,8 @@
 // a new player would: wait for windows, click buttons, drag between towers,
 // take screenshots, check texts. Commands, one a line ('#' starts a comment):
 //   wait-window NAME [S], wait-closed NAME [S], click PATH [S], drag X1 Y1 X2 Y2 (UI units),
-//   drag-towers A B, wait-tower ID SIDE [S], push ID [S] (drag from every own tower to ID in
-//   turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
+//   drag-towers A B, cut-towers A B (swipe across the road between them), wait-tower ID SIDE [S], push ID [S] (drag
+//   from every own tower to ID in turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
 //   wait-seconds S, screenshot NAME, expect-text PATH TEXT.
 // The launcher calls Tick after every frame of the real loop (window or
 // headless); a failing step names file, line and why.
@@ -37,6 +37,10 @@ public:
   static constexpr float ExpectTextWaitSeconds = 5.0f;
   // Frames a drag takes from press to release.
   static constexpr int DragFrames = 12;
+  // Half the cut swipe's length, in UI units.
+  static constexpr float CutReach = 110.0f;
+  // A cut moves slower than a drag: a line is only hit by a finger passing close to it.
+  static constexpr int CutFrames = 30;
   // Seconds `push` waits after one drag from each own tower.
   static constexpr float PushPauseSeconds = 4.0f;
 
@@ -62,8 +66,9 @@ private:
   StepResult RunStep(const AutomationStep& step, engine::Platform& platform);
   StepResult WaitWindow(const AutomationStep& step, bool open);
   StepResult Click(const AutomationStep& step);
-  StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen);
+  StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps = DragFrames);
   StepResult DragTowers(const AutomationStep& step);
+  StepResult CutTowers(const AutomationStep& step);
   StepResult WaitTower(const AutomationStep& step);
   StepResult Push(const AutomationStep& step);
   StepResult Conquer(const AutomationStep& step);

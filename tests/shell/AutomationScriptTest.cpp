@@ -77,7 +77,8 @@ TEST_F(AutomationScriptTest, ScriptStartsABattleAndDragsBetweenTowersThroughTheC
       "wait-window Panel_Main 10\n"
       "click Panel_Main/Btn_Start\n"
       "wait-window Panel_Battle 20\n"
-      "wait-seconds 2\n"
+      "click Panel_HandBook/Btn_OK 20\n"
+      "wait-window Panel_Guide/Hand 10\n"
       "drag-towers 2 5\n"
       "wait-seconds 0.5\n"
       "screenshot headless-is-skipped\n");

@@ -177,6 +177,9 @@ TEST_F(PowerUpWindowsTest, BuyingALevelSpendsGoldOnlyWhenAllowedAndEveryPriceRec
       EXPECT_FALSE(engine::UiRoot::Instance().Touchable()) << "no touches until the gold offer comes";
       driver.RunFrames(40);
       EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
+      ASSERT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward)) << "the gold offer follows the toast";
+      ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
+      ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
     }
     ASSERT_TRUE(driver.Click(*window->Btn_Close));
     EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }))

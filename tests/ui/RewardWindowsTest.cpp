@@ -10,6 +10,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
+#include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/GameController.h"
@@ -373,6 +374,8 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   PlayerDataServices& data = PlayerDataServices::Instance();
   // The design that always offers the super reward after a win.
   data.NowLevelId.SetValue(LevelServices::AlwaysSuperReward);
+  // A tutorial of this level would hold the battle at its first help page.
+  GuideService::Instance().SkipAllGuides();
   GameController::Root().LoadBattle();
   ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
   ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
