@@ -90,9 +90,28 @@ public:
     siege::UIServices::ApplyLanguageFace();
   }
 
+  // Brings the view to a paused battle on the shot level; false when the battle does not start.
+  bool EnsureBattle() {
+    auto inBattle = [] { return siege::BattleServices::Instance().IsInScene(siege::GameType::Battle); };
+    if (inBattle()) return true;
+    // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
+    RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    CloseAll();
+    siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
+    siege::GameController::Root().LoadBattle();
+    if (!RunUntil(inBattle, BattleLimit)) return false;
+    // Soldiers keep their places while the battle windows are shown one after another.
+    siege::BattleServices::Instance().GamePause(true, PauseCode);
+    return true;
+  }
+
   // True when the file was written.
   bool Shoot(const siege::UiWindowEntry& entry, const siege::UiWindowVariant& variant, const std::string& language) {
     CloseAll();
+    if (entry.NeedsBattle() && !EnsureBattle()) {
+      std::cerr << "window-shots: the battle did not start\n";
+      return false;
+    }
     siege::UIServices::Instance().OpenWindow(entry.Id, entry.Layer, entry.Package, false,
                                              siege::WindowAnimationType::None, variant.Values());
     Frames(SettleFrames);
@@ -192,19 +211,9 @@ int main(int argc, char** argv) {
     shooter.RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, StartLimit);
 
     const std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
+    // Menu windows first, then the battle's: the battle is entered once and again only after a
+    // window that leaves it (the result window) has closed.
     for (bool battle : {false, true}) {
-      if (battle) {
-        shooter.CloseAll();
-        siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
-        siege::GameController::Root().LoadBattle();
-        if (!shooter.RunUntil([] { return siege::BattleServices::Instance().IsInScene(siege::GameType::Battle); },
-                              BattleLimit)) {
-          std::cerr << "window-shots: the battle did not start\n";
-          return 2;
-        }
-        // Soldiers keep their places while the battle windows are shown one after another.
-        siege::BattleServices::Instance().GamePause(true, PauseCode);
-      }
       for (const std::string& language : languages) {
         shooter.SetLanguage(language);
         for (const siege::UiWindowEntry& entry : entries) {
