@@ -131,6 +131,12 @@ void* UiFontManager::Open(const std::string& family, int pixelSize, int outline)
 
 bool UiFontManager::CanRender(const std::string& family) { return Open(family, 16, 0) != nullptr; }
 
+bool UiFontManager::HasGlyph(const std::string& family, char32_t codepoint) {
+  auto* font = static_cast<TTF_Font*>(Open(family, 16, 0));
+  if (font == nullptr) return true;
+  return TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;
+}
+
 float UiFontManager::Advance(const std::string& family, int pixelSize, char32_t codepoint) {
   if (auto* font = static_cast<TTF_Font*>(Open(family, pixelSize, 0))) {
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;

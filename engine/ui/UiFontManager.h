@@ -59,6 +59,9 @@ public:
   bool CanRender(const std::string& family);
   // Faces opened so far: one per file and face index, whatever the sizes and outlines asked for.
   size_t OpenFaceCount() const { return fonts.size(); }
+  // Whether the family's face for the current language draws the codepoint (not a box or a blank).
+  // True when no font opens, since nothing can be told then.
+  bool HasGlyph(const std::string& family, char32_t codepoint);
 
   // The glyph rendered into the atlas (white on transparent), outline > 0 for its outline ring.
   const UiGlyph& Glyph(const std::string& family, int pixelSize, int outline, char32_t codepoint);

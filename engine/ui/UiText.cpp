@@ -78,7 +78,9 @@ UiTextLayout::Options UiText::LayoutOptions(float size) const {
   options.SingleLine = singleLine;
   options.LineSpacing = lineSpacing;
   options.LetterSpacing = letterSpacing;
-  const bool wraps = autoSize == UiAutoSize::Height || autoSize == UiAutoSize::None;
+  // A shrinking field that may hold several lines wraps first and shrinks only what still overflows.
+  const bool wraps =
+      autoSize == UiAutoSize::Height || autoSize == UiAutoSize::None || (autoSize == UiAutoSize::Shrink && !singleLine);
   options.MaxWidth = wraps ? Width() : 0.0f;
   return options;
 }

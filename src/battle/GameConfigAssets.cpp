@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "src/battle/Billboard.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/battle/Floor.h"
@@ -485,6 +486,8 @@ void GameConfigAssets::Register() {
   });
   engine::ComponentFactory::Register("BuildAI",
                                      [](const json&, const std::string&) { return std::make_unique<BuildAI>(); });
+  engine::ComponentFactory::Register("Billboard",
+                                     [](const json&, const std::string&) { return std::make_unique<Billboard>(); });
   auto vec3 = [](const json& fields, const char* key, glm::vec3 fallback, const std::string& where) {
     if (!fields.contains(key)) return fallback;
     const json& v = fields.at(key);

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/battle/Billboard.h"
 #include "src/shell/CustomEventType.h"
 #include "src/shell/EventServices.h"
 
@@ -22,6 +23,8 @@ engine::Object* MenuLogo::Create(engine::Object& parent) {
   renderer->mesh = engine::MeshLibrary::Instance().Get(LogoMesh);
   renderer->SetSharedMaterial(std::make_shared<engine::Material>("Lit", LogoMesh));
   logo->AddComponent<MenuLogo>();
+  // The logo keeps facing the camera while it flies between the menu and the skin shop.
+  logo->AddComponent<Billboard>();
   return logo;
 }
 

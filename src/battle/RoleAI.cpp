@@ -3,12 +3,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Animator.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/NoGpuColor.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
+#include "src/battle/UniversalRoleController.h"
 #include "src/shell/Define.h"
 
 namespace siege {
@@ -28,7 +31,7 @@ void RoleAI::InitData(bool isGpu) {
   ID = BattlePathData::NextId();
   GetTransform().SetParent(&Define::Role()->GetTransform(), false);
   IsUseGpu = isGpu;
-  if (RoleModel::Wanted()) Model = GetObject().AddComponent<RoleModel>();
+  if (isGpu && RoleModel::Wanted()) Model = GetObject().AddComponent<RoleModel>();
 }
 
 glm::vec3 RoleAI::Pos() const { return position; }
@@ -121,6 +124,10 @@ RoleSkinPart* RoleAI::Part(SkinType type) {
 void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
   for (RoleSkinPart& part : MySkin) part.Clip = name;
   if (Model) Model->Play(name);
+  if (!IsUseGpu) {
+    PlayAnimators(name, onComplete);
+    return;
+  }
   if (!onComplete) return;
   // Without a Clothes part nothing would ever report the clip's end; finish at once.
   if (!Part(SkinType::Clothes)) {
@@ -136,6 +143,20 @@ void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
   }
   ClipTimer = RoleClipTimer{true, 0.0f, length, std::move(onComplete)};
   RoleServices::Instance().StartClip(this);
+}
+
+void RoleAI::PlayAnimators(const char* name, const std::function<void()>& onComplete) {
+  std::vector<engine::Animator*> animators;
+  GetObject().GetComponentsInChildren<engine::Animator>(animators);
+  bool reports = false;
+  for (engine::Animator* animator : animators) {
+    animator->Arms = UniversalRoleController::RigArms(ArmsOf(MyRoleType, ArmsType));
+    animator->Play(name);
+    const auto* tint = animator->GetObject().GetComponent<NoGpuColor>();
+    reports = reports || (tint && tint->nowSkinType == SkinType::Clothes && tint->nowRoleAI == this);
+  }
+  // The clothes part's clip end event calls back (through NoGpuColor); without one, finish at once.
+  if (onComplete && !reports) onComplete();
 }
 
 bool RoleAI::TickClip(float dt) {

@@ -113,6 +113,8 @@ public:
 
 private:
   void PlayClip(const char* name, std::function<void()> onComplete);
+  // Soldiers drawn by the CPU animator (IsUseGpu false) play the clip on every part's animator.
+  void PlayAnimators(const char* name, const std::function<void()>& onComplete);
   RoleSkinPart* Part(SkinType type);
 };
 

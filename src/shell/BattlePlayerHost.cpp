@@ -10,6 +10,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/shell/ShowcaseRole.h"
 
 #include <stdexcept>
 
@@ -55,16 +56,22 @@ bool BattlePlayerHost::TowerTop(int buildId, glm::vec3& position) {
 
 void BattlePlayerHost::LoadMap(int mapSkinId) { BuildServices::Instance().LoadMap(mapSkinId); }
 
-bool BattlePlayerHost::CreateSkinModel(SkinType, engine::Object*, const std::string&, bool, const std::string&,
-                                       RoleSkinEntity&) {
-  return false;
+bool BattlePlayerHost::CreateSkinModel(SkinType slot, engine::Object* soldier, const std::string& modelId, bool isGpu,
+                                       const std::string& /*bundle*/, RoleSkinEntity& entity) {
+  // Battle soldiers draw their baked parts through RoleModel; only animator parts are made here.
+  if (isGpu) return false;
+  return ShowcaseRole::CreatePart(slot, soldier, modelId, entity);
 }
 
-void BattlePlayerHost::RetargetSkinModel(RoleSkinEntity&, SkinType, engine::Object*) {}
+void BattlePlayerHost::RetargetSkinModel(RoleSkinEntity& entity, SkinType slot, engine::Object* soldier) {
+  ShowcaseRole::Retarget(entity, slot, soldier);
+}
 
-engine::Object* BattlePlayerHost::CreateShowcaseRole() { return nullptr; }
+engine::Object* BattlePlayerHost::CreateShowcaseRole() { return ShowcaseRole::Create(); }
 
-void BattlePlayerHost::DressRole(engine::Object*, SkinType, const std::string&) {}
+void BattlePlayerHost::DressRole(engine::Object* role, SkinType slot, const std::string& modelId) {
+  ShowcaseRole::Dress(role, slot, modelId);
+}
 
 void BattlePlayerHost::TrackEvent(const std::string& name, const std::string& label) {
   BattleHooks::Track().Event(label.empty() ? name : name + "_" + label);

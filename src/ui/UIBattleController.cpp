@@ -1,6 +1,7 @@
 #include "src/ui/UIBattleController.h"
 
 #include "engine/core/World.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIServices.h"
@@ -66,10 +67,11 @@ void UIBattleController::OpenPanel() {
     _wrapper->placeInWorld = [this](glm::vec2 rootPoint) { return Ports().RootToGround(rootPoint); };
     if (Effect != nullptr) {
       // A graph holds no children, so the wrapper sits beside the placeholder and follows it.
-      _wrapper->SetXY(Effect->X(), Effect->Y());
       ContentPane()->AddChildAt(_wrapper, ContentPane()->GetChildIndex(Effect) + 1);
     }
   }
+  // No finger is down yet: a trail shown at the placeholder would draw the camera's flight across the map.
+  HideTouchEffect();
   for (auto& [side, segment] : uiPointsDatas) SetUIPointsData(side, OffScreen, 0.0f);
   if (Text_LevelIndex != nullptr) {
     Text_LevelIndex->SetText(
@@ -103,6 +105,34 @@ void UIBattleController::HideTouchEffect() {
   if (Effect != nullptr) Effect->SetXY(OffScreen, 0.0f);
   if (_wrapper) _wrapper->SetXY(OffScreen, 0.0f);
   SyncTouchEffect();
+}
+
+void UIBattleController::MoveTouchEffect(glm::vec2 rootPosition, bool startOver) {
+  if (ContentPane() == nullptr) return;
+  const glm::vec2 local = ContentPane()->GlobalToLocal(rootPosition);
+  if (Effect != nullptr) Effect->SetXY(local.x, local.y);
+  if (_wrapper) _wrapper->SetXY(local.x, local.y);
+  SyncTouchEffect();
+  if (!startOver) return;
+  // A new swipe starts its own trail instead of joining the last one's end.
+  if (engine::Object* trail = _touchEffect.Get()) {
+    if (auto* renderer = trail->GetComponentInChildren<engine::TrailRenderer>()) renderer->Clear();
+  }
+}
+
+void UIBattleController::TouchAreaBegin(engine::UiEventContext& context) {
+  MoveTouchEffect(context.position, true);
+  Ports().TouchAreaBegin(context);
+}
+
+void UIBattleController::TouchAreaMove(engine::UiEventContext& context) {
+  MoveTouchEffect(context.position, false);
+  Ports().TouchAreaMove(context);
+}
+
+void UIBattleController::TouchAreaEnd(engine::UiEventContext& context) {
+  HideTouchEffect();
+  Ports().TouchAreaEnd(context);
 }
 
 void UIBattleController::AddEvent() {

@@ -65,6 +65,8 @@ public:
   void HideTouchEffect();
   // Keeps the trail on its wrapper, and out of the scene while the wrapper is parked off screen.
   void SyncTouchEffect();
+  // The wrapped finger trail object; null before the first open and after a close.
+  engine::Object* TouchEffect() const { return _touchEffect.Get(); }
 
   void Btn_OptionsDown(engine::UiEventContext& context);
   void Btn_CemeraDown(engine::UiEventContext& context);
@@ -74,9 +76,11 @@ protected:
 
 private:
   void DoFirstGame();
-  void TouchAreaBegin(engine::UiEventContext& context) { Ports().TouchAreaBegin(context); }
-  void TouchAreaMove(engine::UiEventContext& context) { Ports().TouchAreaMove(context); }
-  void TouchAreaEnd(engine::UiEventContext& context) { Ports().TouchAreaEnd(context); }
+  void TouchAreaBegin(engine::UiEventContext& context);
+  void TouchAreaMove(engine::UiEventContext& context);
+  void TouchAreaEnd(engine::UiEventContext& context);
+  // The finger trail follows a finger on the touch area and is parked off screen otherwise.
+  void MoveTouchEffect(glm::vec2 rootPosition, bool startOver);
 };
 
 }  // namespace siege

@@ -1,0 +1,32 @@
+// ShowcaseRole: the main menu's showcase soldier and the skin model objects it
+// wears. The soldier is a RoleAI outside the battle's soldier registry; its
+// parts are CPU-animated (Animator, the universal soldier controller) and
+// tinted through NoGpuColor. The player host answers the skin service with it.
+#pragma once
+
+#include "src/player/PlayerEnums.h"
+#include "src/player/RoleSkinEntity.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace siege {
+
+class ShowcaseRole {
+public:
+  // The soldier faces the camera of the menu and the skin shop, which look along +z.
+  static constexpr float FacingDegrees = 180.0f;
+
+  // A neutral infantry soldier at the tuning's showcase position, wearing nothing yet.
+  static engine::Object* Create();
+  // Puts `modelId` on `role` in `slot` (the slot's earlier model goes back to the pool) and plays idle.
+  static void Dress(engine::Object* role, SkinType slot, const std::string& modelId);
+  // A CPU-animated part of model `modelId` bound to `soldier`; false when the model is unknown.
+  static bool CreatePart(SkinType slot, engine::Object* soldier, const std::string& modelId, RoleSkinEntity& entity);
+  static void Retarget(RoleSkinEntity& entity, SkinType slot, engine::Object* soldier);
+  // Where the showcase stands: the middle of the tuning's menu positions.
+  static glm::vec3 Position();
+};
+
+}  // namespace siege

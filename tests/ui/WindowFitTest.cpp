@@ -1,0 +1,136 @@
+// Every window the game registers, opened in every language column of the text
+// table: each shown text field's text must lie inside its box as the real text
+// layout lays it out (wrapped lines times line height, or the single line's
+// width), at a readable size, and the font face chosen for the language must
+// draw every character of it.
+#include "engine/ui/UiFontManager.h"
+#include "engine/ui/UiText.h"
+#include "src/config/LanguageConfig.h"
+#include "src/config/StringHelper.h"
+#include "src/ui/UiWindowCatalog.h"
+#include "ui/UiTestSupport.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace siege::test {
+namespace {
+
+// Shrinking to fit may go this far below the layout's size before the text counts as unreadable.
+constexpr float MinReadableScale = 0.6f;
+
+struct Column {
+  const char* name;
+  // The language the game stores to read this column; Portuguese and Dutch are never
+  // chosen by the game, so their texts are put into the fields by hand.
+  SystemLanguage language;
+  bool selectable;
+  const std::string LanguageConfig::*text;
+};
+
+const Column Columns[] = {
+    {"English", SystemLanguage::English, true, &LanguageConfig::English},
+    {"ChineseTraditional", SystemLanguage::ChineseTraditional, true, &LanguageConfig::ChineseTraditional},
+    {"ChineseSimplified", SystemLanguage::ChineseSimplified, true, &LanguageConfig::ChineseSimplified},
+    {"Korean", SystemLanguage::Korean, true, &LanguageConfig::Korean},
+    {"German", SystemLanguage::German, true, &LanguageConfig::German},
+    {"Japanese", SystemLanguage::Japanese, true, &LanguageConfig::Japanese},
+    {"Italian", SystemLanguage::Italian, true, &LanguageConfig::Italian},
+    {"Spanish", SystemLanguage::Spanish, true, &LanguageConfig::Spanish},
+    {"French", SystemLanguage::French, true, &LanguageConfig::French},
+    {"Portuguese", SystemLanguage::English, false, &LanguageConfig::Portuguese},
+    {"Dutch", SystemLanguage::English, false, &LanguageConfig::Dutch},
+};
+
+// "Panel_Main/Com_Start/Btn_Start/title": the window, then the names from its content pane down.
+std::string PathOf(const engine::UiNode& node, const engine::UiNode& pane, const std::string& window) {
+  std::vector<std::string> names;
+  for (const engine::UiNode* at = &node; at != nullptr && at != &pane; at = at->Parent()) {
+    names.push_back(at->name.empty() ? "?" : at->name);
+  }
+  std::string path = window;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += "/" + *it;
+  return path;
+}
+
+bool Shown(const engine::UiNode& node) {
+  for (const engine::UiNode* at = &node; at != nullptr; at = at->Parent()) {
+    if (!at->Visible()) return false;
+  }
+  return true;
+}
+
+void CollectTexts(engine::UiComponent& component, std::vector<engine::UiText*>& out) {
+  for (const auto& child : component.Children()) {
+    if (auto* text = dynamic_cast<engine::UiText*>(child.get())) out.push_back(text);
+    if (auto* nested = dynamic_cast<engine::UiComponent*>(child.get())) CollectTexts(*nested, out);
+  }
+}
+
+class WindowFitTest : public UiTest {
+protected:
+  // What is wrong with one field, or empty.
+  static std::string Problem(engine::UiText& text) {
+    const std::string plain = text.PlainText();
+    if (plain.empty()) return {};
+    std::ostringstream problem;
+    if (!text.TextFits()) {
+      problem << "text of " << text.TextSize().x << "x" << text.TextSize().y << " overflows its " << text.Width() << "x"
+              << text.Height() << " box";
+    } else if (text.DrawnFontSize() < text.FontSize() * MinReadableScale) {
+      problem << "fits only shrunk to " << text.DrawnFontSize() << " of " << text.FontSize() << " px";
+    }
+    engine::UiFontManager& fonts = engine::UiFontManager::Instance();
+    for (char32_t c : engine::UiTextLayout::DecodeUtf8(plain)) {
+      if (c == U' ' || c == U'\n' || c == U'\t') continue;
+      if (!fonts.HasGlyph(text.Font(), c)) {
+        problem << (problem.tellp() > 0 ? "; " : "") << "no glyph for U+" << std::hex << static_cast<uint32_t>(c)
+                << std::dec << " in the font face";
+        break;
+      }
+    }
+    return problem.str();
+  }
+};
+
+TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
+  if (!engine::UiFontManager::Instance().CanRender(engine::UiFontManager::DefaultFontName)) {
+    GTEST_SKIP() << "no font file: text can only be measured by estimate";
+  }
+  const std::vector<UiWindowEntry> entries = UiWindowCatalog::Openable();
+  ASSERT_FALSE(entries.empty());
+  int checked = 0;
+  for (const Column& column : Columns) {
+    LanguageHelper::SetSystemLanguage(column.language);
+    UIServices::ApplyLanguageFace();
+    for (const UiWindowEntry& entry : entries) {
+      for (const UiWindowVariant& variant : entry.Variants) {
+        const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
+        BaseUi* opened =
+            ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
+        ASSERT_NE(opened, nullptr) << window;
+        driver.RunFrames(3);
+        std::vector<engine::UiText*> texts;
+        CollectTexts(*opened->ContentPane(), texts);
+        for (engine::UiText* text : texts) {
+          int id = 0;
+          if (!column.selectable && !text->data.empty() && StringHelper::TryParseInt(text->data, id)) {
+            if (auto row = ConfigService::sharedInstance().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
+          }
+          if (!Shown(*text)) continue;
+          ++checked;
+          const std::string problem = Problem(*text);
+          EXPECT_TRUE(problem.empty()) << window << " " << PathOf(*text, *opened->ContentPane(), ToString(entry.Id))
+                                       << " in " << column.name << ": \"" << text->PlainText() << "\": " << problem;
+        }
+        ui().CloseWindow(entry.Id);
+        ASSERT_TRUE(driver.WaitUntil([&] { return !ui().IsWindowOpen(entry.Id); })) << window << " does not close";
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace siege::test

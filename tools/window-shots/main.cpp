@@ -1,0 +1,232 @@
+// window-shots: starts the game in a window of the asked size, opens every
+// window the UI catalog lists (battle windows over a paused battle, the others
+// over the main menu) in each asked language, and writes one PNG per window,
+// variant and language: <out>/<window>[-<variant>]-<language>-<width>x<height>.png.
+// scripts/screenshots runs it for the phone sizes the docs show.
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/config/LanguageHelper.h"
+#include "src/shell/GameController.h"
+#include "src/shell/GameLauncher.h"
+#include "src/ui/UIServices.h"
+#include "src/ui/UiWindowCatalog.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+constexpr float FrameStep = 1.0f / 60.0f;
+// Long enough for the scale-in animations and the first tweens of a window.
+constexpr int SettleFrames = 50;
+constexpr int CloseFrames = 20;
+constexpr double StartLimit = 20.0;
+constexpr double BattleLimit = 40.0;
+constexpr int ShotLevel = 10004;
+constexpr const char* PauseCode = "WindowShots";
+
+const std::map<std::string, siege::SystemLanguage>& Languages() {
+  static const std::map<std::string, siege::SystemLanguage> languages = {
+      {"en", siege::SystemLanguage::English},
+      {"zh-Hans", siege::SystemLanguage::ChineseSimplified},
+      {"zh-Hant", siege::SystemLanguage::ChineseTraditional},
+      {"ko", siege::SystemLanguage::Korean},
+      {"de", siege::SystemLanguage::German},
+      {"ja", siege::SystemLanguage::Japanese},
+      {"it", siege::SystemLanguage::Italian},
+      {"es", siege::SystemLanguage::Spanish},
+      {"fr", siege::SystemLanguage::French},
+  };
+  return languages;
+}
+
+class Shooter {
+public:
+  Shooter(engine::SdlPlatform& platform, std::string out, std::string size)
+      : platform(platform), out(std::move(out)), size(std::move(size)) {}
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      platform.PollEvents();
+      engine::World::Current().Frame(FrameStep, true);
+      platform.Present();
+    }
+  }
+
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double waited = 0.0; waited < seconds; waited += FrameStep) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  void CloseAll() {
+    siege::UIServices& ui = siege::UIServices::Instance();
+    for (siege::UiEnum id : siege::AllUiEnums()) {
+      if (ui.IsWindowOpen(id)) ui.CloseWindow(id);
+    }
+    Frames(CloseFrames);
+  }
+
+  void SetLanguage(const std::string& code) {
+    siege::LanguageHelper::SetSystemLanguage(Languages().at(code));
+    siege::UIServices::ApplyLanguageFace();
+  }
+
+  // Brings the view to a paused battle on the shot level; false when the battle does not start.
+  bool EnsureBattle() {
+    auto inBattle = [] { return siege::BattleServices::Instance().IsInScene(siege::GameType::Battle); };
+    if (inBattle()) return true;
+    // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
+    RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    CloseAll();
+    siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
+    siege::GameController::Root().LoadBattle();
+    if (!RunUntil(inBattle, BattleLimit)) return false;
+    // Soldiers keep their places while the battle windows are shown one after another.
+    siege::BattleServices::Instance().GamePause(true, PauseCode);
+    return true;
+  }
+
+  // True when the file was written.
+  bool Shoot(const siege::UiWindowEntry& entry, const siege::UiWindowVariant& variant, const std::string& language) {
+    CloseAll();
+    if (entry.NeedsBattle() && !EnsureBattle()) {
+      std::cerr << "window-shots: the battle did not start\n";
+      return false;
+    }
+    siege::UIServices::Instance().OpenWindow(entry.Id, entry.Layer, entry.Package, false,
+                                             siege::WindowAnimationType::None, variant.Values());
+    Frames(SettleFrames);
+    std::string name = siege::ToString(entry.Id);
+    if (!variant.Name.empty()) name += "-" + variant.Name;
+    name += "-" + language + "-" + size + ".png";
+    const std::string path = (std::filesystem::path(out) / name).string();
+    if (!siege::UIServices::Instance().IsWindowOpen(entry.Id)) {
+      std::cerr << "window-shots: " << name << ": the window did not open\n";
+      return false;
+    }
+    if (!platform.SaveScreenshot(path)) {
+      std::cerr << "window-shots: " << name << ": nothing was drawn\n";
+      return false;
+    }
+    std::cout << name << "\n";
+    return true;
+  }
+
+private:
+  engine::SdlPlatform& platform;
+  std::string out;
+  std::string size;
+};
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::stringstream stream(list);
+  for (std::string item; std::getline(stream, item, ',');) {
+    if (!item.empty()) items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes a screenshot of every game window."};
+  std::string out = "docs/screens";
+  std::string size = "450x975";
+  std::string languageList = "en,zh-Hans";
+  std::string dataDir = (std::filesystem::temp_directory_path() / "siegeline-window-shots").string();
+  std::string assetsDir = engine::AppPaths::DefaultAssetsDir(argv[0]);
+  app.add_option("--out", out, "Folder the PNG files go to")->capture_default_str();
+  app.add_option("--size", size, "Window size in pixels, WxH")->capture_default_str();
+  app.add_option("--languages", languageList, "Comma-separated: en, zh-Hans, zh-Hant, ko, de, ja, it, es, fr")
+      ->capture_default_str();
+  app.add_option("--data-dir", dataDir, "A throw-away folder for the save of the run")->capture_default_str();
+  app.add_option("--assets", assetsDir, "The game's data folder")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  std::smatch match;
+  if (!std::regex_match(size, match, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+    std::cerr << "window-shots: --size expects WxH, got '" << size << "'\n";
+    return 1;
+  }
+  const std::vector<std::string> languages = SplitList(languageList);
+  for (const std::string& language : languages) {
+    if (Languages().count(language) == 0) {
+      std::cerr << "window-shots: unknown language '" << language << "'\n";
+      return 1;
+    }
+  }
+  std::filesystem::create_directories(out);
+  // Each run starts as a new player, so no earlier save changes what the windows show.
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  engine::AppPaths::SetAssetsDir(assetsDir);
+  engine::AppPaths::SetPersistentDataDir(dataDir);
+  // The offline run cannot reach the analytics server; its complaints are no news here.
+  engine::Log::SetConsole(false);
+
+  int failures = 0;
+  {
+    engine::SdlPlatformOptions options;
+    options.Width = std::stoi(match[1]);
+    options.Height = std::stoi(match[2]);
+    options.Hidden = !engine::SdlPlatform::DisplayAvailable();
+    std::unique_ptr<engine::SdlPlatform> platform;
+    try {
+      platform = std::make_unique<engine::SdlPlatform>(options);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "window-shots: no window: " << error.what() << "\n";
+      return 2;
+    }
+    platform->SetScreenshotDirectory(out);
+    engine::RenderSystem::AttachWindow(*platform,
+                                       [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
+    engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
+    Shooter shooter(*platform, out, size);
+    siege::GameController* controller = siege::GameLauncher::CreateRoot();
+    if (!shooter.RunUntil([&] { return controller->LoadingFinished() || controller->StartupError(); }, StartLimit) ||
+        controller->StartupError()) {
+      std::cerr << "window-shots: the game did not start\n";
+      return 2;
+    }
+    shooter.RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, StartLimit);
+
+    const std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
+    // Menu windows first, then the battle's: the battle is entered once and again only after a
+    // window that leaves it (the result window) has closed.
+    for (bool battle : {false, true}) {
+      for (const std::string& language : languages) {
+        shooter.SetLanguage(language);
+        for (const siege::UiWindowEntry& entry : entries) {
+          if (entry.NeedsBattle() != battle) continue;
+          for (const siege::UiWindowVariant& variant : entry.Variants) {
+            failures += shooter.Shoot(entry, variant, language) ? 0 : 1;
+          }
+        }
+      }
+    }
+    shooter.CloseAll();
+    engine::World::Reset();
+  }
+  engine::AudioDevice::Close();
+  return failures == 0 ? 0 : 1;
+}
