@@ -19,6 +19,7 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/player/GuideService.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
@@ -158,6 +159,8 @@ protected:
     engine::RenderSystem::AttachWindow(*platform);
     BattleAutoplay::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(CornerLevel);
+    // This level's tutorial would cover the touch area with its help pages.
+    GuideService::Instance().SkipAllGuides();
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
     BattleServices::Instance().GamePause(true, "BattleGroundTest");
