@@ -41,6 +41,24 @@ UiNode* UiAutomation::Find(const std::string& path) {
   return current;
 }
 
+UiNode* UiAutomation::FindShown(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return IsShown(path) ? Find(path) : nullptr;
+  auto* parent = dynamic_cast<UiComponent*>(Find(path.substr(0, slash)));
+  if (parent == nullptr) return nullptr;
+  const std::string name = path.substr(slash + 1);
+  std::deque<const UiComponent*> queue{parent};
+  while (!queue.empty()) {
+    const UiComponent* component = queue.front();
+    queue.pop_front();
+    for (const auto& child : component->Children()) {
+      if (child->name == name && child->OnStage() && child->VisibleInHierarchy()) return child.get();
+      if (auto* nested = dynamic_cast<const UiComponent*>(child.get())) queue.push_back(nested);
+    }
+  }
+  return nullptr;
+}
+
 std::string UiAutomation::ReadText(const std::string& path) {
   UiNode* node = Find(path);
   if (node == nullptr) return {};

@@ -19,6 +19,9 @@ public:
   // The node at the path, or null. Each name after the first is looked for among all
   // descendants, nearest first, so the path need not spell every component between.
   static UiNode* Find(const std::string& path);
+  // As Find, but among several nodes of the path's last name (list items) the
+  // first one shown; null when none is.
+  static UiNode* FindShown(const std::string& path);
   // The node's text (a button's title, a field's plain text); empty when there is no node.
   static std::string ReadText(const std::string& path);
   // Whether the node is on the root and shown through all its parents.

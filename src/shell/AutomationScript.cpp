@@ -30,9 +30,11 @@ struct Arity {
 
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
-      {"wait-window", {1, 2}}, {"wait-closed", {1, 2}},  {"click", {1, 2}},      {"drag", {4, 4}},
-      {"drag-towers", {2, 2}}, {"wait-seconds", {1, 1}}, {"screenshot", {1, 1}}, {"expect-text", {2, SIZE_MAX}},
-      {"wait-tower", {2, 3}},  {"push", {1, 2}},         {"conquer", {0, 1}},    {"cut-towers", {2, 2}},
+      {"wait-window", {1, 2}},    {"wait-closed", {1, 2}}, {"click", {1, 2}},
+      {"click-if-shown", {1, 2}}, {"drag", {4, 4}},        {"drag-towers", {2, 2}},
+      {"wait-seconds", {1, 1}},   {"screenshot", {1, 1}},  {"expect-text", {2, SIZE_MAX}},
+      {"wait-tower", {2, 3}},     {"push", {1, 2}},        {"conquer", {0, 1}},
+      {"cut-towers", {2, 2}},
   };
   return commands;
 }
@@ -116,7 +118,8 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
       throw engine::DataError(file, step.Line, c, "a tower id must be a whole number, got '" + step.Args[0] + "'");
     }
     if (step.Args.size() == 2) number(1, "the timeout");
-  } else if ((c == "wait-window" || c == "wait-closed" || c == "click") && step.Args.size() == 2) {
+  } else if ((c == "wait-window" || c == "wait-closed" || c == "click" || c == "click-if-shown") &&
+             step.Args.size() == 2) {
     number(1, "the timeout");
   }
 }
@@ -205,6 +208,15 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
   if (c == "wait-window") return WaitWindow(step, true);
   if (c == "wait-closed") return WaitWindow(step, false);
   if (c == "click") return Click(step);
+  if (c == "click-if-shown") {
+    // Pop-ups that come only sometimes (the daily gold once network time is known).
+    const StepResult result = Click(step);
+    if (result == StepResult::Failed && finger == 0) {
+      error.clear();
+      return StepResult::Finished;
+    }
+    return result;
+  }
   if (c == "drag") {
     if (frames == 0) {
       float v[4];
@@ -252,7 +264,8 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
     engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, dragFrom);
     return StepResult::Finished;
   }
-  engine::UiNode* node = engine::UiAutomation::Find(step.Args[0]);
+  engine::UiNode* node = engine::UiAutomation::FindShown(step.Args[0]);
+  if (node == nullptr) node = engine::UiAutomation::Find(step.Args[0]);
   std::string why = "it does not exist";
   if (node != nullptr && node->OnStage() && node->VisibleInHierarchy()) {
     const glm::vec2 centre = engine::UiAutomation::CentreOf(*node);

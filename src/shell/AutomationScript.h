@@ -1,7 +1,8 @@
 // AutomationScript: drives the running game from a small step script, the way
 // a new player would: wait for windows, click buttons, drag between towers,
 // take screenshots, check texts. Commands, one a line ('#' starts a comment):
-//   wait-window NAME [S], wait-closed NAME [S], click PATH [S], drag X1 Y1 X2 Y2 (UI units),
+//   wait-window NAME [S], wait-closed NAME [S], click PATH [S], click-if-shown PATH [S] (go on
+//   when it does not show within S), drag X1 Y1 X2 Y2 (UI units),
 //   drag-towers A B, cut-towers A B (swipe across the road between them), wait-tower ID SIDE [S], push ID [S] (drag
 //   from every own tower to ID in turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
 //   wait-seconds S, screenshot NAME, expect-text PATH TEXT.
