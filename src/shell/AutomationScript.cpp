@@ -30,10 +30,20 @@ struct Arity {
 
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
-      {"wait-window", {1, 2}},    {"wait-closed", {1, 2}}, {"click", {1, 2}},
-      {"click-if-shown", {1, 2}}, {"drag", {4, 4}},        {"drag-towers", {2, 2}},
-      {"wait-seconds", {1, 1}},   {"screenshot", {1, 1}},  {"expect-text", {2, SIZE_MAX}},
-      {"wait-tower", {2, 3}},     {"push", {1, 2}},        {"conquer", {0, 1}},
+      {"wait-window", {1, 2}},
+      {"wait-closed", {1, 2}},
+      {"click", {1, 2}},
+      {"click-if-shown", {1, 2}},
+      {"drag", {4, 4}},
+      {"drag-towers", {2, 2}},
+      {"wait-seconds", {1, 1}},
+      {"screenshot", {1, 1}},
+      {"expect-text", {2, SIZE_MAX}},
+      {"remember", {2, 2}},
+      {"expect-remembered", {2, 2}},
+      {"wait-tower", {2, 3}},
+      {"push", {1, 2}},
+      {"conquer", {0, 1}},
       {"cut-towers", {2, 2}},
   };
   return commands;
@@ -96,6 +106,11 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
     }
   } else if (c == "wait-seconds") {
     number(0, "the time");
+  } else if (c == "remember" || c == "expect-remembered") {
+    if (!SafeName(step.Args[1])) {
+      throw engine::DataError(file, step.Line, c,
+                              "the name may hold only letters, digits, '-' and '_', got '" + step.Args[1] + "'");
+    }
   } else if (c == "screenshot") {
     if (!SafeName(step.Args[0])) {
       throw engine::DataError(file, step.Line, c,
@@ -237,7 +252,33 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
     return elapsed >= seconds ? StepResult::Finished : StepResult::Working;
   }
   if (c == "screenshot") return Screenshot(step, platform);
+  if (c == "remember") return Remember(step);
+  if (c == "expect-remembered") return ExpectRemembered(step);
   return ExpectText(step);
+}
+
+std::string AutomationScript::RememberedPath(const std::string& name) const {
+  return (std::filesystem::path(screenshotDirectory) / "remembered" / name).string();
+}
+
+AutomationScript::StepResult AutomationScript::Remember(const AutomationStep& step) {
+  if (engine::UiAutomation::Find(step.Args[0]) == nullptr) return Fail(step, step.Args[0] + " does not exist");
+  const std::string path = RememberedPath(step.Args[1]);
+  if (!engine::FileSystem::EnsureDirectory(std::filesystem::path(path).parent_path().string()) ||
+      !engine::FileSystem::WriteFileAtomic(path, engine::UiAutomation::ReadText(step.Args[0]))) {
+    return Fail(step, "cannot write " + path);
+  }
+  return StepResult::Finished;
+}
+
+AutomationScript::StepResult AutomationScript::ExpectRemembered(const AutomationStep& step) {
+  const std::optional<std::string> kept = engine::FileSystem::ReadFile(RememberedPath(step.Args[1]));
+  if (!kept) return Fail(step, "nothing was remembered as " + step.Args[1]);
+  const std::string text = engine::UiAutomation::ReadText(step.Args[0]);
+  if (text == *kept) return StepResult::Finished;
+  if (elapsed < ExpectTextWaitSeconds) return StepResult::Working;
+  return Fail(step, "expected '" + *kept + "' (remembered as " + step.Args[1] + ") in " + step.Args[0] + ", found '" +
+                        text + "'");
 }
 
 float AutomationScript::Timeout(const AutomationStep& step, size_t index) const {

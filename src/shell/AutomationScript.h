@@ -5,7 +5,8 @@
 //   when it does not show within S), drag X1 Y1 X2 Y2 (UI units),
 //   drag-towers A B, cut-towers A B (swipe across the road between them), wait-tower ID SIDE [S], push ID [S] (drag
 //   from every own tower to ID in turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
-//   wait-seconds S, screenshot NAME, expect-text PATH TEXT.
+//   wait-seconds S, screenshot NAME, expect-text PATH TEXT, remember PATH NAME and
+//   expect-remembered PATH NAME (a text kept from an earlier run, e.g. before a restart).
 // The launcher calls Tick after every frame of the real loop (window or
 // headless); a failing step names file, line and why.
 #pragma once
@@ -79,6 +80,10 @@ private:
   static std::optional<glm::vec2> TowerOnScreen(int id);
   StepResult Screenshot(const AutomationStep& step, engine::Platform& platform);
   StepResult ExpectText(const AutomationStep& step);
+  // A text kept across runs in <screenshot folder>/remembered/NAME, to check what a restart finds.
+  StepResult Remember(const AutomationStep& step);
+  StepResult ExpectRemembered(const AutomationStep& step);
+  std::string RememberedPath(const std::string& name) const;
   StepResult Fail(const AutomationStep& step, const std::string& reason);
   // The step's optional timeout argument at `index`, else the default.
   float Timeout(const AutomationStep& step, size_t index) const;

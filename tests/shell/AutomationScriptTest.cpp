@@ -52,6 +52,10 @@ TEST_F(AutomationScriptTest, BadLinesNameTheirFileLineAndProblem) {
       {"wait-tower 4 Red\n", 1, "the side must be Zero to Six, got 'Red'"},
       {"push\n", 1, "expects 1 to 2 arguments, got 0"},
       {"conquer soon\n", 1, "the timeout must be a number"},
+      {"remember Panel_Main/Btn_Gold ../gold\n", 1, "the name may hold only letters"},
+      {"expect-remembered Panel_Main/Btn_Gold\n", 1, "expects 2 arguments, got 1"},
+      {"cut-towers 2 x\n", 1, "a tower id must be a whole number"},
+      {"click-if-shown Panel_Main/Btn_Start soon\n", 1, "the timeout must be a number"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);
