@@ -10,13 +10,14 @@
 
 namespace engine {
 namespace {
-UiNode* FindDescendant(const UiComponent& start, const std::string& name) {
+// Breadth first, so the shallowest match wins; `shownOnly` skips nodes not on screen.
+UiNode* FindDescendant(const UiComponent& start, const std::string& name, bool shownOnly = false) {
   std::deque<const UiComponent*> queue{&start};
   while (!queue.empty()) {
     const UiComponent* component = queue.front();
     queue.pop_front();
     for (const auto& child : component->Children()) {
-      if (child->name == name) return child.get();
+      if (child->name == name && (!shownOnly || (child->OnStage() && child->VisibleInHierarchy()))) return child.get();
       if (auto* nested = dynamic_cast<const UiComponent*>(child.get())) queue.push_back(nested);
     }
   }
@@ -46,17 +47,7 @@ UiNode* UiAutomation::FindShown(const std::string& path) {
   if (slash == std::string::npos) return IsShown(path) ? Find(path) : nullptr;
   auto* parent = dynamic_cast<UiComponent*>(Find(path.substr(0, slash)));
   if (parent == nullptr) return nullptr;
-  const std::string name = path.substr(slash + 1);
-  std::deque<const UiComponent*> queue{parent};
-  while (!queue.empty()) {
-    const UiComponent* component = queue.front();
-    queue.pop_front();
-    for (const auto& child : component->Children()) {
-      if (child->name == name && child->OnStage() && child->VisibleInHierarchy()) return child.get();
-      if (auto* nested = dynamic_cast<const UiComponent*>(child.get())) queue.push_back(nested);
-    }
-  }
-  return nullptr;
+  return FindDescendant(*parent, path.substr(slash + 1), true);
 }
 
 std::string UiAutomation::ReadText(const std::string& path) {

@@ -350,17 +350,28 @@ std::optional<glm::vec2> AutomationScript::TowerOnScreen(int id) {
   return glm::vec2(CameraController::Instance->WorldToScreenPoint(tower->GetTransform().Position()));
 }
 
+bool AutomationScript::TowerEnds(const AutomationStep& step, glm::vec2 (&ends)[2]) {
+  if (CameraController::Instance == nullptr) {
+    Fail(step, "there is no battle camera");
+    return false;
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    int id = 0;
+    ParseInt(step.Args[i], id);
+    std::optional<glm::vec2> screen = TowerOnScreen(id);
+    if (!screen) {
+      Fail(step, "there is no tower " + step.Args[i] + " in this battle");
+      return false;
+    }
+    ends[i] = *screen;
+  }
+  return true;
+}
+
 AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& step) {
   if (frames == 0) {
-    if (CameraController::Instance == nullptr) return Fail(step, "there is no battle camera");
     glm::vec2 ends[2];
-    for (size_t i = 0; i < 2; ++i) {
-      int id = 0;
-      ParseInt(step.Args[i], id);
-      std::optional<glm::vec2> screen = TowerOnScreen(id);
-      if (!screen) return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
-      ends[i] = *screen;
-    }
+    if (!TowerEnds(step, ends)) return StepResult::Failed;
     dragFrom = ends[0];
     dragTo = ends[1];
   }
@@ -369,15 +380,8 @@ AutomationScript::StepResult AutomationScript::DragTowers(const AutomationStep& 
 
 AutomationScript::StepResult AutomationScript::CutTowers(const AutomationStep& step) {
   if (frames == 0) {
-    if (CameraController::Instance == nullptr) return Fail(step, "there is no battle camera");
     glm::vec2 ends[2];
-    for (size_t i = 0; i < 2; ++i) {
-      int id = 0;
-      ParseInt(step.Args[i], id);
-      std::optional<glm::vec2> screen = TowerOnScreen(id);
-      if (!screen) return Fail(step, "there is no tower " + step.Args[i] + " in this battle");
-      ends[i] = *screen;
-    }
+    if (!TowerEnds(step, ends)) return StepResult::Failed;
     // A short swipe across the middle of the road, as a finger cuts a line: along
     // the tutorial hand's gesture when it shows one, else square to the road.
     engine::UiRoot& root = engine::UiRoot::Instance();

@@ -69,6 +69,8 @@ private:
   StepResult WaitWindow(const AutomationStep& step, bool open);
   StepResult Click(const AutomationStep& step);
   StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps = DragFrames);
+  // The screen points of the step's two towers; false (the step failed) when either is missing.
+  bool TowerEnds(const AutomationStep& step, glm::vec2 (&ends)[2]);
   StepResult DragTowers(const AutomationStep& step);
   StepResult CutTowers(const AutomationStep& step);
   StepResult WaitTower(const AutomationStep& step);
