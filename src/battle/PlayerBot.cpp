@@ -11,16 +11,21 @@
 
 namespace siege {
 
-void PlayerBot::Begin() {
+std::unique_ptr<PlayerAI> PlayerBot::MakeBrain(int preset, PlayerAI::Actions& actions) {
   PlayerAIData data;
   data.GroupType = GroupType::One;
   data.AiDataType = AiDataType::Inside;
   const auto& presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas;
-  data.AILevel = std::clamp(Preset, 0, static_cast<int>(presets.size()) - 1);
-  brain = std::make_unique<PlayerAI>();
+  data.AILevel = std::clamp(preset, 0, static_cast<int>(presets.size()) - 1);
+  auto brain = std::make_unique<PlayerAI>();
   brain->ActsForPlayer = true;
-  brain->actions = this;
+  brain->actions = &actions;
   brain->Init(data);
+  return brain;
+}
+
+void PlayerBot::Begin() {
+  brain = MakeBrain(Preset, *this);
   gathered = 0.0f;
 }
 
@@ -40,34 +45,42 @@ glm::vec2 PlayerBot::Screen(const glm::vec3& world) const {
   return glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
 }
 
+PlayerBot::Gesture PlayerBot::LinkGesture(const BuildAI& from, const BuildAI& target) {
+  return {from.Pos(), (from.Pos() + target.Pos()) * 0.5f, target.Pos()};
+}
+
+std::optional<PlayerBot::Gesture> PlayerBot::WithdrawGesture(const BuildAI& from, const BuildAI& target) {
+  glm::vec3 a = from.Pos();
+  glm::vec3 b = target.Pos();
+  glm::vec3 along = b - a;
+  along.y = 0.0f;
+  if (glm::length(along) <= 0.0f) return std::nullopt;
+  along = glm::normalize(along);
+  glm::vec3 across(-along.z, 0.0f, along.x);
+  // The player's half of a two-way path ends in the middle, so swipe across the first quarter then.
+  float at = 0.5f;
+  PathDirType dir = BattlePathServices::Instance().GetBattlePathMeg(&from, &target);
+  if (dir == PathDirType::Subtend) at = 0.3f;
+  glm::vec3 point = a + (b - a) * at;
+  return Gesture{point - across * SwipeHalfWidth, point, point + across * SwipeHalfWidth};
+}
+
+void PlayerBot::Play(const Gesture& gesture) {
+  Touch.TouchAreaBegin(Screen(gesture[0]));
+  Touch.TouchAreaMove(Screen(gesture[1]));
+  Touch.TouchAreaMove(Screen(gesture[2]));
+  Touch.TouchAreaEnd(Screen(gesture[2]));
+}
+
 bool PlayerBot::Link(BuildAI* from, BuildAI* target) {
   ++Drags;
-  Touch.TouchAreaBegin(Screen(from->Pos()));
-  glm::vec3 middle = (from->Pos() + target->Pos()) * 0.5f;
-  Touch.TouchAreaMove(Screen(middle));
-  Touch.TouchAreaMove(Screen(target->Pos()));
-  Touch.TouchAreaEnd(Screen(target->Pos()));
+  Play(LinkGesture(*from, *target));
   return true;
 }
 
 void PlayerBot::Withdraw(BuildAI* from, BuildAI* target) {
   ++Swipes;
-  glm::vec3 a = from->Pos();
-  glm::vec3 b = target->Pos();
-  glm::vec3 along = b - a;
-  along.y = 0.0f;
-  if (glm::length(along) <= 0.0f) return;
-  along = glm::normalize(along);
-  glm::vec3 across(-along.z, 0.0f, along.x);
-  // The player's half of a two-way path ends in the middle, so swipe across the first quarter then.
-  float at = 0.5f;
-  PathDirType dir = BattlePathServices::Instance().GetBattlePathMeg(from, target);
-  if (dir == PathDirType::Subtend) at = 0.3f;
-  glm::vec3 point = a + (b - a) * at;
-  Touch.TouchAreaBegin(Screen(point - across * SwipeHalfWidth));
-  Touch.TouchAreaMove(Screen(point));
-  Touch.TouchAreaMove(Screen(point + across * SwipeHalfWidth));
-  Touch.TouchAreaEnd(Screen(point + across * SwipeHalfWidth));
+  if (std::optional<Gesture> swipe = WithdrawGesture(*from, *target)) Play(*swipe);
 }
 
 }  // namespace siege

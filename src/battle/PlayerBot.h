@@ -8,7 +8,9 @@
 #include "src/battle/InputController.h"
 #include "src/battle/PlayerAI.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace siege {
 
@@ -30,10 +32,19 @@ public:
   // A swipe crosses the line this far to each side of its middle.
   static constexpr float SwipeHalfWidth = 1.5f;
 
+  // The world points a finger passes, in order, to link `from` to `target` and to withdraw that
+  // link (none when the two towers stand on one spot).
+  using Gesture = std::array<glm::vec3, 3>;
+  // Decisions for side One with opponent preset `preset` (clamped to the presets there are), acted out by `actions`.
+  static std::unique_ptr<PlayerAI> MakeBrain(int preset, PlayerAI::Actions& actions);
+  static Gesture LinkGesture(const BuildAI& from, const BuildAI& target);
+  static std::optional<Gesture> WithdrawGesture(const BuildAI& from, const BuildAI& target);
+
 private:
   bool Link(BuildAI* from, BuildAI* target) override;
   void Withdraw(BuildAI* from, BuildAI* target) override;
   glm::vec2 Screen(const glm::vec3& world) const;
+  void Play(const Gesture& gesture);
 
   std::unique_ptr<PlayerAI> brain;
   float gathered = 0.0f;

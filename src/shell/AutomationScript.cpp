@@ -7,13 +7,20 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
+#include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
+#include "src/battle/InputController.h"
+#include "src/battle/LevelServices.h"
+#include "src/battle/PlayerAIServices.h"
+#include "src/battle/PlayerBot.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,6 +51,7 @@ const std::map<std::string, Arity>& Commands() {
       {"wait-tower", {2, 3}},
       {"push", {1, 2}},
       {"conquer", {0, 1}},
+      {"play", {0, 1}},
       {"cut-towers", {2, 2}},
   };
   return commands;
@@ -125,7 +133,7 @@ void CheckArguments(const std::string& file, const AutomationStep& step) {
       throw engine::DataError(file, step.Line, c, "the side must be Zero to Six, got '" + step.Args[1] + "'");
     }
     if (step.Args.size() == 3) number(2, "the timeout");
-  } else if (c == "conquer" && step.Args.size() == 1) {
+  } else if ((c == "conquer" || c == "play") && step.Args.size() == 1) {
     number(0, "the timeout");
   } else if (c == "push") {
     int id = 0;
@@ -147,6 +155,36 @@ bool IsWithin(const engine::UiNode* node, const engine::UiNode& ancestor) {
 }
 
 }  // namespace
+
+// The strong bot's decisions, each turned into a finger's path that is played
+// one point a frame, so every link and withdrawal goes through the real touches.
+struct AutomationScript::Player : PlayerAI::Actions {
+  std::unique_ptr<PlayerAI> brain;
+  std::deque<PlayerBot::Gesture> gestures;
+  size_t point = 0;
+  int64_t finger = 0;
+  float gathered = 0.0f;
+  int Made = 0;  // gestures made in this attempt and those before it
+  int Losses = 0;
+  bool Restarting = false;
+  float AttemptStart = 0.0f;  // the step's elapsed seconds when this attempt began
+  float DecidedAt = -1.0f;    // and when it was lost
+
+  bool Link(BuildAI* from, BuildAI* target) override {
+    gestures.push_back(PlayerBot::LinkGesture(*from, *target));
+    return true;
+  }
+  void Withdraw(BuildAI* from, BuildAI* target) override {
+    if (std::optional<PlayerBot::Gesture> swipe = PlayerBot::WithdrawGesture(*from, *target)) {
+      gestures.push_back(*swipe);
+    }
+  }
+};
+
+AutomationScript::AutomationScript() = default;
+AutomationScript::~AutomationScript() = default;
+AutomationScript::AutomationScript(AutomationScript&&) noexcept = default;
+AutomationScript& AutomationScript::operator=(AutomationScript&&) noexcept = default;
 
 AutomationScript AutomationScript::Load(const std::string& path) {
   std::ifstream in(path);
@@ -214,6 +252,7 @@ AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
     dragFrame = 0;
     pushIndex = 0;
     nextPushAt = 0.0f;
+    player.reset();
   }
   return current >= steps.size() ? Status::Done : Status::Running;
 }
@@ -246,6 +285,7 @@ AutomationScript::StepResult AutomationScript::RunStep(const AutomationStep& ste
   if (c == "wait-tower") return WaitTower(step);
   if (c == "push") return Push(step);
   if (c == "conquer") return Conquer(step);
+  if (c == "play") return Play(step);
   if (c == "wait-seconds") {
     float seconds = 0.0f;
     ParseFloat(step.Args[0], seconds);
@@ -300,29 +340,33 @@ AutomationScript::StepResult AutomationScript::WaitWindow(const AutomationStep& 
                         SecondsText(Timeout(step, 1)) + " s");
 }
 
+std::optional<std::string> AutomationScript::Press(const std::string& path) {
+  engine::UiNode* node = engine::UiAutomation::FindShown(path);
+  if (node == nullptr) node = engine::UiAutomation::Find(path);
+  if (node == nullptr) return "it does not exist";
+  if (!node->OnStage() || !node->VisibleInHierarchy()) return "it is not shown";
+  const glm::vec2 centre = engine::UiAutomation::CentreOf(*node);
+  engine::UiNode* hit = engine::UiRoot::Instance().HitTest(centre);
+  if (!IsWithin(hit, *node)) return hit == nullptr ? "it does not take touches" : "it is covered by " + hit->name;
+  finger = nextFinger++;
+  dragFrom = engine::UiAutomation::RootToScreen(centre);
+  engine::Input::InjectTouch(finger, engine::TouchPhase::Began, dragFrom);
+  return std::nullopt;
+}
+
+void AutomationScript::Release() {
+  engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, dragFrom);
+  finger = 0;
+}
+
 AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step) {
   if (finger != 0) {
-    engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, dragFrom);
+    Release();
     return StepResult::Finished;
   }
-  engine::UiNode* node = engine::UiAutomation::FindShown(step.Args[0]);
-  if (node == nullptr) node = engine::UiAutomation::Find(step.Args[0]);
-  std::string why = "it does not exist";
-  if (node != nullptr && node->OnStage() && node->VisibleInHierarchy()) {
-    const glm::vec2 centre = engine::UiAutomation::CentreOf(*node);
-    engine::UiNode* hit = engine::UiRoot::Instance().HitTest(centre);
-    if (IsWithin(hit, *node)) {
-      finger = nextFinger++;
-      dragFrom = engine::UiAutomation::RootToScreen(centre);
-      engine::Input::InjectTouch(finger, engine::TouchPhase::Began, dragFrom);
-      return StepResult::Working;
-    }
-    why = hit == nullptr ? "it does not take touches" : "it is covered by " + hit->name;
-  } else if (node != nullptr) {
-    why = "it is not shown";
-  }
-  if (elapsed < Timeout(step, 1)) return StepResult::Working;
-  return Fail(step, step.Args[0] + " cannot be clicked: " + why);
+  const std::optional<std::string> why = Press(step.Args[0]);
+  if (!why || elapsed < Timeout(step, 1)) return StepResult::Working;
+  return Fail(step, step.Args[0] + " cannot be clicked: " + *why);
 }
 
 AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps) {
@@ -444,6 +488,89 @@ AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& ste
     return Fail(step, "the map was not taken within " + SecondsText(Timeout(step, 0)) + " s");
   }
   return SendTowards(step, target);
+}
+
+AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) {
+  const float limit = step.Args.empty() ? PlayWaitSeconds : Timeout(step, 0);
+  const bool inBattle = BattleServices::Instance().IsInScene(GameType::Battle) && InputController::Instance &&
+                        CameraController::Instance;
+  const LevelServices& level = LevelServices::Instance();
+  if (!player) player = std::make_unique<Player>();
+  Player& p = *player;
+  if (p.finger != 0 && (!inBattle || level.Decided)) {
+    // Never leave a finger down when the battle ends under it.
+    const glm::vec3 last = p.gestures.front().back();
+    engine::Input::InjectTouch(p.finger, engine::TouchPhase::Ended,
+                               inBattle ? glm::vec2(CameraController::Instance->WorldToScreenPoint(last))
+                                        : glm::vec2(0.0f));
+    p.finger = 0;
+  }
+  if (finger != 0) {
+    // The tap on the defeat window's restart button ends; the level starts again.
+    Release();
+    p.Restarting = true;
+    return StepResult::Working;
+  }
+  if (elapsed - p.AttemptStart >= limit) {
+    return Fail(step, "the battle was not decided within " + SecondsText(limit) + " s");
+  }
+  if (!inBattle) return StepResult::Working;
+  if (p.Restarting) {
+    if (level.Decided) return StepResult::Working;
+    p.Restarting = false;
+    p.brain.reset();
+    p.gestures.clear();
+    p.point = 0;
+    p.AttemptStart = elapsed;
+    p.DecidedAt = -1.0f;
+  }
+  if (level.Decided) {
+    const float seconds = elapsed - p.AttemptStart;
+    if (level.Victory) {
+      engine::Log::Info("automation: the battle was won after {0:.0f} s and {1} gestures", seconds, p.Made);
+      return StepResult::Finished;
+    }
+    if (p.Losses + 1 >= PlayTries) {
+      return Fail(step, "the battle was lost " + std::to_string(PlayTries) + " times, the last after " +
+                            SecondsText(std::round(seconds)) + " s");
+    }
+    // A player who loses reads the defeat window, then tries again from it.
+    if (p.DecidedAt < 0.0f) p.DecidedAt = elapsed;
+    if (elapsed - p.DecidedAt >= PlayReadSeconds && !Press(RestartButton)) {
+      ++p.Losses;
+      engine::Log::Info("automation: the battle was lost after {0:.0f} s; trying again", seconds);
+    }
+    return StepResult::Working;
+  }
+  if (!p.brain) p.brain = PlayerBot::MakeBrain(PlayPreset, p);
+  if (!p.gestures.empty()) {
+    const PlayerBot::Gesture& gesture = p.gestures.front();
+    const size_t at = std::min(p.point, gesture.size() - 1);
+    const glm::vec2 screen(CameraController::Instance->WorldToScreenPoint(gesture[at]));
+    if (p.point == 0) {
+      p.finger = nextFinger++;
+      engine::Input::InjectTouch(p.finger, engine::TouchPhase::Began, screen);
+    } else if (p.point < gesture.size()) {
+      engine::Input::InjectTouch(p.finger, engine::TouchPhase::Moved, screen);
+    } else {
+      engine::Input::InjectTouch(p.finger, engine::TouchPhase::Ended, screen);
+      p.finger = 0;
+      p.point = 0;
+      p.gestures.pop_front();
+      ++p.Made;
+      return StepResult::Working;
+    }
+    ++p.point;
+    return StepResult::Working;
+  }
+  // Decide on the bot's own schedule, and only once the last decisions were acted out.
+  if (BattleServices::Instance().IsPause()) return StepResult::Working;
+  p.gathered += engine::Time::deltaTime;
+  if (p.gathered >= PlayerAIServices::UpdateTime) {
+    p.brain->Update(p.gathered);
+    p.gathered = 0.0f;
+  }
+  return StepResult::Working;
 }
 
 AutomationScript::StepResult AutomationScript::SendTowards(const AutomationStep& step, int id) {

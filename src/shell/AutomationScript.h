@@ -5,6 +5,8 @@
 //   when it does not show within S), drag X1 Y1 X2 Y2 (UI units),
 //   drag-towers A B, cut-towers A B (swipe across the road between them), wait-tower ID SIDE [S], push ID [S] (drag
 //   from every own tower to ID in turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
+//   play [S] (play the battle to a victory as a skilled player: the strong bot's decisions made as real touches;
+//   after a defeat the level is restarted, up to three tries of S seconds each),
 //   wait-seconds S, screenshot NAME, expect-text PATH TEXT, remember PATH NAME and
 //   expect-remembered PATH NAME (a text kept from an earlier run, e.g. before a restart).
 // The launcher calls Tick after every frame of the real loop (window or
@@ -16,7 +18,9 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +49,20 @@ public:
   static constexpr int CutFrames = 30;
   // Seconds `push` waits after one drag from each own tower.
   static constexpr float PushPauseSeconds = 4.0f;
+  // The opponent preset whose decisions `play` makes for the player: the level checker's strong bot.
+  static constexpr int PlayPreset = 5;
+  // Seconds `play` gives each attempt at a battle before it fails: the checker's longest battle.
+  static constexpr float PlayWaitSeconds = 360.0f;
+  // Attempts `play` makes at a battle; after a defeat it restarts the level from the defeat window.
+  static constexpr int PlayTries = 3;
+  // Seconds the defeat window shows before `play` restarts from it.
+  static constexpr float PlayReadSeconds = 2.0f;
+  static constexpr const char* RestartButton = "Panel_Victor/Btn_ReStart";
+
+  AutomationScript();
+  ~AutomationScript();
+  AutomationScript(AutomationScript&&) noexcept;
+  AutomationScript& operator=(AutomationScript&&) noexcept;
 
   // Throws engine::DataError (file, line, what was wrong) for an unreadable file, an unknown
   // command or arguments that do not fit it.
@@ -68,6 +86,10 @@ private:
   StepResult RunStep(const AutomationStep& step, engine::Platform& platform);
   StepResult WaitWindow(const AutomationStep& step, bool open);
   StepResult Click(const AutomationStep& step);
+  // Starts a tap on the centre of the node at `path`; why not, when it is missing, hidden or covered.
+  std::optional<std::string> Press(const std::string& path);
+  // Lifts the finger of the tap Press began.
+  void Release();
   StepResult Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps = DragFrames);
   // The screen points of the step's two towers; false (the step failed) when either is missing.
   bool TowerEnds(const AutomationStep& step, glm::vec2 (&ends)[2]);
@@ -76,6 +98,7 @@ private:
   StepResult WaitTower(const AutomationStep& step);
   StepResult Push(const AutomationStep& step);
   StepResult Conquer(const AutomationStep& step);
+  StepResult Play(const AutomationStep& step);
   // One drag from the next own tower towards the tower `id`, paced like a player.
   StepResult SendTowards(const AutomationStep& step, int id);
   // The tower's base projected through the battle camera, in game-area pixels.
@@ -102,6 +125,9 @@ private:
   int pushIndex = 0;
   float nextPushAt = 0.0f;
   int64_t finger = 0;
+  // The decisions of the running `play` step; made when it starts, dropped when it ends.
+  struct Player;
+  std::unique_ptr<Player> player;
   int64_t nextFinger = 7000;
   std::string screenshotDirectory = ".";
   std::vector<std::string> screenshots;

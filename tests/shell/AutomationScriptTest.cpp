@@ -4,12 +4,19 @@
 
 #include "engine/core/DataError.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Input.h"
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
+#include "src/battle/LevelServices.h"
+#include "src/battle/RoleServices.h"
 #include "src/shell/AutomationScript.h"
 #include "src/shell/GameLauncher.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace siege::test {
@@ -56,6 +63,8 @@ TEST_F(AutomationScriptTest, BadLinesNameTheirFileLineAndProblem) {
       {"expect-remembered Panel_Main/Btn_Gold\n", 1, "expects 2 arguments, got 1"},
       {"cut-towers 2 x\n", 1, "a tower id must be a whole number"},
       {"click-if-shown Panel_Main/Btn_Start soon\n", 1, "the timeout must be a number"},
+      {"play soon\n", 1, "the timeout must be a number"},
+      {"play 10 20\n", 1, "expects 0 to 1 arguments, got 2"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);
@@ -103,6 +112,9 @@ TEST_F(AutomationScriptTest, FailingStepStopsTheGameWithItsLineAndReason) {
       {"wait-window Panel_Pause 0.5\n", "script.steps:1: wait-window: Panel_Pause did not open within"},
       {"wait-window Panel_Main 10\ndrag-towers 2 5\n",
        "script.steps:2: drag-towers: there is no tower 2 in this battle"},
+      // The first game's help page holds the battle, so nothing can decide it.
+      {"wait-window Panel_Main 10\nclick Panel_Main/Btn_Start\nwait-window Panel_Battle 20\nplay 3\n",
+       "script.steps:4: play: the battle was not decided within 3 s"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -111,6 +123,61 @@ TEST_F(AutomationScriptTest, FailingStepStopsTheGameWithItsLineAndReason) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << c.script;
     TearDown();
   }
+}
+
+// Plays level 10002 from the menu with `play`; `sabotage` runs once, a few seconds into the first attempt.
+class PlayStepTest : public AutomationScriptTest {
+protected:
+  AutomationScript::Status PlayLevel(std::function<void()> sabotage = {}) {
+    BattleAutoplay::StartGame();
+    BattleHooks::Guide().SkipAllGuides();
+    BattleHooks::PlayerData().SetNowLevelId(10002);
+    std::istringstream steps(
+        "wait-window Panel_Main 10\n"
+        "wait-seconds 1\n"
+        "click Panel_Main/Btn_Start 10\n"
+        "wait-window Panel_Battle 20\n"
+        "play\n"
+        "wait-window Panel_Victor 30\n");
+    script = AutomationScript::Parse("play.steps", steps);
+    engine::HeadlessPlatform platform;
+    AutomationScript::Status status = AutomationScript::Status::Running;
+    const int frameLimit = static_cast<int>(AutomationScript::PlayWaitSeconds * 60.0f) * AutomationScript::PlayTries;
+    double battleSince = -1.0;
+    for (int frame = 0; frame < frameLimit && status == AutomationScript::Status::Running; ++frame) {
+      platform.PollEvents();
+      engine::World::Current().Frame(platform.FrameDelta(), false);
+      status = script.Tick(platform);
+      if (battleSince < 0.0 && BattleServices::Instance().IsInScene(GameType::Battle)) battleSince = engine::Time::time;
+      if (sabotage && battleSince >= 0.0 && engine::Time::time - battleSince > 5.0) {
+        sabotage();
+        sabotage = {};
+      }
+    }
+    return status;
+  }
+
+  AutomationScript script;
+};
+
+TEST_F(PlayStepTest, WinsALevelThroughTheTouchesAlone) {
+  ASSERT_EQ(PlayLevel(), AutomationScript::Status::Done) << script.Error();
+  EXPECT_TRUE(LevelServices::Instance().Victory);
+  EXPECT_GT(RoleServices::Instance().SentBySide[GroupType::One], 0) << "side One's soldiers left on the player's drags";
+  EXPECT_EQ(engine::Input::TouchCount(), 0) << "no finger is left down after the battle";
+}
+
+TEST_F(PlayStepTest, RestartsALostLevelFromTheDefeatWindow) {
+  engine::LogCapture log;
+  // The player's towers fall at once: the game decides a defeat as it does when the last one is taken.
+  const auto loseEverything = [] {
+    for (BuildAI* tower : BuildServices::Instance().FindGroupBuildAi(GroupType::One)) {
+      tower->OnChangeGroupType(GroupType::Two);
+    }
+  };
+  ASSERT_EQ(PlayLevel(loseEverything), AutomationScript::Status::Done) << script.Error();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "trying again"));
+  EXPECT_TRUE(LevelServices::Instance().Victory) << "the second attempt won";
 }
 
 }  // namespace
