@@ -413,6 +413,41 @@ void UIGuideController::ParkMask() {
   }
 }
 
+namespace {
+
+// The share [enter, leave] of the segment from `start` to `end` that lies inside the box; false when none does.
+bool SegmentInBox(glm::vec2 start, glm::vec2 end, glm::vec2 low, glm::vec2 high, float& enter, float& leave) {
+  const glm::vec2 d = end - start;
+  enter = 0.0f;
+  leave = 1.0f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(d[axis]) < 1e-4f) {
+      if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+      continue;
+    }
+    float a = (low[axis] - start[axis]) / d[axis];
+    float b = (high[axis] - start[axis]) / d[axis];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+  }
+  return enter < leave;
+}
+
+}  // namespace
+
+bool UIGuideController::HandPassesUnder(glm::vec2 tipAt) const {
+  if (!handMoving || Hand == nullptr || Com_Tip == nullptr) return false;
+  // The hand's picture around its point, then every point of its way where that picture meets the tip.
+  const glm::vec2 handSize = Hand->Size();
+  const glm::vec2 corner = Hand->PivotAsAnchor() ? -Hand->Pivot() * handSize : glm::vec2(0.0f);
+  const glm::vec2 low = tipAt - corner - handSize;
+  const glm::vec2 high = tipAt + Com_Tip->Size() - corner;
+  float enter = 0.0f;
+  float leave = 0.0f;
+  return SegmentInBox(handStart, handEnd, low, high, enter, leave);
+}
+
 void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   if (Com_Tip == nullptr || Com_Mask == nullptr) return;
   const glm::vec2 offset = Com_Mask->XY();
@@ -422,11 +457,17 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   constexpr float Margin = 24.0f;
   float x = std::clamp(centreX - Com_Tip->Width() * 0.5f, Margin,
                        std::max(Margin, engine::UiDesignWidth - Com_Tip->Width() - Margin));
-  // Below a hole in the upper half of the screen, above one in the lower half.
-  float y = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f
-                ? position.y + offset.y + size.y + Gap
-                : position.y + offset.y - Gap - Com_Tip->Height();
-  y = std::clamp(y, Margin, std::max(Margin, screenHeight - Com_Tip->Height() - Margin));
+  const auto onScreen = [&](float y) {
+    return std::clamp(y, Margin, std::max(Margin, screenHeight - Com_Tip->Height() - Margin));
+  };
+  const float below = onScreen(position.y + offset.y + size.y + Gap);
+  const float above = onScreen(position.y + offset.y - Gap - Com_Tip->Height());
+  // Below a hole in the upper half of the screen, above one in the lower half; on the other side
+  // when the hand's gesture would pass under the tip there.
+  const bool upperHalf = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f;
+  float y = upperHalf ? below : above;
+  const float other = upperHalf ? above : below;
+  if (HandPassesUnder({x, y}) && !HandPassesUnder({x, other})) y = other;
   Com_Tip->SetXY(x, y);
 }
 
@@ -435,22 +476,11 @@ void UIGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {
   const glm::vec2 low(ScreenMargin);
   const glm::vec2 high =
       glm::vec2(engine::UiRoot::Instance().Width(), engine::UiRoot::Instance().Height()) - glm::vec2(ScreenMargin);
-  const glm::vec2 d = end - start;
   float enter = 0.0f;
   float leave = 1.0f;
-  for (int axis = 0; axis < 2; ++axis) {
-    if (std::abs(d[axis]) < 1e-4f) {
-      if (start[axis] < low[axis] || start[axis] > high[axis]) return;
-      continue;
-    }
-    float a = (low[axis] - start[axis]) / d[axis];
-    float b = (high[axis] - start[axis]) / d[axis];
-    if (a > b) std::swap(a, b);
-    enter = std::max(enter, a);
-    leave = std::min(leave, b);
-  }
-  if (enter >= leave) return;
+  if (!SegmentInBox(start, end, low, high, enter, leave)) return;
   const glm::vec2 from = start;
+  const glm::vec2 d = end - start;
   start = from + d * enter;
   end = from + d * leave;
 }

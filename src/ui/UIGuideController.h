@@ -110,6 +110,8 @@ private:
   void UnhookTarget();
   void ParkMask();
   void PlaceTip(glm::vec2 position, glm::vec2 size);
+  // Whether the moving hand would pass under the tip placed at `tipAt`.
+  bool HandPassesUnder(glm::vec2 tipAt) const;
   void UpdateHand(float dt);
   bool ProjectHand();
   static void ClipToScreen(glm::vec2& start, glm::vec2& end);

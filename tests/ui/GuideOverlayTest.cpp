@@ -76,6 +76,20 @@ protected:
       return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
     }));
   }
+  // Whether the tip bubble covers a point of the way the hand's picture travels.
+  static bool TipOnHandsWay(const UIGuideController& overlay) {
+    if (!overlay.Com_Tip->Visible()) return false;
+    const glm::vec2 tipLow = overlay.Com_Tip->XY();
+    const glm::vec2 tipHigh = tipLow + overlay.Com_Tip->Size();
+    const glm::vec2 size = overlay.Hand->Size();
+    const glm::vec2 corner = overlay.Hand->PivotAsAnchor() ? -overlay.Hand->Pivot() * size : glm::vec2(0.0f);
+    constexpr int Samples = 50;
+    for (int i = 0; i <= Samples; ++i) {
+      const glm::vec2 at = glm::mix(overlay.HandStart(), overlay.HandEnd(), i / float(Samples)) + corner;
+      if (at.x < tipHigh.x && at.x + size.x > tipLow.x && at.y < tipHigh.y && at.y + size.y > tipLow.y) return true;
+    }
+    return false;
+  }
   static bool WaitInBattle(const std::function<bool()>& condition, double seconds) {
     return BattleAutoplay::RunUntil(condition, seconds);
   }
@@ -107,6 +121,8 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   EXPECT_LT(glm::distance(overlay->HandEnd(), five), 60.0f) << "and ends over tower 5";
   driver.RunFrames(20);
   EXPECT_GT(glm::distance(overlay->Hand->XY(), two), 10.0f) << "the hand moves";
+  EXPECT_TRUE(overlay->Com_Tip->Visible()) << "the hand comes with its hint";
+  EXPECT_FALSE(TipOnHandsWay(*overlay)) << "the hint stays off the hand's way";
   EXPECT_FALSE(Blocked(two)) << "the drag may begin on tower 2";
   EXPECT_TRUE(Blocked(four)) << "touches elsewhere are caught";
 
