@@ -30,7 +30,7 @@ const std::set<std::string>& KindKeys(const std::string& type) {
       {"graph", {"shape", "radius", "fill", "stroke", "strokeWidth"}},
       {"text",
        {"text", "font", "fontSize", "color", "align", "valign", "autoSize", "outline", "outlineSize", "rich",
-        "singleLine", "lineSpacing", "letterSpacing"}},
+        "singleLine", "lineSpacing", "letterSpacing", "shownAs"}},
       {"image", {"sprite", "color", "fill"}},
       {"loader", {"color", "fill"}},
       {"list", {"defaultItem", "layout", "lineGap", "virtual"}},
@@ -384,6 +384,12 @@ void UiLayoutReader::ReadText(UiNode& node, const nlohmann::json& def, const std
   if (def.contains("singleLine")) text->SetSingleLine(Bool(def["singleLine"], field + ".singleLine"));
   if (def.contains("lineSpacing")) text->SetLineSpacing(Number(def["lineSpacing"], field + ".lineSpacing"));
   if (def.contains("letterSpacing")) text->SetLetterSpacing(Number(def["letterSpacing"], field + ".letterSpacing"));
+  if (def.contains("shownAs")) {
+    if (!def["shownAs"].is_object()) Fail(field + ".shownAs", "an object from texts to what is shown for them");
+    std::map<std::string, std::string> signs;
+    for (const auto& [from, to] : def["shownAs"].items()) signs[from] = Text(to, field + ".shownAs." + from);
+    text->SetShownAs(std::move(signs));
+  }
   if (def.contains("text")) text->SetText(Text(def["text"], field + ".text"));
 }
 

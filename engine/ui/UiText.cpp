@@ -4,6 +4,7 @@
 #include "engine/ui/UiFontManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -60,7 +61,17 @@ void UiText::SetLetterSpacing(float value) {
   Relayout();
 }
 
-std::string UiText::PlainText() const { return rich ? UiTextLayout::StripTags(text) : text; }
+void UiText::SetShownAs(std::map<std::string, std::string> signs) {
+  shownAs = std::move(signs);
+  Relayout();
+}
+
+const std::string& UiText::Shown() const {
+  auto sign = shownAs.find(text);
+  return sign == shownAs.end() ? text : sign->second;
+}
+
+std::string UiText::PlainText() const { return rich ? UiTextLayout::StripTags(Shown()) : Shown(); }
 glm::vec2 UiText::TextSize() const { return layout.Size; }
 float UiText::DrawnFontSize() const { return drawnSize; }
 
@@ -87,12 +98,12 @@ UiTextLayout::Options UiText::LayoutOptions(float size) const {
 
 void UiText::Relayout() {
   drawnSize = fontSize;
-  layout = UiTextLayout::Layout(text, LayoutOptions(fontSize));
+  layout = UiTextLayout::Layout(Shown(), LayoutOptions(fontSize));
   if (autoSize == UiAutoSize::Shrink) {
     while ((layout.Size.x > Width() + FitSlack || layout.Size.y > Height() + FitSlack) &&
            drawnSize * ShrinkStep >= fontSize * MinShrinkScale) {
       drawnSize *= ShrinkStep;
-      layout = UiTextLayout::Layout(text, LayoutOptions(drawnSize));
+      layout = UiTextLayout::Layout(Shown(), LayoutOptions(drawnSize));
     }
   }
   relayouting = true;

@@ -7,6 +7,7 @@
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiTextLayout.h"
 
+#include <map>
 #include <string>
 
 namespace engine {
@@ -40,7 +41,12 @@ public:
   void SetLineSpacing(float value);
   void SetLetterSpacing(float value);
 
-  // The text without colour tags, as a player reads it.
+  // Texts the field draws as a sign of its own art, e.g. "m" as "MAX" on a full tower: Text() stays
+  // what the game set, the screen shows the sign.
+  void SetShownAs(std::map<std::string, std::string> signs);
+  // What the field draws for its text.
+  const std::string& Shown() const;
+  // The drawn text without colour tags, as a player reads it.
   std::string PlainText() const;
   // The laid-out text size at the font size it is drawn with.
   glm::vec2 TextSize() const;
@@ -60,6 +66,7 @@ private:
   UiTextLayout::Options LayoutOptions(float size) const;
 
   std::string text;
+  std::map<std::string, std::string> shownAs;
   std::string font;
   float fontSize = 24.0f;
   UiColor color{1.0f};

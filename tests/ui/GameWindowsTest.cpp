@@ -256,7 +256,7 @@ public:
   engine::UiColor SideColor() const override { return engine::UiColor(0.23f, 0.51f, 0.96f, 1.0f); }
 };
 
-TEST_F(GameWindowsTest, TowerWidgetShowsMAtTheMaximumAndColoursItsExits) {
+TEST_F(GameWindowsTest, TowerWidgetShowsTheMaximumSignAndColoursItsExits) {
   ui().AddPackage(UiPackageEnum::Battle);
   auto widget = std::dynamic_pointer_cast<Com_BuildMegView>(
       engine::UiPackage::CreateObjectFromURL(UIServices::BattleBuildMegExtension));
@@ -264,9 +264,12 @@ TEST_F(GameWindowsTest, TowerWidgetShowsMAtTheMaximumAndColoursItsExits) {
   FakeTower tower;
   widget->InitData(tower);
   EXPECT_EQ(widget->TextMeg->Text(), "m");
+  EXPECT_EQ(widget->TextMeg->PlainText(), "MAX") << "a full tower shows the package's sign for \"m\"";
+  EXPECT_TRUE(widget->TextMeg->TextFits());
   tower.number = 9;
   widget->SyncNumber();
   EXPECT_EQ(widget->TextMeg->Text(), "9");
+  EXPECT_EQ(widget->TextMeg->PlainText(), "9");
   EXPECT_EQ(widget->allDot[0]->GetController("DotType")->SelectedIndex(), 1);
   widget->SyncExitNumber();
   EXPECT_EQ(widget->DotState->SelectedIndex(), 1);

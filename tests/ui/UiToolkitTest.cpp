@@ -212,6 +212,11 @@ TEST_F(UiToolkitTest, BadPackageFilesNameTheFieldThatIsWrong) {
            R"({"id": "a", "name": "C", "type": "component", "transitions": [{"name": "t", "items": [{"target": "X", "property": "xy", "from": [0, 0]}]}]}]})",
        "items.C.transitions[0].items[0].target"},
       {head + R"({"id": "a", "name": "C", "type": "widget"}]})", "items[0].type"},
+      {head + R"({"id": "a", "name": "C", "type": "component", "children": [{"type": "text", "shownAs": ["m"]}]}]})",
+       "items.C.children[0].shownAs"},
+      {head +
+           R"({"id": "a", "name": "C", "type": "component", "children": [{"type": "text", "shownAs": {"m": 3}}]}]})",
+       "items.C.children[0].shownAs.m"},
       {R"({"name": "Bad", "id": "short", "items": []})", "id"},
   };
   for (const auto& [json, field] : cases) {
