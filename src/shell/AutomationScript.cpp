@@ -170,6 +170,11 @@ struct AutomationScript::Player : PlayerAI::Actions {
   float AttemptStart = 0.0f;  // the step's elapsed seconds when this attempt began
   float DecidedAt = -1.0f;    // and when it was lost
 
+  // Sides of the towers in table order, and when they last changed.
+  std::vector<GroupType> sides;
+  float changedAt = 0.0f;
+  float focusUntil = 0.0f;
+
   bool Link(BuildAI* from, BuildAI* target) override {
     gestures.push_back(PlayerBot::LinkGesture(*from, *target));
     return true;
@@ -179,7 +184,40 @@ struct AutomationScript::Player : PlayerAI::Actions {
       gestures.push_back(*swipe);
     }
   }
+  bool Focus();
 };
+
+// A battle in which no tower changed hands for a while has settled into a standoff: a skilled
+// player pulls back every road and sends all towers at the weakest tower they can reach.
+// False when there is no such tower.
+bool AutomationScript::Player::Focus() {
+  const auto& towers = BuildServices::Instance().AllBuild();
+  std::vector<BuildAI*> own;
+  for (const auto& entry : towers) {
+    if (entry.second->IsGroup(GroupType::One)) own.push_back(entry.second);
+  }
+  BuildAI* target = nullptr;
+  for (const auto& [id, tower] : towers) {
+    if (tower->IsGroup(GroupType::One)) continue;
+    const bool reachable = std::any_of(own.begin(), own.end(), [id = id](BuildAI* t) { return t->IsCanLink(id); });
+    if (reachable && (target == nullptr || tower->Numner.x < target->Numner.x)) target = tower;
+  }
+  if (target == nullptr) return false;
+  for (BuildAI* tower : own) {
+    bool linked = false;
+    for (const auto* paths : {&tower->AttackPath(), &tower->SelfAddPath()}) {
+      for (BuildAI* other : *paths) {
+        if (other == target) {
+          linked = true;
+        } else {
+          Withdraw(tower, other);
+        }
+      }
+    }
+    if (!linked && tower->IsCanLink(target->BuildStartData.BuildId)) Link(tower, target);
+  }
+  return true;
+}
 
 AutomationScript::AutomationScript() = default;
 AutomationScript::~AutomationScript() = default;
@@ -542,7 +580,22 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
     }
     return StepResult::Working;
   }
-  if (!p.brain) p.brain = PlayerBot::MakeBrain(PlayPreset, p);
+  if (!p.brain) {
+    p.brain = PlayerBot::MakeBrain(PlayPreset, p);
+    p.sides.clear();
+  }
+  std::vector<GroupType> sides;
+  for (const auto& entry : BuildServices::Instance().AllBuild()) sides.push_back(entry.second->MyGroupType());
+  if (sides != p.sides) {
+    p.sides = std::move(sides);
+    p.changedAt = elapsed;
+  }
+  if (p.gestures.empty() && elapsed - p.changedAt >= PlayStandoffSeconds && p.Focus()) {
+    engine::Log::Info("automation: no tower changed hands for {0:.0f} s; every tower goes for the weakest one",
+                      elapsed - p.changedAt);
+    p.changedAt = elapsed;
+    p.focusUntil = elapsed + PlayFocusSeconds;
+  }
   if (!p.gestures.empty()) {
     const PlayerBot::Gesture& gesture = p.gestures.front();
     const size_t at = std::min(p.point, gesture.size() - 1);
@@ -563,8 +616,8 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
     ++p.point;
     return StepResult::Working;
   }
-  // Decide on the bot's own schedule, and only once the last decisions were acted out.
-  if (BattleServices::Instance().IsPause()) return StepResult::Working;
+  // Decide on the bot's own schedule, once the last decisions were acted out and a focused attack had its time.
+  if (BattleServices::Instance().IsPause() || elapsed < p.focusUntil) return StepResult::Working;
   p.gathered += engine::Time::deltaTime;
   if (p.gathered >= PlayerAIServices::UpdateTime) {
     p.brain->Update(p.gathered);

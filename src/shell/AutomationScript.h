@@ -6,7 +6,8 @@
 //   drag-towers A B, cut-towers A B (swipe across the road between them), wait-tower ID SIDE [S], push ID [S] (drag
 //   from every own tower to ID in turn until it is ours), conquer [S] (push the nearest tower not ours until all are),
 //   play [S] (play the battle to a victory as a skilled player: the strong bot's decisions made as real touches;
-//   after a defeat the level is restarted, up to three tries of S seconds each),
+//   in a standoff every tower goes for the weakest one; after a defeat the level is restarted, up to
+//   three tries of S seconds each),
 //   wait-seconds S, screenshot NAME, expect-text PATH TEXT, remember PATH NAME and
 //   expect-remembered PATH NAME (a text kept from an earlier run, e.g. before a restart).
 // The launcher calls Tick after every frame of the real loop (window or
@@ -55,6 +56,10 @@ public:
   static constexpr float PlayWaitSeconds = 360.0f;
   // Attempts `play` makes at a battle; after a defeat it restarts the level from the defeat window.
   static constexpr int PlayTries = 3;
+  // Seconds without a tower changing hands after which `play` sends every tower at the weakest one it
+  // can reach, and how long it then leaves that attack alone.
+  static constexpr float PlayStandoffSeconds = 90.0f;
+  static constexpr float PlayFocusSeconds = 30.0f;
   // Seconds the defeat window shows before `play` restarts from it.
   static constexpr float PlayReadSeconds = 2.0f;
   static constexpr const char* RestartButton = "Panel_Victor/Btn_ReStart";
