@@ -24,6 +24,8 @@ constexpr int VatTextureUnit0 = 0;
 constexpr int VatTextureUnit1 = 1;
 constexpr int StreamTextureUnit = 0;
 
+enum class ProgramKind { Stream, LitMesh, UnlitMesh };
+
 struct GpuMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
@@ -135,13 +137,18 @@ struct RenderDevice::Impl {
     list.textures.clear();
   }
 
-  GpuProgram& Program(const std::string& shaderName, bool vat) {
-    const bool stream = shaderName == "Unlit";
-    const std::string key = stream ? "Unlit" : (vat ? "LitVat" : "Lit");
+  // Streams have their own vertex layout and no instances. Meshes always take the instanced
+  // program, an "Unlit" material only switching its lighting off: the stream program would
+  // ignore the instance's matrix and colours and read uniforms and a texture left by others.
+  GpuProgram& Program(ProgramKind kind, bool vat) {
+    const bool stream = kind == ProgramKind::Stream;
+    const bool unlit = kind == ProgramKind::UnlitMesh;
+    const std::string key = stream ? "Stream" : std::string(unlit ? "Unlit" : "Lit") + (vat ? "Vat" : "");
     auto it = programs.find(key);
     if (it != programs.end()) return it->second;
     std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     if (vat) header += "#define VAT 1\n";
+    if (unlit) header += "#define UNLIT 1\n";
     GLuint vs =
         Compile(GL_VERTEX_SHADER, header + (stream ? ShaderSources::StreamVertex() : ShaderSources::LitVertex()));
     GLuint fs =
@@ -302,7 +309,8 @@ void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, con
                                  size_t count) {
   if (!impl->inFrame || count == 0 || mesh.vertices.empty()) return;
   const bool vat = material.ShaderName() == "LitVat" || material.IsKeywordEnabled("VAT");
-  GpuProgram& program = impl->Program(material.ShaderName(), vat);
+  const bool unlit = material.ShaderName() == "Unlit";
+  GpuProgram& program = impl->Program(unlit ? ProgramKind::UnlitMesh : ProgramKind::LitMesh, vat);
   glUseProgram(program.program);
   impl->SetFrameUniforms(program);
   const FrameSetup& f = impl->frame;
@@ -337,7 +345,7 @@ void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, con
 
 void RenderDevice::DrawStream(const StreamVertex* vertices, size_t count, const Texture* texture, int blendMode) {
   if (!impl->inFrame || count == 0) return;
-  GpuProgram& program = impl->Program("Unlit", false);
+  GpuProgram& program = impl->Program(ProgramKind::Stream, false);
   glUseProgram(program.program);
   impl->SetFrameUniforms(program);
   const glm::vec4 white(1.0f);

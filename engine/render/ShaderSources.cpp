@@ -101,9 +101,13 @@ void main() {
   } else if (vPaint > 0.5) {
     base = vMain.rgb * vColor;
   }
+#ifdef UNLIT
+  vec3 lit = base;
+#else
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 lit = base * (uAmbient + uLightColor * diffuse);
+#endif
   fragColor = vec4(min(lit, vec3(1.0)), 1.0) * vTint;
 }
 )GLSL";

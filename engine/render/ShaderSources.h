@@ -1,6 +1,6 @@
 // ShaderSources: the GLSL of the built-in shaders, written to the subset that
 // GLSL 3.30 core and GLSL ES 3.00 share. The device prepends the version line
-// and the keyword defines ("VAT") when it compiles a program.
+// and the keyword defines ("VAT", "UNLIT") when it compiles a program.
 #pragma once
 
 namespace engine {

@@ -1,14 +1,20 @@
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Palette.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TowerMeshes.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiGlRenderer.h"
 #include "support/GameTest.h"
 
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -143,6 +149,75 @@ TEST_F(RenderSceneTest, TwoThousandInstancedSoldiersStayWithinFortyDrawCalls) {
   EXPECT_EQ(system.InstanceCount(), 2000u * 3u + towerParts);
   EXPECT_LE(system.LastDrawCalls(), 40);
   EXPECT_EQ(system.LastDrawCalls(), system.PlannedDrawCalls());
+}
+
+// An unlit mesh (the drag's ring marker) is drawn where its object stands, in its own flat
+// colour, whatever the draws before it left behind: a textured line in the scene's stream, the
+// UI painter's glyph atlas on the first texture unit.
+TEST_F(RenderSceneTest, UnlitMeshShowsItsFlatColourAtItsOwnPlaceWhateverWasDrawnBefore) {
+  struct Case {
+    const char* name;
+    bool line;
+    bool uiPass;
+  };
+  const Case cases[] = {{"alone", false, false},
+                        {"after a textured line", true, false},
+                        {"after a textured line and a UI pass", true, true}};
+  const glm::vec4 ringColor(0.9f, 0.2f, 0.3f, 1.0f);
+  const glm::vec3 ringAt(1.5f, 0.1f, 1.0f);
+  const glm::vec4 background = camera->backgroundColor;
+  // Points on the ring's inner band (radius 0.42 to 0.5), around a centre.
+  auto band = [](const glm::vec3& center, int i) {
+    const float angle = glm::half_pi<float>() * static_cast<float>(i);
+    return center + glm::vec3(std::cos(angle) * 0.46f, 0.0f, std::sin(angle) * 0.46f);
+  };
+  engine::UiGlRenderer painter;
+  ASSERT_TRUE(painter.Ready());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Object* ring = engine::World::Create("Indicator");
+    ring->GetTransform().SetPosition(ringAt);
+    auto* renderer = ring->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::MeshLibrary::Instance().Get("Ring");
+    renderer->SetSharedMaterial(std::make_shared<engine::Material>("Unlit", "Ring"));
+    engine::MaterialPropertyBlock block;
+    block.SetColor("_Color", ringColor);
+    block.SetColor("_DarkColor", ringColor * 0.6f);
+    renderer->SetPropertyBlock(block);
+    engine::Object* line = nullptr;
+    if (c.line) {
+      line = engine::World::Create("Line");
+      auto* strip = line->AddComponent<engine::LineRenderer>();
+      strip->SetPositionCount(2);
+      strip->SetPosition(0, {-2.5f, 0.05f, 2.0f});
+      strip->SetPosition(1, {-2.5f, 0.05f, 4.0f});
+    }
+    DrawFrame();
+    if (c.uiPass) {
+      const auto viewport = platform->Viewport();
+      engine::UiDrawList list;
+      list.AddShape(glm::mat3(1.0f), {0.0f, 0.0f}, {40.0f, 40.0f}, engine::UiShape::RoundRect, 8.0f,
+                    engine::UiColor(0.1f, 0.1f, 0.2f, 1.0f), engine::UiColor(0.0f), 0.0f);
+      painter.Draw(list, viewport.X, viewport.Y, viewport.Width, viewport.Height, 1.0f);
+    }
+    DrawFrame();
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const glm::vec3 onRing = PixelAt(band(ringAt, i));
+      ASSERT_GE(onRing.x, 0.0f);
+      EXPECT_NEAR(onRing.r, ringColor.r, 0.02f);
+      EXPECT_NEAR(onRing.g, ringColor.g, 0.02f);
+      EXPECT_NEAR(onRing.b, ringColor.b, 0.02f);
+      // Nothing stands at the world's origin: the ring must not be drawn there as well.
+      const glm::vec3 atOrigin = PixelAt(band(glm::vec3(0.0f), i));
+      EXPECT_NEAR(atOrigin.r, background.r, 0.02f);
+      EXPECT_NEAR(atOrigin.g, background.g, 0.02f);
+      EXPECT_NEAR(atOrigin.b, background.b, 0.02f);
+    }
+    engine::World::Destroy(ring);
+    if (line != nullptr) engine::World::Destroy(line);
+    RunFrames(1);
+  }
 }
 
 }  // namespace

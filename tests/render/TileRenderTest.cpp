@@ -19,15 +19,19 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/LineServices.h"
+#include "src/battle/PlayerBot.h"
 #include "src/player/GuideService.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
 #include "support/GameTest.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace siege::test {
 namespace {
@@ -172,8 +176,16 @@ protected:
     GameTest::TearDown();
   }
 
-  // Scene and windows as a frame draws them, then the scene again, read back from the frame.
   int DarkPixelsAround(glm::vec3 world, int radius) {
+    int dark = 0;
+    const auto rgba = FramePixelsAround(world, radius);
+    if (rgba.empty()) return -1;
+    for (size_t i = 0; i + 2 < rgba.size(); i += 4) dark += rgba[i] < 40 && rgba[i + 1] < 40 && rgba[i + 2] < 40;
+    return dark;
+  }
+
+  // Scene and windows as a frame draws them, then the scene again, read back from the frame.
+  std::vector<uint8_t> FramePixelsAround(glm::vec3 world, int radius) {
     engine::RenderSystem& system = engine::RenderSystem::Of(engine::World::Current());
     const auto viewport = platform->Viewport();
     for (int pass = 0; pass < 2; ++pass) {
@@ -189,11 +201,14 @@ protected:
     const int y = std::max(0, engine::Screen::Height() - 1 - static_cast<int>(screen.y) - radius);
     const int width = std::min(engine::Screen::Width(), x + radius * 2) - x;
     const int height = std::min(engine::Screen::Height(), y + radius * 2) - y;
-    if (width <= 0 || height <= 0) return -1;
-    const auto rgba = engine::RenderDevice::Get().ReadPixels(viewport.X + x, viewport.Y + y, width, height);
-    int dark = 0;
-    for (size_t i = 0; i + 2 < rgba.size(); i += 4) dark += rgba[i] < 40 && rgba[i + 1] < 40 && rgba[i + 2] < 40;
-    return dark;
+    if (width <= 0 || height <= 0) return {};
+    return engine::RenderDevice::Get().ReadPixels(viewport.X + x, viewport.Y + y, width, height);
+  }
+
+  // The map's first tile: the bottom left of the screen under the battle camera.
+  glm::vec3 BottomLeftCorner() const {
+    const auto& plane = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+    return plane.MapPos + plane.MapPosAmend;
   }
 
   static constexpr int CornerLevel = 10004;
@@ -210,6 +225,22 @@ TEST_F(BattleGroundTest, CornerTilesShowNoDarkFragmentsBeforeAFingerTouches) {
     SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.z));
     EXPECT_EQ(DarkPixelsAround(corner, 30), 0);
   }
+}
+
+// Once the bot has laid a line, every frame draws a textured line and then the windows; the
+// drag's ring markers, parked far off the map, must still draw nothing on it in the next one.
+TEST_F(BattleGroundTest, BottomLeftCornerShowsNoBlackOnceALineIsDrawn) {
+  auto* bot = GameController::Root().GetObject().AddComponent<PlayerBot>();
+  BattleServices::Instance().GamePause(false, "BattleGroundTest");
+  bot->Begin();
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !LineServices::Instance().CurUseLine().empty(); }, 20.0));
+  BattleServices::Instance().GamePause(true, "BattleGroundTest");
+  bot->End();
+  const auto rgba = FramePixelsAround(BottomLeftCorner(), 60);
+  ASSERT_FALSE(rgba.empty());
+  int black = 0;
+  for (size_t i = 0; i + 2 < rgba.size(); i += 4) black += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0;
+  EXPECT_EQ(black, 0);
 }
 
 TEST_F(BattleGroundTest, FingerTrailShowsOnlyWhileTheTouchAreaIsTouched) {
