@@ -51,7 +51,9 @@ UiNode* UiAutomation::FindShown(const std::string& path) {
 }
 
 std::string UiAutomation::ReadText(const std::string& path) {
-  UiNode* node = Find(path);
+  // What a player reads: the shown node of that name before a hidden one.
+  UiNode* node = FindShown(path);
+  if (node == nullptr) node = Find(path);
   if (node == nullptr) return {};
   if (auto* text = dynamic_cast<UiText*>(node)) return text->PlainText();
   return node->Text();

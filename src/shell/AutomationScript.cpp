@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -268,7 +269,10 @@ AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
   if (!error.empty()) return Status::Failed;
   if (current >= steps.size()) return Status::Done;
   const AutomationStep& step = steps[current];
-  if (frames == 0 && elapsed == 0.0f) engine::Log::Info("automation: {0}:{1}: {2}", file, step.Line, step.Command);
+  if (frames == 0 && elapsed == 0.0f) {
+    engine::Log::Info("automation: {0}:{1}: {2}", file, step.Line, step.Command);
+    stepStartedAt = std::chrono::steady_clock::now();
+  }
   StepResult result = RunStep(step, platform);
   ++frames;
   elapsed += engine::Time::unscaledDeltaTime;
@@ -354,7 +358,7 @@ AutomationScript::StepResult AutomationScript::ExpectRemembered(const Automation
   if (!kept) return Fail(step, "nothing was remembered as " + step.Args[1]);
   const std::string text = engine::UiAutomation::ReadText(step.Args[0]);
   if (text == *kept) return StepResult::Finished;
-  if (elapsed < ExpectTextWaitSeconds) return StepResult::Working;
+  if (!TimedOut(ExpectTextWaitSeconds)) return StepResult::Working;
   return Fail(step, "expected '" + *kept + "' (remembered as " + step.Args[1] + ") in " + step.Args[0] + ", found '" +
                         text + "'");
 }
@@ -365,6 +369,11 @@ float AutomationScript::Timeout(const AutomationStep& step, size_t index) const 
   return seconds;
 }
 
+bool AutomationScript::TimedOut(float seconds) const {
+  const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - stepStartedAt;
+  return elapsed >= seconds && wall.count() >= seconds;
+}
+
 AutomationScript::StepResult AutomationScript::Fail(const AutomationStep& step, const std::string& reason) {
   error = file + ":" + std::to_string(step.Line) + ": " + step.Command + ": " + reason;
   return StepResult::Failed;
@@ -373,7 +382,7 @@ AutomationScript::StepResult AutomationScript::Fail(const AutomationStep& step, 
 AutomationScript::StepResult AutomationScript::WaitWindow(const AutomationStep& step, bool open) {
   const bool shown = engine::UiAutomation::IsShown(step.Args[0]);
   if (shown == open) return StepResult::Finished;
-  if (elapsed < Timeout(step, 1)) return StepResult::Working;
+  if (!TimedOut(Timeout(step, 1))) return StepResult::Working;
   return Fail(step, step.Args[0] + (open ? " did not open" : " did not close") + " within " +
                         SecondsText(Timeout(step, 1)) + " s");
 }
@@ -403,7 +412,7 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
     return StepResult::Finished;
   }
   const std::optional<std::string> why = Press(step.Args[0]);
-  if (!why || elapsed < Timeout(step, 1)) return StepResult::Working;
+  if (!why || !TimedOut(Timeout(step, 1))) return StepResult::Working;
   return Fail(step, step.Args[0] + " cannot be clicked: " + *why);
 }
 
@@ -680,7 +689,7 @@ AutomationScript::StepResult AutomationScript::ExpectText(const AutomationStep& 
   const std::string text = engine::UiAutomation::ReadText(step.Args[0]);
   if (text.find(step.Args[1]) != std::string::npos) return StepResult::Finished;
   // Counters and texts may still be animating; give them a moment.
-  if (elapsed < ExpectTextWaitSeconds) return StepResult::Working;
+  if (!TimedOut(ExpectTextWaitSeconds)) return StepResult::Working;
   if (engine::UiAutomation::Find(step.Args[0]) == nullptr) return Fail(step, step.Args[0] + " does not exist");
   return Fail(step, "expected '" + step.Args[1] + "' in " + step.Args[0] + ", found '" + text + "'");
 }

@@ -10,7 +10,8 @@
 //   three tries of S seconds each),
 //   wait-seconds S, screenshot NAME, expect-text PATH TEXT, remember PATH NAME and
 //   expect-remembered PATH NAME (a text kept from an earlier run, e.g. before a restart).
-// The launcher calls Tick after every frame of the real loop (window or
+// Timeouts are seconds of game time; window, button and text steps also wait at least as long on the
+// clock. The launcher calls Tick after every frame of the real loop (window or
 // headless); a failing step names file, line and why.
 #pragma once
 
@@ -18,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -117,6 +119,10 @@ private:
   StepResult Fail(const AutomationStep& step, const std::string& reason);
   // The step's optional timeout argument at `index`, else the default.
   float Timeout(const AutomationStep& step, size_t index) const;
+  // Whether a window, button or text step has waited `seconds` of game time and of the clock: some
+  // of what it waits for runs on the clock (a skin's advertisement cool-down), and a headless game
+  // runs faster than the clock.
+  bool TimedOut(float seconds) const;
 
   std::string file;
   std::vector<AutomationStep> steps;
@@ -124,6 +130,7 @@ private:
   // State of the current step; reset when it finishes.
   int frames = 0;
   float elapsed = 0.0f;
+  std::chrono::steady_clock::time_point stepStartedAt;
   glm::vec2 dragFrom{0.0f};
   glm::vec2 dragTo{0.0f};
   int dragFrame = 0;
