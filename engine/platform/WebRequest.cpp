@@ -106,6 +106,9 @@ void WebRequest::Send() {
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  // A request dropped while its host name is still being looked up (the game quitting without a
+  // network) must not wait for the lookup to time out.
+  curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
   // Verification is never switched off: a server without a trusted certificate is refused.
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
