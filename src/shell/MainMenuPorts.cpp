@@ -5,7 +5,6 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
-#include "src/config/LanguageHelper.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
@@ -80,8 +79,6 @@ bool MainMenuPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes
                                               std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
 }
 
-void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) {
-  UIGuideController::ShowGuideMask(target, maskType, nullptr, LanguageHelper::GetLanguage(TapTipText));
-}
+void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

@@ -10,9 +10,6 @@ namespace siege {
 
 class MainMenuPorts : public IMainMenuPorts {
 public:
-  // The hint next to a masked menu button.
-  static constexpr int TapTipText = 100254;
-
   int64_t Gold() const override;
   bool IsFlyGold() const override;
   void SetFlyGold(bool value) override;

@@ -13,6 +13,7 @@
 #include "src/player/SkinServices.h"
 #include "src/player/SoldierUpgradeServices.h"
 #include "src/shell/EventServices.h"
+#include "src/ui/UIGuideController.h"
 
 #include <stdexcept>
 #include <utility>
@@ -115,5 +116,7 @@ void PowerUpPorts::OnGuide(GuideType type, int step) {
   const auto listeners = guideListeners;
   for (const auto& [owner, handler] : listeners) handler(static_cast<int>(type), step);
 }
+
+void PowerUpPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

@@ -36,6 +36,7 @@ public:
 
   bool IsGuideOver(int guideType) const override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
+  void ShowMask(engine::UiNode* target, int maskType) override;
   void ListenGuide(const void* owner, std::function<void(int, int)> handler) override;
   void UnlistenGuide(const void* owner) override;
 

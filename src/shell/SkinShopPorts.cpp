@@ -7,6 +7,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
+#include "src/ui/UIGuideController.h"
 
 #include <utility>
 
@@ -119,5 +120,7 @@ bool SkinShopPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes
 }
 
 int SkinShopPorts::GuideNewSkinSlot() const { return static_cast<int>(GuideService::Instance().GetNewSkin); }
+
+void SkinShopPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

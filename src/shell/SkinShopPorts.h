@@ -38,6 +38,7 @@ public:
   engine::Object* ShowcaseModel() override;
   bool IsGuideOver(int guideType) const override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
+  void ShowMask(engine::UiNode* target, int maskType) override;
   int GuideNewSkinSlot() const override;
 };
 

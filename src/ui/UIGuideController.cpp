@@ -4,6 +4,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiRoot.h"
+#include "src/config/LanguageHelper.h"
 #include "src/ui/UIServices.h"
 
 #include <algorithm>
@@ -98,15 +99,43 @@ engine::UiNode* UIGuideController::ResolveTarget(const std::string& path) {
 
 bool UIGuideController::ShowGuideMask(engine::UiNode* target, int maskType, std::function<void()> clickAction,
                                       const std::string& tip) {
-  if (const char* why = Unusable(target)) {
-    engine::Log::Warning("guide mask target {0} is {1}; the step shows no mask", PathOf(target), why);
+  if (target == nullptr) {
+    engine::Log::Warning("guide mask target (none) is missing; the step shows no mask");
     return false;
   }
   UIGuideController* overlay = Open();
   if (overlay == nullptr) return false;
+  if (Unusable(target) != nullptr) {
+    // A window that is still opening holds its buttons back for a moment.
+    overlay->HideMask();
+    overlay->pendingMask = PendingMask{target->weak_from_this(), maskType, std::move(clickAction), tip};
+    return false;
+  }
   overlay->ShowMask(target, maskType, true, false, nullptr, std::move(clickAction));
   overlay->SetTip(tip);
   return overlay->IsMasking();
+}
+
+bool UIGuideController::ShowTapMask(engine::UiNode* target, int maskType) {
+  return ShowGuideMask(target, maskType, nullptr, LanguageHelper::GetLanguage(TapTipText));
+}
+
+void UIGuideController::UpdatePendingMask(float dt) {
+  if (!pendingMask) return;
+  std::shared_ptr<engine::UiNode> node = pendingMask->target.lock();
+  const char* why = node ? Unusable(node.get()) : "gone";
+  if (why == nullptr) {
+    PendingMask pending = std::move(*pendingMask);
+    pendingMask.reset();
+    ShowMask(node.get(), pending.maskType, true, false, nullptr, std::move(pending.clickAction));
+    SetTip(pending.tip);
+    return;
+  }
+  pendingMask->waited += dt;
+  if (node && pendingMask->waited < PendingMaskSeconds) return;
+  engine::Log::Warning("guide mask target {0} is {1}; the step shows no mask", PathOf(node.get()), why);
+  pendingMask.reset();
+  CloseWhenIdle();
 }
 
 bool UIGuideController::ShowGuideMask(const std::string& path, int maskType, std::function<void()> clickAction,
@@ -228,6 +257,7 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
 }
 
 void UIGuideController::HideMask() {
+  pendingMask.reset();
   UnhookTarget();
   shrink.Kill();
   if (shrinking) {
@@ -303,6 +333,7 @@ void UIGuideController::SetTip(const std::string& text) {
 
 void UIGuideController::OnUpdate() {
   const float dt = engine::Time::unscaledDeltaTime;
+  UpdatePendingMask(dt);
   if (maskActive) FollowTarget();
   UpdateHand(dt);
   const bool waitsInBattle = handMoving || obstructForBattle;
@@ -523,7 +554,7 @@ void UIGuideController::UpdateHand(float dt) {
 }
 
 void UIGuideController::CloseWhenIdle() {
-  if (IsMasking() || shrinking || handMoving || IsObstructing()) return;
+  if (IsMasking() || pendingMask || shrinking || handMoving || IsObstructing()) return;
   if (UIServices::Exists()) UIServices::Instance().CloseWindow(UiEnum::Panel_Guide);
 }
 

@@ -42,6 +42,11 @@ public:
   // How far inside the screen's edge a swipe gesture starts and ends.
   static constexpr float ScreenMargin = 60.0f;
 
+  // Seconds a mask waits for a target that is still hidden or not yet touchable (a window opening).
+  static constexpr float PendingMaskSeconds = 3.0f;
+  // The hint of a mask that asks for a tap.
+  static constexpr int TapTipText = 100254;
+
   static inline UIGuideController* Instance = nullptr;
 
   engine::UiGraph* Obstruct = nullptr;
@@ -69,12 +74,15 @@ public:
   // then names looked for among all its descendants, nearest first. Null when missing.
   static engine::UiNode* ResolveTarget(const std::string& path);
   // Opens the overlay and masks the target; `clickAction` runs once when the target is clicked,
-  // `tip` is shown next to the hole. A missing or hidden target logs a warning, masks nothing
-  // and returns false, so the screen stays usable.
+  // `tip` is shown next to the hole. A target that is hidden or not yet touchable is waited for
+  // up to PendingMaskSeconds with nothing masked; a missing one, or one that stays unusable, logs
+  // a warning and masks nothing, so the screen stays usable. True when the mask shows at once.
   static bool ShowGuideMask(engine::UiNode* target, int maskType, std::function<void()> clickAction = nullptr,
                             const std::string& tip = "");
   static bool ShowGuideMask(const std::string& path, int maskType, std::function<void()> clickAction = nullptr,
                             const std::string& tip = "");
+  // The windows' guide masks: the target is to be tapped, with the tap hint.
+  static bool ShowTapMask(engine::UiNode* target, int maskType);
 
   void GetAllComponent() override;
   void ClosePanel() override;
@@ -92,6 +100,7 @@ public:
   void SetTip(const std::string& text);
 
   bool IsMasking() const { return maskActive; }
+  bool IsWaitingForTarget() const { return pendingMask.has_value(); }
   bool IsHandMoving() const { return handMoving; }
   bool IsObstructing() const;
   // Root-space points of the hand's path (valid while it moves).
@@ -139,6 +148,16 @@ private:
   glm::vec2 handEnd{0.0f};
   bool obstructForBattle = false;
   glm::vec3 obstructPosition{0.0f};
+
+  struct PendingMask {
+    std::weak_ptr<engine::UiNode> target;
+    int maskType = MaskBox;
+    std::function<void()> clickAction;
+    std::string tip;
+    float waited = 0.0f;
+  };
+  std::optional<PendingMask> pendingMask;
+  void UpdatePendingMask(float dt);
 };
 
 }  // namespace siege

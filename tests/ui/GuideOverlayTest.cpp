@@ -237,6 +237,33 @@ TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBe
   EXPECT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); })) << "the battle goes on";
 }
 
+TEST_F(GuideOverlayTest, MaskWaitsForATargetThatIsNotYetTouchable) {
+  Boot();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  engine::UiNode* powerUp = UIGuideController::ResolveTarget("Panel_Main/Btn_PowerUp");
+  ASSERT_NE(powerUp, nullptr);
+  // As while the menu is still opening: the button is there but holds its touches.
+  powerUp->SetTouchable(false);
+  engine::LogCapture log;
+  EXPECT_FALSE(UIGuideController::ShowTapMask(powerUp, UIGuideController::MaskBox));
+  UIGuideController* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->IsWaitingForTarget());
+  EXPECT_FALSE(overlay->IsMasking());
+  const glm::vec2 setting = engine::UiAutomation::CentreOf(*engine::UiAutomation::Find("Panel_Main/Btn_Setting"));
+  EXPECT_FALSE(Blocked(setting)) << "nothing is held while the mask waits";
+  driver.RunFrames(30);
+  powerUp->SetTouchable(true);
+  driver.RunFrames(40);
+  EXPECT_TRUE(overlay->IsMasking()) << "the mask shows once its target takes touches";
+  EXPECT_FALSE(overlay->IsWaitingForTarget());
+  EXPECT_TRUE(
+      overlay->maskLayer->InsideHole(overlay->maskLayer->GlobalToLocal(engine::UiAutomation::CentreOf(*powerUp))));
+  EXPECT_TRUE(Blocked(setting));
+  EXPECT_TRUE(overlay->Com_Tip->Visible()) << "with the tap hint";
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "guide mask target"));
+}
+
 // How a masked target can fail: missing from the start, hidden, or its window closed.
 struct LostTarget {
   const char* name;
@@ -264,8 +291,11 @@ TEST_P(GuideLostTargetTest, MaskNeverLocksTheScreen) {
   } else {
     EXPECT_FALSE(shown);
   }
+  // A hidden target is waited for a moment before the step gives up on it.
+  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide); },
+                               UIGuideController::PendingMaskSeconds + 1.0f))
+      << "the overlay is gone";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "guide mask target"));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide)) << "the overlay is gone";
   // The settings button still takes a touch.
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Setting"));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Setting"));
