@@ -539,17 +539,17 @@ AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& ste
 
 AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) {
   const float limit = step.Args.empty() ? PlayWaitSeconds : Timeout(step, 0);
-  const bool inBattle = BattleServices::Instance().IsInScene(GameType::Battle) && InputController::Instance &&
-                        CameraController::Instance;
+  const bool inBattle =
+      BattleServices::Instance().IsInScene(GameType::Battle) && InputController::Instance && CameraController::Instance;
   const LevelServices& level = LevelServices::Instance();
   if (!player) player = std::make_unique<Player>();
   Player& p = *player;
   if (p.finger != 0 && (!inBattle || level.Decided)) {
     // Never leave a finger down when the battle ends under it.
     const glm::vec3 last = p.gestures.front().back();
-    engine::Input::InjectTouch(p.finger, engine::TouchPhase::Ended,
-                               inBattle ? glm::vec2(CameraController::Instance->WorldToScreenPoint(last))
-                                        : glm::vec2(0.0f));
+    engine::Input::InjectTouch(
+        p.finger, engine::TouchPhase::Ended,
+        inBattle ? glm::vec2(CameraController::Instance->WorldToScreenPoint(last)) : glm::vec2(0.0f));
     p.finger = 0;
   }
   if (finger != 0) {

@@ -214,8 +214,7 @@ TEST_F(UiToolkitTest, BadPackageFilesNameTheFieldThatIsWrong) {
       {head + R"({"id": "a", "name": "C", "type": "widget"}]})", "items[0].type"},
       {head + R"({"id": "a", "name": "C", "type": "component", "children": [{"type": "text", "shownAs": ["m"]}]}]})",
        "items.C.children[0].shownAs"},
-      {head +
-           R"({"id": "a", "name": "C", "type": "component", "children": [{"type": "text", "shownAs": {"m": 3}}]}]})",
+      {head + R"({"id": "a", "name": "C", "type": "component", "children": [{"type": "text", "shownAs": {"m": 3}}]}]})",
        "items.C.children[0].shownAs.m"},
       {R"({"name": "Bad", "id": "short", "items": []})", "id"},
   };
