@@ -16,6 +16,7 @@
 #pragma once
 
 #include "engine/platform/Platform.h"
+#include "src/shell/LevelCheck.h"
 
 #include <glm/glm.hpp>
 
@@ -53,9 +54,9 @@ public:
   // Seconds `push` waits after one drag from each own tower.
   static constexpr float PushPauseSeconds = 4.0f;
   // The opponent preset whose decisions `play` makes for the player: the level checker's strong bot.
-  static constexpr int PlayPreset = 5;
+  static constexpr int PlayPreset = StrongBotPreset;
   // Seconds `play` gives each attempt at a battle before it fails: the checker's longest battle.
-  static constexpr float PlayWaitSeconds = 360.0f;
+  static constexpr float PlayWaitSeconds = static_cast<float>(LevelCheck::LongestBattle);
   // Attempts `play` makes at a battle; after a defeat it restarts the level from the defeat window.
   static constexpr int PlayTries = 3;
   // Seconds without a tower changing hands after which `play` sends every tower at the weakest one it

@@ -10,12 +10,16 @@
 
 namespace siege {
 
+// The presets the checker's strong and weak player bots play with.
+inline constexpr int StrongBotPreset = 5;
+inline constexpr int WeakBotPreset = 1;
+
 struct LevelCheckOptions {
   int From = 0;  // 0: the whole campaign
   int To = 0;
   int Seeds = 3;
-  int StrongPreset = 5;
-  int WeakPreset = 1;
+  int StrongPreset = StrongBotPreset;
+  int WeakPreset = WeakBotPreset;
   std::string ReportPath;    // markdown file for the table; empty: none
   bool PresetsOnly = false;  // the opponent presets' matches without the campaign
 };
