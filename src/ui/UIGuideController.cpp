@@ -21,7 +21,10 @@ std::shared_ptr<IGuidePorts>& PortSlot() {
   if (!registered) {
     registered = true;
     // A fresh game starts without the last game's ports.
-    engine::SingletonRegistry::Register([] { PortSlot().reset(); });
+    engine::SingletonRegistry::Register([] {
+      registered = false;
+      ports.reset();
+    });
   }
   if (!ports) ports = std::make_shared<IGuidePorts>();
   return ports;

@@ -24,7 +24,10 @@ PortSlot& Slot() {
   if (!slot.registered) {
     // A fresh game starts with the ports that do nothing, as the other windows' tests expect.
     slot.registered = true;
-    engine::SingletonRegistry::Register([] { Slot().ports.reset(); });
+    engine::SingletonRegistry::Register([] {
+      slot.registered = false;
+      slot.ports.reset();
+    });
   }
   if (!slot.ports) slot.ports = std::make_shared<IPowerUpPorts>();
   return slot;

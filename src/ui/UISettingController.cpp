@@ -19,7 +19,10 @@ std::shared_ptr<ISettingPorts>& PortSlot() {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    engine::SingletonRegistry::Register([] { PortSlot().reset(); });
+    engine::SingletonRegistry::Register([] {
+      registered = false;
+      ports.reset();
+    });
   }
   if (!ports) ports = std::make_shared<ISettingPorts>();
   return ports;

@@ -5,6 +5,9 @@
 #include "src/config/StringHelper.h"
 #include "src/shell/BackMainServices.h"
 #include "src/ui/UICodeHelper.h"
+#include "src/ui/UIGuideController.h"
+#include "src/ui/UIPowerUpController.h"
+#include "src/ui/UISettingController.h"
 #include "src/ui/UIWindowFactory.h"
 #include "ui/UiTestSupport.h"
 
@@ -269,6 +272,25 @@ TEST_F(UIServicesTest, EveryLanguageTextOfTheShippedWindowsFitsItsField) {
       }
     }
   }
+}
+
+// A game started again in the same process (a restart test, the next test) must not find the
+// ports of the game before it, however many times that happens.
+template <typename Window, typename Ports>
+void ExpectPortsResetOnEveryTearDown(const char* window) {
+  for (int round = 0; round < 3; ++round) {
+    auto bound = std::make_shared<Ports>();
+    Window::SetPorts(bound);
+    ASSERT_EQ(&Window::Ports(), bound.get()) << window;
+    engine::SingletonRegistry::TearDownAll();
+    EXPECT_NE(&Window::Ports(), bound.get()) << window << " kept its ports after tear-down " << round + 1;
+  }
+}
+
+TEST_F(UIServicesTest, WindowPortsGoWithEveryTearDownOfTheGame) {
+  ExpectPortsResetOnEveryTearDown<UIGuideController, IGuidePorts>("Panel_Guide");
+  ExpectPortsResetOnEveryTearDown<UIPowerUpController, IPowerUpPorts>("Panel_PowerUp");
+  ExpectPortsResetOnEveryTearDown<UISettingController, ISettingPorts>("Panel_Setting");
 }
 
 }  // namespace
