@@ -1,10 +1,10 @@
 #include "src/ui/UIGuideController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiRoot.h"
 #include "src/config/LanguageHelper.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 
 #include <algorithm>
@@ -14,21 +14,6 @@
 
 namespace siege {
 namespace {
-
-std::shared_ptr<IGuidePorts>& PortSlot() {
-  static std::shared_ptr<IGuidePorts> ports;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    // A fresh game starts without the last game's ports.
-    engine::SingletonRegistry::Register([] {
-      registered = false;
-      ports.reset();
-    });
-  }
-  if (!ports) ports = std::make_shared<IGuidePorts>();
-  return ports;
-}
 
 bool TouchableInHierarchy(const engine::UiNode& node) {
   for (const engine::UiNode* at = &node; at != nullptr; at = at->Parent()) {
@@ -74,9 +59,11 @@ UIGuideController::~UIGuideController() {
   if (Instance == this) Instance = nullptr;
 }
 
-void UIGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) { PortSlot() = std::move(value); }
+void UIGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) {
+  GamePorts<IGuidePorts>::Slot() = std::move(value);
+}
 
-IGuidePorts& UIGuideController::Ports() { return *PortSlot(); }
+IGuidePorts& UIGuideController::Ports() { return *GamePorts<IGuidePorts>::Slot(); }
 
 UIGuideController* UIGuideController::Open() {
   BaseUi* window = UIServices::Instance().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public, false,

@@ -1,8 +1,8 @@
 #include "src/ui/UIPowerUpController.h"
 
-#include "engine/core/Singleton.h"
 #include "src/config/StringHelper.h"
 #include "src/shell/EventServices.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
 
@@ -14,30 +14,13 @@ constexpr int ClosedStep = 5;
 constexpr int MaskPowerUpStep = 1;
 constexpr int MaskCloseStep = 3;
 
-struct PortSlot {
-  std::shared_ptr<IPowerUpPorts> ports;
-  bool registered = false;
-};
-
-PortSlot& Slot() {
-  static PortSlot slot;
-  if (!slot.registered) {
-    // A fresh game starts with the ports that do nothing, as the other windows' tests expect.
-    slot.registered = true;
-    engine::SingletonRegistry::Register([] {
-      slot.registered = false;
-      slot.ports.reset();
-    });
-  }
-  if (!slot.ports) slot.ports = std::make_shared<IPowerUpPorts>();
-  return slot;
-}
-
 }  // namespace
 
-void UIPowerUpController::SetPorts(std::shared_ptr<IPowerUpPorts> value) { Slot().ports = std::move(value); }
+void UIPowerUpController::SetPorts(std::shared_ptr<IPowerUpPorts> value) {
+  GamePorts<IPowerUpPorts>::Slot() = std::move(value);
+}
 
-IPowerUpPorts& UIPowerUpController::Ports() { return *Slot().ports; }
+IPowerUpPorts& UIPowerUpController::Ports() { return *GamePorts<IPowerUpPorts>::Slot(); }
 
 UIPowerUpController::UIPowerUpController() = default;
 

@@ -1,32 +1,18 @@
 #include "src/ui/UISettingController.h"
 
-#include "engine/core/Singleton.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiRoot.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/shell/CoroutineHelper.h"
 #include "src/shell/CoroutineMonoHelper.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 
 #include <fmt/format.h>
 
 namespace siege {
 namespace {
-
-std::shared_ptr<ISettingPorts>& PortSlot() {
-  static std::shared_ptr<ISettingPorts> ports;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    engine::SingletonRegistry::Register([] {
-      registered = false;
-      ports.reset();
-    });
-  }
-  if (!ports) ports = std::make_shared<ISettingPorts>();
-  return ports;
-}
 
 // The switch's parts: its track "bg" turns green and its knob "knob" slides right when on.
 constexpr const char* TrackName = "bg";
@@ -41,9 +27,11 @@ UISettingController::~UISettingController() {
   if (Instance == this) Instance = nullptr;
 }
 
-void UISettingController::SetPorts(std::shared_ptr<ISettingPorts> value) { PortSlot() = std::move(value); }
+void UISettingController::SetPorts(std::shared_ptr<ISettingPorts> value) {
+  GamePorts<ISettingPorts>::Slot() = std::move(value);
+}
 
-ISettingPorts& UISettingController::Ports() { return *PortSlot(); }
+ISettingPorts& UISettingController::Ports() { return *GamePorts<ISettingPorts>::Slot(); }
 
 std::string UISettingController::LanguageName(int systemLanguage) {
   switch (static_cast<SystemLanguage>(systemLanguage)) {
