@@ -4,6 +4,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 
 #include <fmt/format.h>
@@ -13,10 +14,6 @@ namespace {
 constexpr const char* PointDataComponent = "Com_PointData";
 constexpr const char* PointDataGraph = "PointData";
 
-std::shared_ptr<IBattleHudPorts>& PortSlot() {
-  static std::shared_ptr<IBattleHudPorts> ports = std::make_shared<IBattleHudPorts>();
-  return ports;
-}
 }  // namespace
 
 UIBattleController::~UIBattleController() {
@@ -24,10 +21,10 @@ UIBattleController::~UIBattleController() {
 }
 
 void UIBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
-  PortSlot() = value ? std::move(value) : std::make_shared<IBattleHudPorts>();
+  GamePorts<IBattleHudPorts>::Slot() = std::move(value);
 }
 
-IBattleHudPorts& UIBattleController::Ports() { return *PortSlot(); }
+IBattleHudPorts& UIBattleController::Ports() { return *GamePorts<IBattleHudPorts>::Slot(); }
 
 void UIBattleController::OnInit() {
   Instance = this;

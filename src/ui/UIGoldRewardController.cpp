@@ -5,6 +5,7 @@
 #include "src/config/StringHelper.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
@@ -23,11 +24,6 @@ constexpr int ClaimText = 100071;
 constexpr int TaskTitle = 100114;
 constexpr int TaskProgressText = 100115;
 constexpr const char* TaskNotReadyTitle = "OK!";
-
-std::shared_ptr<IGoldRewardPorts>& PortSlot() {
-  static std::shared_ptr<IGoldRewardPorts> ports = std::make_shared<IGoldRewardPorts>();
-  return ports;
-}
 
 std::string Lang(int id) { return LanguageHelper::GetLanguage(id); }
 
@@ -48,10 +44,10 @@ void Set(engine::UiNode* node, const std::string& text) {
 }  // namespace
 
 void UIGoldRewardController::SetPorts(std::shared_ptr<IGoldRewardPorts> value) {
-  PortSlot() = value ? std::move(value) : std::make_shared<IGoldRewardPorts>();
+  GamePorts<IGoldRewardPorts>::Slot() = std::move(value);
 }
 
-IGoldRewardPorts& UIGoldRewardController::Ports() { return *PortSlot(); }
+IGoldRewardPorts& UIGoldRewardController::Ports() { return *GamePorts<IGoldRewardPorts>::Slot(); }
 
 UIGoldRewardController::UIGoldRewardController() = default;
 

@@ -10,6 +10,7 @@
 #include "src/shell/Define.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
@@ -17,11 +18,6 @@
 namespace siege {
 namespace {
 constexpr const char* LevelItemTitle = "关卡ID ";
-
-std::shared_ptr<IMainMenuPorts>& PortSlot() {
-  static std::shared_ptr<IMainMenuPorts> ports = std::make_shared<IMainMenuPorts>();
-  return ports;
-}
 
 std::string ShortGold(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
 
@@ -48,10 +44,10 @@ UIMainController::~UIMainController() {
 }
 
 void UIMainController::SetPorts(std::shared_ptr<IMainMenuPorts> value) {
-  PortSlot() = value ? std::move(value) : std::make_shared<IMainMenuPorts>();
+  GamePorts<IMainMenuPorts>::Slot() = std::move(value);
 }
 
-IMainMenuPorts& UIMainController::Ports() { return *PortSlot(); }
+IMainMenuPorts& UIMainController::Ports() { return *GamePorts<IMainMenuPorts>::Slot(); }
 
 void UIMainController::OnInit() {
   Instance = this;

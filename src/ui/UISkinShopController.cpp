@@ -5,6 +5,7 @@
 #include "src/config/TimeHelper.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
 
@@ -21,11 +22,6 @@ constexpr int InUseText = 100202;
 constexpr int OwnedText = 100203;
 constexpr const char* ItemListName = "ContentItem_{0}";
 constexpr const char* NewPlayerSuffix = "_NewPlayer";
-
-std::shared_ptr<ISkinShopPorts>& PortSlot() {
-  static std::shared_ptr<ISkinShopPorts> ports = std::make_shared<ISkinShopPorts>();
-  return ports;
-}
 
 // The language text of a soldier kind's name; empty for any other number.
 std::string RoleName(int roleType) {
@@ -93,10 +89,10 @@ void ShowItemMeg::SetNewSkin() {
 }
 
 void UISkinShopController::SetPorts(std::shared_ptr<ISkinShopPorts> value) {
-  PortSlot() = value ? std::move(value) : std::make_shared<ISkinShopPorts>();
+  GamePorts<ISkinShopPorts>::Slot() = std::move(value);
 }
 
-ISkinShopPorts& UISkinShopController::Ports() { return *PortSlot(); }
+ISkinShopPorts& UISkinShopController::Ports() { return *GamePorts<ISkinShopPorts>::Slot(); }
 
 UISkinShopController::UISkinShopController() = default;
 

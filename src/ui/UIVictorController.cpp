@@ -8,6 +8,7 @@
 #include "src/shell/CoroutineHelper.h"
 #include "src/shell/CoroutineMonoHelper.h"
 #include "src/shell/TimerService.h"
+#include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
 
@@ -28,11 +29,6 @@ constexpr int PowerUpText = 100057;
 constexpr int ReStartText = 100026;
 constexpr int VictoryPage = 0;
 constexpr int DefeatPage = 1;
-
-std::shared_ptr<IBattleDialogPorts>& PortSlot() {
-  static std::shared_ptr<IBattleDialogPorts> ports = std::make_shared<IBattleDialogPorts>();
-  return ports;
-}
 
 std::string ShortNumber(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
 
@@ -58,10 +54,10 @@ constexpr RoleTip RoleTips[] = {
 }  // namespace
 
 void UIVictorController::SetPorts(std::shared_ptr<IBattleDialogPorts> value) {
-  PortSlot() = value ? std::move(value) : std::make_shared<IBattleDialogPorts>();
+  GamePorts<IBattleDialogPorts>::Slot() = std::move(value);
 }
 
-IBattleDialogPorts& UIVictorController::Ports() { return *PortSlot(); }
+IBattleDialogPorts& UIVictorController::Ports() { return *GamePorts<IBattleDialogPorts>::Slot(); }
 
 UIVictorController::UIVictorController() = default;
 

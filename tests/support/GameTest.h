@@ -10,11 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/shell/AssetTypes.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIVictorController.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +45,6 @@ protected:
   }
 
   void TearDown() override {
-    // The windows' ports are not services: a started game leaves the real ones behind.
-    UIMainController::SetPorts(nullptr);
-    UIBattleController::SetPorts(nullptr);
-    UIVictorController::SetPorts(nullptr);
-    UISkinShopController::SetPorts(nullptr);
-    UIGoldRewardController::SetPorts(nullptr);
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
     engine::Time::Reset();

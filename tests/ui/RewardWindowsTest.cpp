@@ -17,6 +17,7 @@
 #include "src/shell/TimerService.h"
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIGoldRewardController.h"
+#include "src/ui/UIMainController.h"
 #include "ui/UiTestSupport.h"
 
 #include <algorithm>
