@@ -23,6 +23,7 @@
 #include "src/ui/UIServices.h"
 #include "src/ui/UiBuildMegView.h"
 #include "support/GameTest.h"
+#include "support/HiddenWindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,13 +38,9 @@ class BattleRenderTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL context: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     BattleAutoplay::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(10002);

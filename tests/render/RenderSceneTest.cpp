@@ -11,6 +11,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGlRenderer.h"
 #include "support/GameTest.h"
+#include "support/HiddenWindow.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -29,13 +30,9 @@ class RenderSceneTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL context: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::Object* eye = engine::World::Create("Main Camera");
     eye->tag = "MainCamera";
     eye->GetTransform().SetPosition({0.0f, 9.0f, -7.0f});

@@ -26,6 +26,7 @@
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
 #include "support/GameTest.h"
+#include "support/HiddenWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,13 +41,9 @@ class TileRenderTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL context: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::Object* eye = engine::World::Create("Main Camera");
     eye->tag = "MainCamera";
     camera = eye->AddComponent<engine::Camera>();
@@ -153,13 +150,9 @@ class BattleGroundTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL context: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     BattleAutoplay::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(CornerLevel);

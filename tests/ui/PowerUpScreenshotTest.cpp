@@ -8,6 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
+#include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
 #include "ui/UiTestSupport.h"
 
@@ -45,13 +46,9 @@ class PowerUpScreenshotTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL on this machine: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
     UIPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
   }
   void TearDown() override {

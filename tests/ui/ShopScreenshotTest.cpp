@@ -8,6 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UISkinShopController.h"
+#include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
 #include "ui/UiTestSupport.h"
 
@@ -71,13 +72,9 @@ class ShopScreenshotTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    try {
-      engine::SdlPlatformOptions options;
-      options.Hidden = true;
-      platform = std::make_unique<engine::SdlPlatform>(options);
-    } catch (const std::runtime_error& error) {
-      GTEST_SKIP() << "no GL on this machine: " << error.what();
-    }
+    std::string why;
+    platform = OpenHiddenWindow(why);
+    if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
     if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
     platform->SetClearColor(0.92f, 0.85f, 0.66f);
     platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
