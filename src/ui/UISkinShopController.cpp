@@ -179,6 +179,10 @@ void UISkinShopController::SetText() {
 
 void UISkinShopController::OpenPanel() {
   BaseUi::OpenPanel();
+  // Every open draws the tabs and rows anew: a window kept from an earlier open would otherwise
+  // keep the rows of the language and the skins of that time.
+  MySelectType = NoSlot;
+  if (ContentSelect != nullptr) ContentSelect->RefreshItems();
   SetContentSelect(ClothesSlot);
   UpdateGoldText();
   UpdateContentSelect();
@@ -275,7 +279,7 @@ void UISkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinR
   if (engine::UiNode* name = meg.Item->GetChild("Text_Name")) name->SetText(LanguageHelper::GetLanguage(row.NameID));
   if (meg.Text_Addition != nullptr) {
     const bool bonus = meg.MySkinType != MapSlot && row.EnhanceLevels > 0;
-    meg.Text_Addition->SetText(bonus ? fmt::format("{0}lv+{1}", RoleName(row.EnhanceRole), row.EnhanceLevels) : "");
+    meg.Text_Addition->SetText(bonus ? fmt::format("{0} Lv+{1}", RoleName(row.EnhanceRole), row.EnhanceLevels) : "");
   }
   if (meg.Btn_Buy != nullptr) {
     const int price = Ports().GetSkinPrice(meg.MySkinType, meg.ID);

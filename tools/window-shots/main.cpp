@@ -112,9 +112,11 @@ public:
       std::cerr << "window-shots: the battle did not start\n";
       return false;
     }
-    siege::UIServices::Instance().OpenWindow(entry.Id, entry.Layer, entry.Package, false,
-                                             siege::WindowAnimationType::None, variant.Values());
-    Frames(SettleFrames);
+    siege::BaseUi* window = siege::UIServices::Instance().OpenWindow(
+        entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
+    Frames(1);
+    if (window != nullptr && variant.Fill) variant.Fill(*window);
+    Frames(variant.SettleFrames > 0 ? variant.SettleFrames : SettleFrames);
     std::string name = siege::ToString(entry.Id);
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
