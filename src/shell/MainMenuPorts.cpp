@@ -5,6 +5,8 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/config/ConfigService.h"
+#include "src/config/LevelInfoConfig.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
@@ -60,6 +62,11 @@ std::vector<int> MainMenuPorts::LevelIds() const {
     for (const LevelConfig& level : levels->LevelConfigs) ids.push_back(level.LevelId);
   }
   return ids;
+}
+
+int MainMenuPorts::LevelIndex() const {
+  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(PlayerDataServices::Instance().NowLevelId.Value());
+  return row ? row->LevelIndex : 1;
 }
 
 int MainMenuPorts::Area() const { return SDKConfig::Ensure().SdkConfigData.AreaInfo; }

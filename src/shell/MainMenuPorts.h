@@ -30,6 +30,7 @@ public:
   bool SetCamera(int cameraType) override;
   engine::Object* ShowcaseModel() override;
   std::vector<int> LevelIds() const override;
+  int LevelIndex() const override;
   int Area() const override;
 
   bool HaveGuide() const override;

@@ -49,6 +49,7 @@ engine::Object* ShowcaseRole::Create() {
   engine::Transform& t = object->GetTransform();
   t.SetPosition(Position());
   t.SetEulerAngles(glm::vec3(0.0f, FacingDegrees, 0.0f));
+  t.SetLocalScale(glm::vec3(ShowcaseScale));
   return object;
 }
 

@@ -17,6 +17,8 @@ class ShowcaseRole {
 public:
   // The soldier faces the camera of the menu and the skin shop, which look along +z.
   static constexpr float FacingDegrees = 180.0f;
+  // Battle soldiers are made to be read from above the whole map; the menu's one stands close.
+  static constexpr float ShowcaseScale = 4.0f;
 
   // A neutral infantry soldier at the tuning's showcase position, wearing nothing yet.
   static engine::Object* Create();

@@ -80,6 +80,8 @@ bool SkinShopPorts::BuySkin(int slot, int id) {
   return !skins.GetHaveAD(Slot(slot), id);
 }
 
+void SkinShopPorts::PreviewSkin(int slot, int id) { SkinServices::Instance().PreviewRoleSkin(Slot(slot), id); }
+
 void SkinShopPorts::SetUseSkin(int slot, int id, bool& toDefault) {
   SkinServices::Instance().SetUseSkin(Slot(slot), id, toDefault);
 }

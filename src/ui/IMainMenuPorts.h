@@ -41,6 +41,8 @@ public:
   virtual bool SetCamera(int /*cameraType*/) { return true; }
   virtual engine::Object* ShowcaseModel() { return nullptr; }
   virtual std::vector<int> LevelIds() const { return {}; }
+  // The number shown for the level the start button plays.
+  virtual int LevelIndex() const { return 1; }
   // The build's area setting: 0 shows the Chinese logo.
   virtual int Area() const { return 0; }
 

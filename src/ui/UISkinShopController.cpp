@@ -193,6 +193,8 @@ void UISkinShopController::OpenPanel() {
 
 void UISkinShopController::ClosePanel() {
   TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+  // Back in what is worn: a look at a locked outfit ends with the shop.
+  Ports().PreviewSkin(ClothesSlot, Ports().GetUseSkin(ClothesSlot));
   BaseUi::ClosePanel();
 }
 
@@ -455,6 +457,8 @@ void UISkinShopController::ContentItem_Down(engine::UiNode& item) {
   if (it == showItems.end()) return;
   std::shared_ptr<ShowItemMeg> meg = it->second;
   ISkinShopPorts& ports = Ports();
+  // The soldier wears what the player looks at, so a locked outfit shows what its advertisements unlock.
+  if (meg->MySkinType != MapSlot) ports.PreviewSkin(meg->MySkinType, meg->ID);
   const bool inUse = ports.GetUseSkin(meg->MySkinType) == meg->ID;
   if (meg->IsHaveAD) return;
   if (inUse && ports.GetDefaultSkinID(meg->MySkinType) == meg->ID) return;
