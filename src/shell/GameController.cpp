@@ -105,6 +105,8 @@ engine::Routine GameController::OpenLoadAct() {
     SDKHelper::Instance().Init();
     IsInit = true;
     PreloadAsset();
+    Step("UIServices.ApplyCameraFieldView");
+    UIServices::Instance().ApplyCameraFieldView();
     Step("BuildServices.ProLoadPlanePool");
     BattleFlow::StartPreload(GetObject());
   } catch (const std::exception& error) {
