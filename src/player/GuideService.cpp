@@ -95,6 +95,16 @@ bool GuideService::IsHaveGuide() {
   return false;
 }
 
+bool GuideService::MarkGuideLearnt(GuideType type) {
+  if (IsGuideOver(type) || (InGuide && MyGuideType == type)) return false;
+  const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, true);
+  if (config == nullptr || config->MaxStep() == 0) return false;
+  if (config->NeedGuide != GuideType::Null && !IsGuideOver(config->NeedGuide)) return false;
+  PlayerDataServices::Instance().SetGuideData(type, config->Function.back().Code, true);
+  Record[type] = true;
+  return true;
+}
+
 bool GuideService::StartGuide(GuideType type, bool skipInGuide) {
   if (IsGuideOver(type) || (InGuide && !skipInGuide)) return false;
   const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, true);

@@ -86,6 +86,10 @@ bool MainMenuPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes
                                               std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
 }
 
+bool MainMenuPorts::MarkGuideLearnt(int guideType) {
+  return GuideService::Instance().MarkGuideLearnt(static_cast<GuideType>(guideType));
+}
+
 void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

@@ -37,6 +37,7 @@ public:
   bool IsGuideOver(int guideType) const override;
   bool StartGuide(int guideType, bool skipInGuide) override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
+  bool MarkGuideLearnt(int guideType) override;
   void ShowMask(engine::UiNode* target, int maskType) override;
 };
 

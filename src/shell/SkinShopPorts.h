@@ -37,6 +37,7 @@ public:
 
   bool SetCamera(int cameraType) override;
   engine::Object* ShowcaseModel() override;
+  void PlaceShowcase(bool inShop) override;
   bool IsGuideOver(int guideType) const override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
   void ShowMask(engine::UiNode* target, int maskType) override;

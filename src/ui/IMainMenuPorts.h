@@ -50,6 +50,7 @@ public:
   virtual bool IsGuideOver(int /*guideType*/) const { return true; }
   virtual bool StartGuide(int /*guideType*/, bool /*skipInGuide*/) { return false; }
   virtual bool DoStepGuide(int /*guideType*/, const std::vector<int>& /*stepCodes*/) { return false; }
+  virtual bool MarkGuideLearnt(int /*guideType*/) { return false; }
   virtual void ShowMask(engine::UiNode* /*target*/, int /*maskType*/) {}
 };
 

@@ -65,6 +65,8 @@ public:
   // True when the camera accepts the move.
   virtual bool SetCamera(int /*cameraType*/) { return true; }
   virtual engine::Object* ShowcaseModel() { return nullptr; }
+  // Stands the showcase soldier where the shop's camera (true) or the menu's (false) shows it.
+  virtual void PlaceShowcase(bool /*inShop*/) {}
   virtual bool IsGuideOver(int /*guideType*/) const { return true; }
   virtual bool DoStepGuide(int /*guideType*/, const std::vector<int>& /*stepCodes*/) { return false; }
   virtual void ShowMask(engine::UiNode* /*target*/, int /*maskType*/) {}

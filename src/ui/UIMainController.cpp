@@ -130,7 +130,10 @@ void UIMainController::PlainStart() {
   UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
 }
 
-void UIMainController::StepTwoGame() { Ports().DoStepGuide(GuideTwoGame, {2}); }
+// A start the player makes before the second guide ever pointed at the button is the tap it teaches.
+void UIMainController::StepTwoGame() {
+  if (!Ports().DoStepGuide(GuideTwoGame, {2})) Ports().MarkGuideLearnt(GuideTwoGame);
+}
 
 void UIMainController::OverIntensify() {
   if (Ports().DoStepGuide(GuideIntensify, {6})) StartGame -= {this, &UIMainController::OverIntensify};

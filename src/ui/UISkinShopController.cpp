@@ -183,6 +183,7 @@ void UISkinShopController::OpenPanel() {
   // keep the rows of the language and the skins of that time.
   MySelectType = NoSlot;
   if (ContentSelect != nullptr) ContentSelect->RefreshItems();
+  Ports().PlaceShowcase(true);
   SetContentSelect(ClothesSlot);
   UpdateGoldText();
   UpdateContentSelect();
@@ -195,6 +196,7 @@ void UISkinShopController::ClosePanel() {
   TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
   // Back in what is worn: a look at a locked outfit ends with the shop.
   Ports().PreviewSkin(ClothesSlot, Ports().GetUseSkin(ClothesSlot));
+  Ports().PlaceShowcase(false);
   BaseUi::ClosePanel();
 }
 

@@ -255,6 +255,23 @@ TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButton) {
   }
 }
 
+TEST_F(GuideOverlayTest, StartMadeBeforeTheSecondGuidePointedAtItEndsThatGuide) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  // The first game is over; the second guide waits for its level, which the player has passed.
+  data.SetGuideData(GuideType::FirstGame, 10, true);
+  data.NowLevelId.SetValue(10003);
+  Restart();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  driver.RunFrames(40);
+  ASSERT_FALSE(GuideService::Instance().IsGuideOver(GuideType::TwoGame));
+  ASSERT_FALSE(GuideService::Instance().IsInGuide(GuideType::TwoGame, 1)) << "not pointing at the start button";
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::TwoGame))
+      << "the tap the guide teaches was made, so it never asks for it";
+  EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+}
+
 TEST_F(GuideOverlayTest, RestartInTheFirstBattleStartsItsGuideAgainFromTheSavedStep) {
   Boot();
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
