@@ -4,7 +4,15 @@
 #include "engine/core/DataError.h"
 
 #include <AL/al.h>
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#else
 #include <sndfile.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -14,6 +22,37 @@ AudioClip::~AudioClip() {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libsndfile: its clips are WAV files, decoded by SDL.
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  SDL_AudioSpec spec{};
+  Uint8* bytes = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+    throw DataError(path, 0, "", std::string("a readable WAV file: ") + SDL_GetError());
+  }
+  if (spec.channels < 1 || spec.channels > 2 || spec.freq <= 0) {
+    SDL_FreeWAV(bytes);
+    throw DataError(path, 0, "", "mono or stereo sound");
+  }
+  SDL_AudioCVT convert{};
+  const int needed =
+      SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+  std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
+  std::copy(bytes, bytes + length, buffer.begin());
+  SDL_FreeWAV(bytes);
+  size_t converted = length;
+  if (needed > 0) {
+    convert.buf = buffer.data();
+    convert.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&convert) != 0) throw DataError(path, 0, "", "16-bit PCM sound");
+    converted = static_cast<size_t>(convert.len_cvt);
+  }
+  std::vector<int16_t> samples(converted / sizeof(int16_t));
+  std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(int16_t));
+  return FromSamples(std::move(samples), spec.channels, spec.freq, path);
+}
+#else
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -34,6 +73,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
   return FromSamples(std::move(samples), info.channels, info.samplerate, path);
 }
+#endif
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels, int frequency,
                                                   std::string clipName) {
