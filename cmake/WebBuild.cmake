@@ -25,6 +25,7 @@ file(GLOB_RECURSE SIEGELINE_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(REMOVE_ITEM SIEGELINE_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/platform/WebRequestCurl.cpp
+  ${CMAKE_SOURCE_DIR}/engine/audio/SndfileDecoder.cpp
   ${CMAKE_SOURCE_DIR}/engine/platform/Signals.cpp
   ${CMAKE_SOURCE_DIR}/engine/services/CrashReporter.cpp)
 add_library(siegeline_core STATIC ${SIEGELINE_CORE_SOURCES})
