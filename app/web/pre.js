@@ -20,12 +20,14 @@ Module.preRun.push(function() {
   });
   var language = (navigator.language || "en").replace("-", "_");
   ENV.LANG = language + ".UTF-8";
+  // A browser test hands over a step script (and where its screenshots and remembered texts go).
   var steps = globalThis.siegelineAutomationSteps;
   if (typeof steps === "string") {
     FS.writeFile("/tmp/automation.steps", steps);
-    Module.arguments = (Module.arguments || []).concat(["--automation", "/tmp/automation.steps",
-                                                        "--automation-out", "/tmp/automation-out"]);
-    FS.mkdir("/tmp/automation-out");
+    var out = typeof globalThis.siegelineAutomationOut === "string" ? globalThis.siegelineAutomationOut
+                                                                     : "/tmp/automation-out";
+    // The runtime keeps the array it was given; it has to grow in place.
+    Module.arguments.push("--automation", "/tmp/automation.steps", "--automation-out", out);
   }
 });
 

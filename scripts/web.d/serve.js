@@ -1,20 +1,19 @@
 // A static file server for build/web/ on 127.0.0.1 only: node serve.js ROOT PORT.
 // It answers GET and HEAD with the file's type (WebAssembly needs its own) and
-// never serves anything outside ROOT.
+// never serves anything outside ROOT. The browser test uses it as a module,
+// with extra files served from memory.
 "use strict";
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
 
-const root = path.resolve(process.argv[2] || ".");
-const port = Number(process.argv[3] || 8765);
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".json": "application/json", ".webmanifest": "application/manifest+json",
   ".png": "image/png",
 };
 
-http.createServer((request, response) => {
+function answer(root, extra, request, response) {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405).end();
     return;
@@ -27,6 +26,12 @@ http.createServer((request, response) => {
     return;
   }
   if (name.endsWith("/")) name += "index.html";
+  const type = types[path.extname(name)] || "application/octet-stream";
+  if (Object.prototype.hasOwnProperty.call(extra, name)) {
+    response.writeHead(200, {"Content-Type": type, "Cache-Control": "no-cache"});
+    response.end(request.method === "HEAD" ? undefined : extra[name]);
+    return;
+  }
   const file = path.resolve(root, "." + name);
   if (file !== root && !file.startsWith(root + path.sep)) {
     response.writeHead(403).end();
@@ -37,15 +42,33 @@ http.createServer((request, response) => {
       response.writeHead(404, {"Content-Type": "text/plain"}).end("not found");
       return;
     }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Content-Length": stat.size,
-      "Cache-Control": "no-cache",
-    });
+    response.writeHead(200, {"Content-Type": type, "Content-Length": stat.size, "Cache-Control": "no-cache"});
     if (request.method === "HEAD") {
       response.end();
       return;
     }
     fs.createReadStream(file).pipe(response);
   });
-}).listen(port, "127.0.0.1", () => console.log(`serving ${root} on http://127.0.0.1:${port}/`));
+}
+
+// Resolves with the listening server; `extra` maps a path ("/local-settings.json") to its text.
+function serve(rootDir, port, extra = {}) {
+  const root = path.resolve(rootDir);
+  const server = http.createServer((request, response) => answer(root, extra, request, response));
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => resolve(server));
+  });
+}
+
+module.exports = {serve};
+
+if (require.main === module) {
+  const root = process.argv[2] || ".";
+  serve(root, Number(process.argv[3] || 8765)).then((server) => {
+    console.log(`serving ${path.resolve(root)} on http://127.0.0.1:${server.address().port}/`);
+  }, (error) => {
+    console.error(`web: cannot serve on port ${process.argv[3]}: ${error.message}`);
+    process.exit(1);
+  });
+}
