@@ -52,3 +52,12 @@ target_link_options(siegeline PRIVATE
   -lidbfs.js -lopenal
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js)
 set_property(TARGET siegeline APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js)
+
+# The browser's battle-frame benchmark (bench/web/measure.js); it shares the page's data package.
+add_executable(siegeline-battle-bench bench/web/BattleFrameMain.cpp bench/BenchGame.cpp)
+target_compile_options(siegeline-battle-bench PRIVATE ${SIEGELINE_WARNINGS})
+target_link_libraries(siegeline-battle-bench PRIVATE siegeline_core)
+set_target_properties(siegeline-battle-bench PROPERTIES SUFFIX ".js")
+target_link_options(siegeline-battle-bench PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal)

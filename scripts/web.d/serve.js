@@ -1,11 +1,13 @@
 // A static file server for build/web/ on 127.0.0.1 only: node serve.js ROOT PORT.
 // It answers GET and HEAD with the file's type (WebAssembly needs its own) and
-// never serves anything outside ROOT. The browser test uses it as a module,
-// with extra files served from memory.
+// never serves anything outside ROOT, gzip-compressed when the browser takes
+// it, as a static host would. The browser test and the benchmark use it as a
+// module, with extra files served from memory.
 "use strict";
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
@@ -42,12 +44,20 @@ function answer(root, extra, request, response) {
       response.writeHead(404, {"Content-Type": "text/plain"}).end("not found");
       return;
     }
-    response.writeHead(200, {"Content-Type": type, "Content-Length": stat.size, "Cache-Control": "no-cache"});
+    const headers = {"Content-Type": type, "Cache-Control": "no-cache", "Vary": "Accept-Encoding"};
+    const gzip = /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+    if (gzip) {
+      headers["Content-Encoding"] = "gzip";
+    } else {
+      headers["Content-Length"] = stat.size;
+    }
+    response.writeHead(200, headers);
     if (request.method === "HEAD") {
       response.end();
       return;
     }
-    fs.createReadStream(file).pipe(response);
+    const stream = fs.createReadStream(file);
+    (gzip ? stream.pipe(zlib.createGzip({level: 9})) : stream).pipe(response);
   });
 }
 

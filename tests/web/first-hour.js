@@ -157,12 +157,17 @@ async function main() {
 
     const page = await browser.newPage();
     await page.emulate(phone);
-    const shots = [];
-    await playSteps(page, "first-level", "tests/e2e/browser-first-level.steps", (line) => {
-      const shot = /automation: screenshot .*\/(menu|battle|victory)\.png/.exec(line);
-      if (shot && options.shots) shots.push(page.screenshot({path: path.join(options.shots, `${shot[1]}.png`)}));
-    });
-    await Promise.all(shots);
+    await playSteps(page, "first-level", "tests/e2e/browser-first-level.steps");
+    // The game's own screenshots, taken in the frame the steps asked for, out of the page's storage.
+    for (const name of options.shots ? ["menu", "battle", "victory"] : []) {
+      const base64 = await page.evaluate((file) => {
+        const bytes = window.FS.readFile(file);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      }, `/siegeline/automation/${name}.png`);
+      fs.writeFileSync(path.join(options.shots, `${name}.png`), Buffer.from(base64, "base64"));
+    }
     const first = await exportSave(page, path.join(options.out, "browser-first-level.save"));
     const desktop = desktopSave("tests/e2e/browser-first-level.steps");
     for (const [name, key] of Object.entries(saveKeys)) {
