@@ -20,6 +20,14 @@ namespace {
 // Without --frames, a screenshot is taken after this many frames and the game ends.
 constexpr int64_t DefaultScreenshotFrame = 120;
 
+// Set when an asked-for screenshot could not be written, so the run ends with an error code.
+bool screenshotFailed = false;
+
+void ScreenshotFailed(const std::string& path) {
+  engine::Log::Error("the screenshot {0} could not be written (nothing was drawn, or the file cannot be made)", path);
+  screenshotFailed = true;
+}
+
 // Draws the battle once, when the bot's first level has run for the asked time, and writes it.
 void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options) {
   BattleAutoplay::OnBattleFrame = [&platform, options, taken = false](double seconds) mutable {
@@ -30,8 +38,7 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
     platform.Present();
     engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
                       render.InstanceCount(), render.LastDrawCalls());
-    if (!platform.SaveScreenshot(options.ScreenshotPath))
-      engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+    if (!platform.SaveScreenshot(options.ScreenshotPath)) ScreenshotFailed(options.ScreenshotPath);
   };
 }
 }  // namespace
@@ -46,9 +53,11 @@ GameController* GameLauncher::CreateRoot() {
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
+    screenshotFailed = false;
     int autoplayCode = BattleAutoplay::Run(options);
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();
+    if (autoplayCode == 0 && screenshotFailed) return 1;
     return autoplayCode;
   }
   std::optional<AutomationScript> script;
@@ -92,7 +101,8 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
     }
     if (limit > 0 && frame >= limit) {
       if (!options.ScreenshotPath.empty() && !platform.SaveScreenshot(options.ScreenshotPath)) {
-        engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+        ScreenshotFailed(options.ScreenshotPath);
+        if (exitCode == 0) exitCode = 1;
       }
       break;
     }
