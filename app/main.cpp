@@ -4,6 +4,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Signals.h"
@@ -105,9 +106,16 @@ int main(int argc, char** argv) {
   if (buildLevels) return siege::LevelCampaign::Build(assetsDir, std::cout);
 
   engine::AppPaths::SetPersistentDataDir(dataDir);
+  // Two games on one folder would each overwrite the other's progress.
+  engine::DataDirLock lock(dataDir);
+  if (lock.Busy()) {
+    std::cerr << lock.Problem() << "; close it first\n";
+    return 1;
+  }
   engine::Log::OpenFile((std::filesystem::path(dataDir) / "logs").string());
   engine::Signals::Install();
   engine::Log::Info("data from {0}", assetsDir);
+  if (!lock.Held()) engine::Log::Warning("running without a lock on the data folder: {0}", lock.Problem());
 
   std::unique_ptr<engine::Platform> platform;
   if (checkLevels) {

@@ -43,4 +43,16 @@ if ! "$bin" --headless --autoplay --levels 10002 --seed 1 "${data[@]}" >"$work/o
   echo "FAIL: --levels 10002 did not play exactly level 10002:" && cat "$work/one.txt" "$work/one.log"
   failures=$((failures + 1))
 fi
+# A second game on the same data folder says so and leaves; the first plays on.
+"$bin" --headless --frames 100000000 --data-dir "$work/shared" >"$work/first.log" 2>&1 &
+first=$!
+for _ in $(seq 100); do
+  grep -q "start-up finished" "$work/first.log" && break
+  sleep 0.1
+done
+expect_error "another instance of the game is already using the data folder $work/shared" \
+  --headless --frames 1 --data-dir "$work/shared"
+kill -0 "$first" 2>/dev/null || { echo "FAIL: the first game did not keep running" && failures=$((failures + 1)); }
+kill "$first" 2>/dev/null
+wait "$first" 2>/dev/null
 exit $((failures > 0))
