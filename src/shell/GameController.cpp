@@ -217,9 +217,12 @@ void GameController::Update(float /*dt*/) {
   if (!IsInit) return;
   BattleServices::Instance().Update();
   AudioServices& audio = AudioServices::Instance();
-  // The battle theme from the camera's flight into a battle until the flight back.
-  audio.PlayMusic(BattleServices::Instance().IsInScene(GameType::Battle) ? AudioServices::BattleTheme
-                                                                         : AudioServices::MenuTheme);
+  // The battle theme from the camera's flight into a battle until its result shows: then it fades
+  // under the victory or defeat sound, and the menu theme comes back with the menu.
+  const bool inBattle = BattleServices::Instance().IsInScene(GameType::Battle);
+  audio.PlayMusic(!inBattle                           ? AudioServices::MenuTheme
+                  : LevelServices::Instance().Decided ? std::string()
+                                                      : AudioServices::BattleTheme);
   audio.Update();
 }
 
