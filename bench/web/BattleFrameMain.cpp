@@ -53,8 +53,7 @@ void Frame(void* argument) {
   run->lastStart = start;
   if (++run->frame < WarmUpFrames + MeasuredFrames) return;
   emscripten_cancel_main_loop();
-  siegeline_bench_report(run->cpuMs.data(), run->intervalMs.data(), static_cast<int>(run->cpuMs.size()),
-                         run->soldiers);
+  siegeline_bench_report(run->cpuMs.data(), run->intervalMs.data(), static_cast<int>(run->cpuMs.size()), run->soldiers);
 }
 
 }  // namespace

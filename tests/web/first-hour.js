@@ -16,6 +16,7 @@ const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const {findChromium, chromiumArguments} = require("../../scripts/web.d/chromium.js");
 const {serve} = require("../../scripts/web.d/serve.js");
 
 const repo = path.resolve(__dirname, "../..");
@@ -39,21 +40,6 @@ function parseArguments(list) {
     if (!parsed[required]) throw new Error(`first-hour: --${required} is required`);
   }
   return parsed;
-}
-
-function findChromium() {
-  for (const directory of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(directory, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (error) {
-        // not here
-      }
-    }
-  }
-  throw new Error("first-hour: no chromium on PATH (scripts/deps.sh web installs Debian's)");
 }
 
 function fail(message, lines) {
@@ -182,9 +168,7 @@ async function main() {
   const server = await serve(options.site, 0, extra);
   options.url = `http://127.0.0.1:${server.address().port}/`;
   const services = await startServices(`http://127.0.0.1:${server.address().port}`);
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
-  // Chromium's sandbox refuses to run as root; a normal user keeps it.
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const args = chromiumArguments();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-chromium-"));
   const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, userDataDir: profile});
   try {
