@@ -13,6 +13,9 @@
 
 namespace siege {
 namespace {
+// Set when an asked-for screenshot could not be written, so the run ends with an error code.
+bool screenshotFailed = false;
+
 // Draws the battle once, when the bot's first level has run for the asked time, and writes it.
 void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options) {
   BattleAutoplay::OnBattleFrame = [&platform, options, taken = false](double seconds) mutable {
@@ -23,8 +26,10 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
     platform.Present();
     engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
                       render.InstanceCount(), render.LastDrawCalls());
-    if (!platform.SaveScreenshot(options.ScreenshotPath))
-      engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+    if (!platform.SaveScreenshot(options.ScreenshotPath)) {
+      engine::Log::Error("{0}", GameLoop::ScreenshotFailedText(options.ScreenshotPath));
+      screenshotFailed = true;
+    }
   };
 }
 }  // namespace
@@ -39,9 +44,11 @@ GameController* GameLauncher::CreateRoot() {
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
+    screenshotFailed = false;
     int autoplayCode = BattleAutoplay::Run(options);
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();
+    if (autoplayCode == 0 && screenshotFailed) return GameLoop::ScreenshotFailedCode;
     return autoplayCode;
   }
   GameLoop loop(platform, options);

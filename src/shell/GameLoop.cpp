@@ -16,6 +16,10 @@ constexpr int StartupFailedCode = 2;
 constexpr int AutomationFailedCode = 3;
 }  // namespace
 
+std::string GameLoop::ScreenshotFailedText(const std::string& path) {
+  return "the screenshot " + path + " could not be written (nothing was drawn, or the file cannot be made)";
+}
+
 GameLoop::GameLoop(engine::Platform& platform, const LaunchOptions& options) : platform(platform), options(options) {}
 
 std::optional<int> GameLoop::Start() {
@@ -69,7 +73,8 @@ bool GameLoop::AfterFrame() {
   }
   if (limit > 0 && frame >= limit) {
     if (!options.ScreenshotPath.empty() && !platform.SaveScreenshot(options.ScreenshotPath)) {
-      engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
+      engine::Log::Error("{0}", ScreenshotFailedText(options.ScreenshotPath));
+      if (exitCode == 0) exitCode = ScreenshotFailedCode;
     }
     return true;
   }

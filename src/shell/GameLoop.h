@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace siege {
 
 class GameLoop {
 public:
+  // The exit code and the log line of an asked-for screenshot that could not be written.
+  static constexpr int ScreenshotFailedCode = 1;
+  static std::string ScreenshotFailedText(const std::string& path);
+
   GameLoop(engine::Platform& platform, const LaunchOptions& options);
 
   // Loads the automation script and creates the root object; an exit code when that failed.
