@@ -67,7 +67,8 @@ async function main() {
   const bench = await serve(options.bench, 0);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-measure-"));
   const browser = await puppeteer.launch(
-    {executablePath: findChromium(), headless: true, args: chromiumArguments(), userDataDir: profile});
+    {executablePath: findChromium(), headless: true, args: chromiumArguments(), userDataDir: profile,
+     protocolTimeout: 900000});
   try {
     const visit = await firstVisit(browser, `http://127.0.0.1:${site.address().port}/`);
     const frames = await battle(browser, `http://127.0.0.1:${bench.address().port}/bench.html`);

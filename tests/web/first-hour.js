@@ -68,7 +68,7 @@ async function playSteps(page, label, stepsFile, onLine) {
     await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
                                {timeout: runLimitMs, polling: 500});
   } catch (error) {
-    fail(`${label}: the steps did not end within ${runLimitMs / 60000} minutes`, lines);
+    fail(`${label}: the steps did not end (${error.message})`, lines);
   }
   const code = await page.evaluate(() => window.Module.siegelineExitCode);
   fs.writeFileSync(path.join(options.out, `${label}.log`), lines.join("\n") + "\n");
@@ -170,7 +170,9 @@ async function main() {
   const services = await startServices(`http://127.0.0.1:${server.address().port}`);
   const args = chromiumArguments();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-chromium-"));
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, userDataDir: profile});
+  // A wait for the game's end is one protocol call: it must be allowed to last as long as the steps.
+  const browser = await puppeteer.launch(
+    {executablePath: findChromium(), headless: true, args, userDataDir: profile, protocolTimeout: runLimitMs + 60000});
   try {
     const touchContext = await browser.createBrowserContext();
     const touchPage = await touchContext.newPage();
