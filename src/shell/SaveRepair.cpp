@@ -1,6 +1,7 @@
 #include "src/shell/SaveRepair.h"
 
 #include "engine/core/Log.h"
+#include "src/battle/BattleTypes.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
@@ -58,8 +59,8 @@ void SaveRepair::FitSoldierLevels() {
   for (auto& [kind, record] : data.LocalRoleDatas.Mutable()) {
     int fitted = std::clamp(record.Level, 1, top);
     if (fitted == record.Level) continue;
-    engine::Log::Error("The save's soldier level {0} of kind {1} is outside today's tables; {2} is used instead",
-                       record.Level, static_cast<int>(kind), fitted);
+    engine::Log::Error("The save's soldier level {0} of the {1} is outside today's tables; {2} is used instead",
+                       record.Level, ToString(kind), fitted);
     record.Level = fitted;
     changed = true;
   }

@@ -174,6 +174,9 @@ void TableCrossCheck::CheckProperties(const engine::BundleMainAsset& config, con
                        "(missing)");
     return;
   }
+  // The advertisement task of the day is drawn from this table at every start.
+  Table tasks = Open(config, folder, "ADTaskConfig");
+  if (tasks.rows && tasks.rows->GetAll().empty()) problems.push_back(tasks.file + ": at least one task row (none)");
   CheckPropertyTable<PlayerRolePropertyConfig>(player, problems);
   CheckPropertyTable<AIRolePropertyConfig>(computer, problems);
   // Soldier levels 1 to the top each need a row, and skins add up to the extra rows above it.

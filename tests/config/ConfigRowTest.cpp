@@ -112,7 +112,7 @@ TEST(CellParsingTest, NonNumberInANumberColumnThrowsDataErrorNamingTheColumn) {
     ADD_FAILURE() << "float column accepted 'fast'";
   } catch (const engine::DataError& error) {
     EXPECT_EQ(error.Field(), "Duration");
-    EXPECT_EQ(error.Problem(), "a number, got 'fast'");
+    EXPECT_EQ(error.Problem(), "a number from -3.4e38 to 3.4e38, got 'fast'");
   }
 
   LevelInfoConfig level;

@@ -97,11 +97,15 @@ protected:
     return assets;
   }
 
-  // Replaces the cell of `column` (0-based) on `line` (1-based) of a table file.
+  // Replaces the cell of `column` (0-based) on `line` (1-based) of a table file; line 0 keeps the header alone.
   static void SetCell(const std::filesystem::path& file, int line, size_t column, const std::string& value) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string text; std::getline(in, text);) lines.push_back(text);
+    if (line == 0) {
+      std::ofstream(file, std::ios::trunc) << lines.at(0) << "\n";
+      return;
+    }
     std::vector<std::string> cells;
     std::istringstream row(lines.at(static_cast<size_t>(line - 1)));
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
@@ -184,6 +188,13 @@ TEST_F(DataCheckMutationTest, EveryChangeThatWouldStopTheGameFailsTheCheck) {
        5,
        "1|2|8",
        {"AIRolePropertyConfig.tsv:2", "CavalryKey", "from 1 to 3, got 8"}},
+      {"a float that does not fit",
+       "bundles/config/SoundConfig.tsv",
+       2,
+       3,
+       "1e50",
+       {"SoundConfig.tsv:2", "Duration", "from -3.4e38 to 3.4e38", "1e50"}},
+      {"no advertisement task", "bundles/config/ADTaskConfig.tsv", 0, 0, "", {"ADTaskConfig.tsv", "at least one task"}},
       {"a sound with no clip",
        "bundles/config/SoundConfig.tsv",
        2,
