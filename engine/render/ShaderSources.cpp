@@ -19,7 +19,8 @@ layout(location = 11) in vec4 iTint;
 layout(location = 12) in vec4 iParams;
 
 uniform mat4 uViewProjection;
-uniform vec4 _VertexPosOffset;
+// The battle camera's blend between its angled and straight-down views, for materials that follow it.
+uniform float _VertexPosOffset;
 uniform vec3 uViewDirection;
 uniform vec3 uViewOrigin;
 
@@ -68,7 +69,7 @@ void main() {
   normal = Rotate(turn, normal);
 #endif
 #ifdef OUTLINE
-  position += normalize(normal) * 0.022;
+  position += normalize(normal) * 0.03;
 #endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(position, 1.0);
@@ -83,7 +84,6 @@ void main() {
   // Set back along the view so the rim shows only around the figure, never over it.
   world.xyz += normalize(world.xyz - uViewOrigin) * 0.12;
 #endif
-  world.xyz += _VertexPosOffset.xyz;
   vNormal = mat3(model) * normal;
   vColor = aColor;
   vPaint = aPaint;
