@@ -215,7 +215,7 @@ std::vector<std::pair<std::string, std::function<void(Mesh&)>>> Parts() {
 
 void SoldierMeshes::Register(MeshLibrary& library) {
   for (auto& [name, maker] : Parts()) library.Register(name, maker);
-  library.Register(FootShade, [](Mesh& m) { GroundShade(m, 0.15f, 0.13f); });
+  library.Register(FootShade, [](Mesh& m) { GroundShade(m, 0.2f, 0.17f); });
   library.Register(HorseShade, [](Mesh& m) { GroundShade(m, 0.17f, 0.3f); });
 }
 
