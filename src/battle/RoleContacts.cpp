@@ -25,7 +25,7 @@ float MaxAxisLength(const glm::mat4& m) {
 
 }  // namespace
 
-void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from) {
+void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from, const glm::vec3& center) {
   const int id = walk.PathId[index];
   auto [it, fresh] = pathSlots.try_emplace(id, static_cast<uint32_t>(paths.size()));
   if (fresh) {
@@ -44,7 +44,10 @@ void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from) 
     army = &path.Armies.back();
     army->From = from;
   }
-  army->Members.push_back({index, walk.PathTurn[index]});
+  const glm::vec3& scale = walk.Scale[index];
+  const glm::vec3 lead = walk.Rotation[index] * (center * scale);
+  army->Members.push_back({index, walk.PathTurn[index], glm::dot(lead, path.Axis)});
+  path.Scale = std::max({path.Scale, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
 }
 
 void RoleContacts::Clear() {
@@ -60,11 +63,10 @@ void RoleContacts::Find(engine::PhysicsSystem& system, const RoleWalk& walk, con
   const float extent = std::max(std::abs(capsule.Height) * 0.5f, std::abs(capsule.Radius));
   bool emptied = false;
   for (Path& path : paths) {
-    float scale = 0.0f;
     bool mixed = false;
-    LineUp(system, walk, path, parent, identity, capsule.Center, scale, mixed);
+    LineUp(system, walk, path, parent, identity, capsule.Center, mixed);
     emptied = emptied || line.empty();
-    if (mixed) Sweep(system, walk, parent, capsule, 2.0f * extent * scale * parentScale);
+    if (mixed) Sweep(system, walk, parent, capsule, 2.0f * extent * path.Scale * parentScale);
   }
   if (emptied) DropEmptyPaths();
 }
@@ -84,7 +86,7 @@ void RoleContacts::DropEmptyPaths() {
 }
 
 void RoleContacts::LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, Path& path, const glm::mat4& parent,
-                          bool identity, const glm::vec3& center, float& scale, bool& mixed) {
+                          bool identity, const glm::vec3& center, bool& mixed) {
   line.clear();
   runs.clear();
   int firstSide = -1;
@@ -101,13 +103,16 @@ void RoleContacts::LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, P
     const size_t begin = line.size();
     for (const Member& m : members) {
       const uint32_t i = m.Index;
-      const glm::vec3& s = walk.Scale[i];
-      glm::vec3 c = walk.Position[i] + walk.Rotation[i] * (center * s);
-      if (!identity) c = glm::vec3(parent * glm::vec4(c, 1.0f));
-      line.push_back({glm::dot(c, path.Axis), i});
+      float along;
+      if (identity) {
+        along = glm::dot(walk.Position[i], path.Axis) + m.Lead;
+      } else {
+        glm::vec3 c = walk.Position[i] + walk.Rotation[i] * (center * walk.Scale[i]);
+        along = glm::dot(glm::vec3(parent * glm::vec4(c, 1.0f)), path.Axis);
+      }
+      line.push_back({along, i});
       if (firstSide < 0) firstSide = walk.Side[i];
       mixed = mixed || walk.Side[i] != firstSide;
-      scale = std::max({scale, std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     }
     // An army walks in the order it was sent: the first sent lead, so it usually runs from
     // the far end back. Keep every run ascending.

@@ -29,8 +29,9 @@ struct RoleCapsule {
 
 class RoleContacts {
 public:
-  // Soldier `index` of `walk` has just taken its current path, sent by `from`.
-  void Join(const RoleWalk& walk, uint32_t index, const void* from);
+  // Soldier `index` of `walk` has just taken its current path, sent by `from`; `center` is
+  // its capsule's centre in its own space.
+  void Join(const RoleWalk& walk, uint32_t index, const void* from, const glm::vec3& center);
   // Adds to `system` every overlapping pair of live enemy soldiers on one path. `parent` is
   // the world matrix the soldiers' transforms hang from.
   void Find(engine::PhysicsSystem& system, const RoleWalk& walk, const glm::mat4& parent, const RoleCapsule& capsule);
@@ -41,6 +42,8 @@ private:
   struct Member {
     uint32_t Index;
     uint32_t Turn;
+    // How far along the path the capsule's centre lies ahead of the soldier's position.
+    float Lead;
   };
   struct Army {
     const void* From = nullptr;
@@ -49,6 +52,8 @@ private:
   struct Path {
     int Id = 0;
     glm::vec3 Axis{0.0f, 0.0f, 1.0f};
+    // The largest scale of any soldier that joined.
+    float Scale = 0.0f;
     std::vector<Army> Armies;
   };
   struct Item {
@@ -57,7 +62,7 @@ private:
   };
 
   void LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, Path& path, const glm::mat4& parent, bool identity,
-              const glm::vec3& center, float& scale, bool& mixed);
+              const glm::vec3& center, bool& mixed);
   void DropEmptyPaths();
   void Sweep(engine::PhysicsSystem& system, const RoleWalk& walk, const glm::mat4& parent, const RoleCapsule& capsule,
              float reach);
