@@ -2,7 +2,9 @@
 // soldier acts only on an enemy on its own path, so each path keeps its
 // armies (one per tower sending on it) in walk order; a pass lines them up
 // along the path and gives only enemies close enough to touch the capsule
-// test the generic pass would, adding the pairs that overlap.
+// test the generic pass would, adding the pairs that overlap, and the enemies
+// that passed each other since the last pass (a long frame walks them further
+// than they reach).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -44,6 +46,8 @@ private:
     uint32_t Turn;
     // How far along the path the capsule's centre lies ahead of the soldier's position.
     float Lead;
+    // Where along the path the last pass saw it (NaN before its first pass).
+    float Last;
   };
   struct Army {
     const void* From = nullptr;
@@ -58,14 +62,17 @@ private:
   };
   struct Item {
     float S;
+    float Last;
     uint32_t Index;
   };
 
   void LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, Path& path, const glm::mat4& parent, bool identity,
-              const glm::vec3& center, bool& mixed);
+              const glm::vec3& center, bool& mixed, float& moved);
   void DropEmptyPaths();
   void Sweep(engine::PhysicsSystem& system, const RoleWalk& walk, const glm::mat4& parent, const RoleCapsule& capsule,
              float reach);
+  // The two swapped places along the path since the last pass.
+  static bool Crossed(const Item& a, const Item& b);
   bool Touch(const RoleWalk& walk, uint32_t a, uint32_t b, const glm::mat4& parent, const RoleCapsule& capsule) const;
 
   std::unordered_map<int, uint32_t> pathSlots;
