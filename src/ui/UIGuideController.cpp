@@ -489,10 +489,13 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   const bool upperHalf = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f;
   const float preferred = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
-  // Then further away on the preferred side: a tip must never hide a button the player may need.
+  // Then further away on the preferred side, then the screen's ends (a gesture across most of a
+  // tall board leaves only those free): a tip must never hide a button or the hand's way.
   std::vector<float> candidates = {preferred, other};
   const float away = upperHalf ? TipStep : -TipStep;
   for (float y = preferred + away; onScreen(y) == y; y += away) candidates.push_back(y);
+  candidates.push_back(onScreen(screenHeight));
+  candidates.push_back(onScreen(0.0f));
   const std::vector<ScreenRect> buttons = OtherButtons();
   const auto fits = [&](float y) {
     const ScreenRect tip{{x, y}, glm::vec2(x, y) + Com_Tip->Size()};
@@ -504,7 +507,12 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   };
   const auto chosen = std::find_if(candidates.begin(), candidates.end(), fits);
   float y = chosen != candidates.end() ? *chosen : preferred;
-  if (chosen == candidates.end() && HandPassesUnder({x, y}) && !HandPassesUnder({x, other})) y = other;
+  if (chosen == candidates.end()) {
+    // Every place covers a button: at least keep the tip off the hand's way.
+    for (float place : candidates) {
+      if (HandPassesUnder({x, y}) && !HandPassesUnder({x, place})) y = place;
+    }
+  }
   Com_Tip->SetXY(x, y);
 }
 
