@@ -496,7 +496,9 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   for (float y = preferred + away; onScreen(y) == y; y += away) candidates.push_back(y);
   candidates.push_back(onScreen(screenHeight));
   candidates.push_back(onScreen(0.0f));
-  const std::vector<ScreenRect> buttons = OtherButtons();
+  std::vector<ScreenRect> buttons = OtherButtons();
+  // Nor may it sit over the hole it points at.
+  buttons.push_back({position + offset, position + offset + size});
   const auto fits = [&](float y) {
     const ScreenRect tip{{x, y}, glm::vec2(x, y) + Com_Tip->Size()};
     const bool coversButton = std::any_of(buttons.begin(), buttons.end(), [&](const ScreenRect& button) {

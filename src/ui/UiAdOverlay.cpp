@@ -99,9 +99,9 @@ void UiAdOverlay::BuildCard(engine::UiComponent& card) {
   const glm::vec2 artXY{Padding, 130.0f};
   const glm::vec2 artSize{CardWidth - 2.0f * Padding, ArtHeight};
   card.AddChild(MakeShape(engine::UiShape::RoundRect, artXY, artSize, engine::ParseUiColor("#60A5FA"), 28.0f));
-  card.AddChild(MakeShape(engine::UiShape::Ellipse, {artXY.x - 60.0f, artXY.y + 170.0f}, {340.0f, 220.0f},
+  card.AddChild(MakeShape(engine::UiShape::Ellipse, {artXY.x, artXY.y + 170.0f}, {300.0f, 130.0f},
                           engine::ParseUiColor("#22C55E")));
-  card.AddChild(MakeShape(engine::UiShape::Ellipse, {artXY.x + 230.0f, artXY.y + 150.0f}, {330.0f, 240.0f},
+  card.AddChild(MakeShape(engine::UiShape::Ellipse, {artXY.x + 220.0f, artXY.y + 150.0f}, {300.0f, 150.0f},
                           engine::ParseUiColor("#16A34A")));
   card.AddChild(MakeShape(engine::UiShape::RoundRect, artXY + glm::vec2(0.0f, artSize.y - 40.0f), {artSize.x, 40.0f},
                           engine::ParseUiColor("#15803D"), 20.0f));

@@ -244,6 +244,10 @@ TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButton) {
     ASSERT_TRUE(overlay->Com_Tip->Visible()) << path;
     const glm::vec2 low = overlay->Com_Tip->LocalToGlobal({0.0f, 0.0f});
     const glm::vec2 high = overlay->Com_Tip->LocalToGlobal(overlay->Com_Tip->Size());
+    const glm::vec2 buttonLow = button->LocalToGlobal({0.0f, 0.0f});
+    const glm::vec2 buttonHigh = button->LocalToGlobal(button->Size());
+    EXPECT_FALSE(low.x < buttonHigh.x && buttonLow.x < high.x && low.y < buttonHigh.y && buttonLow.y < high.y)
+        << "the hint covers the button it points at, " << path;
     for (const auto& [name, box] : ButtonsBut(button)) {
       const bool overlaps =
           low.x < box.second.x && box.first.x < high.x && low.y < box.second.y && box.first.y < high.y;
