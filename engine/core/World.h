@@ -81,6 +81,10 @@ public:
   void BroadcastApplicationQuit();
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);
 
+  // Game time gathered towards the next fixed step; a replay restores it where its battle began.
+  float FixedAccumulator() const { return fixedAccumulator; }
+  void SetFixedAccumulator(float value) { fixedAccumulator = value; }
+
   // Registration of enabled components on active objects for the per-frame calls.
   void RegisterLive(Component& component);
   void UnregisterLive(Component& component);

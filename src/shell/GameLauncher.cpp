@@ -12,7 +12,9 @@
 #include "src/shell/AssetTypes.h"
 #include "src/shell/AutomationScript.h"
 #include "src/shell/GameController.h"
+#include "src/shell/ReplayLauncher.h"
 
+#include <iostream>
 #include <optional>
 
 namespace siege {
@@ -44,6 +46,10 @@ GameController* GameLauncher::CreateRoot() {
 }
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  if (!options.ReplayPath.empty()) {
+    if (options.Seed) engine::Random::Seed(*options.Seed);
+    return ReplayLauncher::Run(platform, options, std::cout, std::cerr);
+  }
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     int autoplayCode = BattleAutoplay::Run(options);

@@ -15,6 +15,7 @@
 #include "src/battle/LevelSource.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
@@ -338,6 +339,8 @@ std::string LevelCheck::Table(const std::vector<LevelCheckRow>& rows) {
 }
 
 int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
+  // Thousands of test battles would push every battle worth watching out of the kept replays.
+  ReplayRecorder::Enabled = false;
   engine::Object* root = nullptr;
   try {
     root = BattleAutoplay::StartGame();
