@@ -271,6 +271,7 @@ void World::Frame(float realDt, bool render) {
 
   const float dt = Time::deltaTime;
   Time::phase = Time::Phase::Update;
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
   auto& updateList = phases[Component::UpdatePhase];
   size_t n = updateList.size();
   for (size_t i = 0; i < n; ++i) {
@@ -287,6 +288,7 @@ void World::Frame(float realDt, bool render) {
       RemoveFromPhase(*c, Component::UpdatePhase);
     }
   }
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate(dt);
   CompactLive();
 
   routines.RunFrame(Time::frameCount, Time::time, Time::realtimeSinceStartup);
@@ -308,6 +310,7 @@ void World::Frame(float realDt, bool render) {
   // By index: a click handled in the UI's LateFrame may start work that adds a system.
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(dt, realDt);
   if (render) {
+    for (auto& system : systems) system->BeforeRender();
     for (auto& system : systems) system->Render();
   }
   Time::phase = Time::Phase::End;
