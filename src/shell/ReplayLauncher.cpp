@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/RenderSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/ReplayPlayer.h"
@@ -68,6 +69,18 @@ int ReplayLauncher::Run(engine::Platform& platform, const LaunchOptions& options
   const int code = RunInWindow(platform, out, err);
   engine::World::Current().BroadcastApplicationQuit();
   return code;
+}
+
+bool ReplayLauncher::WatchInWindow(const std::string& file) {
+  if (file.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    engine::Log::Warning("replay: cannot find the game's own program ({0})", error.message());
+    return false;
+  }
+  return engine::OpenUrl::SpawnDetached({self.string(), "--replay", file, "--assets", engine::AppPaths::AssetsDir(),
+                                         "--data-dir", engine::AppPaths::PersistentDataDir()});
 }
 
 int ReplayLauncher::RunInWindow(engine::Platform& platform, std::ostream& out, std::ostream& err) {

@@ -18,6 +18,9 @@ public:
   // Exit codes: 0 replayed, 1 the file cannot be read, 2 start-up failed, 4 it does not reproduce.
   static int Run(engine::Platform& platform, const LaunchOptions& options, std::ostream& out, std::ostream& err);
 
+  // Opens the replay in a window of its own, beside the running game, whose save it leaves alone.
+  static bool WatchInWindow(const std::string& file);
+
 private:
   static int RunInWindow(engine::Platform& platform, std::ostream& out, std::ostream& err);
 };
