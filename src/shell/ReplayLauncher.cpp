@@ -79,8 +79,10 @@ bool ReplayLauncher::WatchInWindow(const std::string& file) {
     engine::Log::Warning("replay: cannot find the game's own program ({0})", error.message());
     return false;
   }
-  return engine::OpenUrl::SpawnDetached({self.string(), "--replay", file, "--assets", engine::AppPaths::AssetsDir(),
-                                         "--data-dir", engine::AppPaths::PersistentDataDir()});
+  // A folder of its own: the running game holds the lock on its data folder.
+  const std::string viewerData = (std::filesystem::path(engine::AppPaths::PersistentDataDir()) / ViewerFolder).string();
+  return engine::OpenUrl::SpawnDetached(
+      {self.string(), "--replay", file, "--assets", engine::AppPaths::AssetsDir(), "--data-dir", viewerData});
 }
 
 int ReplayLauncher::RunInWindow(engine::Platform& platform, std::ostream& out, std::ostream& err) {

@@ -14,6 +14,8 @@ namespace siege {
 class ReplayLauncher {
 public:
   static constexpr int MaxSpeed = 16;
+  // Under the game's data folder: where a replay opened from the result window keeps its logs.
+  static constexpr const char* ViewerFolder = "replay-viewer";
 
   // Exit codes: 0 replayed, 1 the file cannot be read, 2 start-up failed, 4 it does not reproduce.
   static int Run(engine::Platform& platform, const LaunchOptions& options, std::ostream& out, std::ostream& err);
