@@ -1,6 +1,7 @@
 #include "src/shell/GameLauncher.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "src/battle/BattleAutoplay.h"
