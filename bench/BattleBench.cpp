@@ -4,6 +4,7 @@
 // peak memory of a 10k-soldier battle, and whole levels played headless by
 // bots on every side.
 #include "bench/BenchGame.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -129,6 +130,8 @@ double ThreadCpuSeconds() {
 }
 
 void BM_WholeLevel(benchmark::State& state) {
+  // As the headless bots run: sounds run their course, silent, with no device to ask.
+  engine::AudioDevice::Open(engine::AudioDevice::Request::Silent);
   double simulated = 0.0;
   double wall = 0.0;
   double cpu = 0.0;
@@ -146,6 +149,7 @@ void BM_WholeLevel(benchmark::State& state) {
   state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
   state.counters["cpu_times_real_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
   EndGame();
+  engine::AudioDevice::Close();
 }
 BENCHMARK(BM_WholeLevel)->Arg(10002)->Arg(10025)->Arg(10050)->Unit(benchmark::kMillisecond)->Iterations(2);
 
