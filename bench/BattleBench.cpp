@@ -58,16 +58,15 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
-// 40 towers, six sides, about 50,000 soldiers on 60 paths of very different lengths.
+// 40 towers, six sides, 50,000 or 100,000 soldiers on 60 paths of very different lengths.
 void BM_StressBattle(benchmark::State& state) {
   FreshGame();
   LevelConfig level;
-  constexpr int StressSoldiers = 50000;
-  BattleSetUp setUp = StartBattle(StressMap(), StressSoldiers, level);
+  BattleSetUp setUp = StartBattle(StressMap(), static_cast<int>(state.range(0)), level);
   RunFrames(state, setUp);
   EndGame();
 }
-BENCHMARK(BM_StressBattle)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+BENCHMARK(BM_StressBattle)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
 // Peak resident memory of the whole process over a 10k-soldier battle. Run it in a process
 // of its own (scripts/bench does): earlier benchmarks leave the heap large.
