@@ -5,20 +5,27 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/render/RenderSystem.h"
-#include "src/analytics/AnalyticsSettings.h"
+#include "src/analytics/SendDataSaveTool.h"
+#include "src/analytics/TarvoloAnalysis.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/AutomationScript.h"
 #include "src/shell/GameController.h"
 
+#include <chrono>
 #include <optional>
 
 namespace siege {
 namespace {
 // Without --frames, a screenshot is taken after this many frames and the game ends.
 constexpr int64_t DefaultScreenshotFrame = 120;
+constexpr double DeliverySeconds = 5.0;
+constexpr int DeliveryPollMs = 10;
 
 // Draws the battle once, when the bot's first level has run for the asked time, and writes it.
 void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options) {
@@ -34,6 +41,24 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
       engine::Log::Warning("no screenshot written to {0}: nothing was drawn", options.ScreenshotPath);
   };
 }
+// A bot's run is over in moments of wall-clock time, long before the next batch is due: what it
+// queued goes to the collector now, as long as the collector answers within a few seconds.
+void DeliverQueuedRecords() {
+  TarvoloAnalysis& client = TarvoloAnalysis::Instance();
+  if (!client.IsRegistered()) return;
+  SendDataSaveTool::Flush();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(DeliverySeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!client.IsInSend()) {
+      client.SendSavedData();
+      // Nothing queued, or a failed post waits for its back-off: leave the rest for the next run.
+      if (!client.IsInSend()) return;
+    }
+    engine::World::Current().Frame(engine::HeadlessPlatform::DefaultFrameStep, false);
+    if (engine::WebRequest::RunningCount() > 0) engine::WebRequest::WaitForActivity(DeliveryPollMs);
+  }
+  engine::Log::Warning("analytics: records left queued for the next run");
+}
 }  // namespace
 
 GameController* GameLauncher::CreateRoot() {
@@ -44,9 +69,18 @@ GameController* GameLauncher::CreateRoot() {
 }
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  // Every reader shares one settings record: it is chosen and read before anything else runs.
+  BuildSettings::SetPath(options.SettingsPath);
+  try {
+    BuildSettings::Current();
+  } catch (const engine::DataError& error) {
+    engine::Log::Error("build settings: {0}", error.what());
+    return 2;
+  }
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     int autoplayCode = BattleAutoplay::Run(options);
+    if (autoplayCode == 0) DeliverQueuedRecords();
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();
     return autoplayCode;
@@ -62,7 +96,6 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
     script->SetScreenshotDirectory(options.AutomationOutput);
   }
   if (options.Seed) engine::Random::Seed(*options.Seed);
-  if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
   GameController* controller = CreateRoot();
 
   engine::World& world = engine::World::Current();
