@@ -45,13 +45,14 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
 // queued goes to the collector now, as long as the collector answers within a few seconds.
 void DeliverQueuedRecords() {
   TarvoloAnalysis& client = TarvoloAnalysis::Instance();
-  if (!client.IsRegistered()) return;
   SendDataSaveTool::Flush();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(DeliverySeconds);
   while (std::chrono::steady_clock::now() < deadline) {
+    // A registration in flight is waited for; without one there is no one to deliver to.
     if (!client.IsInSend()) {
+      if (!client.IsRegistered()) return;
       client.SendSavedData();
-      // Nothing queued, or a failed post waits for its back-off: leave the rest for the next run.
+      // Nothing queued, or a failed post waits for its back-off: the rest goes with the next run.
       if (!client.IsInSend()) return;
     }
     engine::World::Current().Frame(engine::HeadlessPlatform::DefaultFrameStep, false);
