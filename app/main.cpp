@@ -116,8 +116,10 @@ int main(int argc, char** argv) {
     if (!platform) options.Headless = true;
   }
   if (!platform) {
-    // Headless is silent by choice: sounds still run their course, nothing reaches a device.
-    engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
+    // Headless is silent by choice: sounds and music still run their course, nothing reaches a device.
+    // Bots play hundreds of battles and hear nothing: they skip the mixing and the music's decoding.
+    const bool bot = options.Autoplay || checkLevels;
+    engine::AudioDevice::Open(bot ? engine::AudioDevice::Request::Silent : engine::AudioDevice::Request::NullOutput);
     platform = std::make_unique<engine::HeadlessPlatform>();
   }
   int code = checkLevels ? siege::LevelCheck::Run(levelCheck, std::cout) : siege::GameLauncher::Run(*platform, options);

@@ -128,6 +128,7 @@ std::vector<Figure> Figures() {
       Timed("Save load (full save)", 2.0, "BM_SaveLoad"),
       Timed("Table loading (every configuration table)", 50.0, "BM_TableLoading", house),
       Timed("UI layout and draw of the busiest window (Panel_Main)", 2.0, "BM_UiBusiestWindow", house),
+      Timed("Music streaming, one frame (decode and mix, output-less device)", 0.25, "BM_MusicStreamFrame", house),
   };
   return figures;
 }

@@ -11,6 +11,7 @@ packages=(
   libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format clang-tidy xvfb xauth
   libegl-dev libgl-dev libgl1-mesa-dri
+  fluidsynth fluid-soundfont-gm
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Format check (clang-format) and naming check (clang-tidy) of the C++ files
-# changed by the last commit, or of the files given as arguments.
+# Format check (clang-format) of every C++ file of the tree, and naming check
+# (clang-tidy) of the C++ files changed by the last commit, or of the files given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -gt 0 ]; then
@@ -8,9 +8,10 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t files < <(git diff --name-only --diff-filter=AM HEAD~1 2>/dev/null | grep -E '\.(cpp|h)$' || true)
 fi
-[ ${#files[@]} -eq 0 ] && { echo "lint: no changed C++ files"; exit 0; }
 
-clang-format --dry-run --Werror "${files[@]}"
+# The whole tree, not only the changed files, so a file that slipped through once cannot stay unformatted.
+git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 32 clang-format --dry-run --Werror
+[ ${#files[@]} -eq 0 ] && { echo "lint: tree formatted; no changed C++ files"; exit 0; }
 
 if [ -f build/release/compile_commands.json ]; then
   sources=()

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DataError.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 namespace engine {
 
@@ -15,24 +15,15 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) throw DataError(path, 0, "", std::string("a readable WAV or OGG file: ") + sf_strerror(nullptr));
-  if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-    sf_close(file);
-    throw DataError(path, 0, "", "mono or stereo sound");
-  }
+  auto decoder = AudioDecoder::Open(path);
   // The frame count comes from the file's header: it is checked before the buffer is made.
-  constexpr sf_count_t MaxFrames = sf_count_t{48000} * 600;
-  if (info.frames < 0 || info.frames > MaxFrames) {
-    sf_close(file);
-    throw DataError(path, 0, "", "a sound of at most ten minutes");
-  }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
-  sf_close(file);
-  samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-  return FromSamples(std::move(samples), info.channels, info.samplerate, path);
+  constexpr int64_t MaxFrames = int64_t{48000} * 600;
+  if (decoder->Frames() > MaxFrames) throw DataError(path, 0, "", "a sound of at most ten minutes");
+  const auto channels = static_cast<size_t>(decoder->Channels());
+  std::vector<int16_t> samples(static_cast<size_t>(decoder->Frames()) * channels);
+  const int64_t read = decoder->Read(samples.data(), decoder->Frames());
+  samples.resize(static_cast<size_t>(read) * channels);
+  return FromSamples(std::move(samples), decoder->Channels(), decoder->Frequency(), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels, int frequency,

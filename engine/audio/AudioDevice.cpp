@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int NullOutputRate = 22050;
 constexpr int StereoChannels = 2;
+// About -54 dB: above the mixer's dither, far below any music or effect.
+constexpr int AudibleLevel = 64;
 
 struct State {
   AudioMode mode = AudioMode::Closed;
@@ -23,6 +26,8 @@ struct State {
   std::vector<ALshort> scratch;
   double pendingFrames = 0.0;
   int generation = 0;
+  int64_t mixedFrames = 0;
+  int64_t audibleFrames = 0;
 };
 
 State& S() {
@@ -98,6 +103,8 @@ void AudioDevice::Close() {
   s.device = nullptr;
   s.mode = AudioMode::Closed;
   s.pendingFrames = 0.0;
+  s.mixedFrames = 0;
+  s.audibleFrames = 0;
 }
 
 AudioMode AudioDevice::Mode() { return S().mode; }
@@ -118,7 +125,17 @@ void AudioDevice::Advance(float seconds) {
   s.pendingFrames -= frames;
   s.scratch.resize(static_cast<size_t>(frames) * StereoChannels);
   s.renderSamples(s.device, s.scratch.data(), frames);
+  s.mixedFrames += frames;
+  for (ALCsizei i = 0; i < frames; ++i) {
+    const ALshort left = s.scratch[static_cast<size_t>(i) * StereoChannels];
+    const ALshort right = s.scratch[static_cast<size_t>(i) * StereoChannels + 1];
+    if (std::abs(left) > AudibleLevel || std::abs(right) > AudibleLevel) ++s.audibleFrames;
+  }
 }
+
+int64_t AudioDevice::MixedFrames() { return S().mixedFrames; }
+
+int64_t AudioDevice::AudibleFrames() { return S().audibleFrames; }
 
 int AudioDevice::SampleRate() { return S().mode == AudioMode::NullOutput ? NullOutputRate : 0; }
 

@@ -5,6 +5,8 @@
 // reports finished at once. The game never fails for want of a sound card.
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 enum class AudioMode { Closed, Device, NullOutput, Silent };
@@ -25,6 +27,10 @@ public:
   // Runs the output-less device's mixer for `seconds`; nothing for other modes.
   static void Advance(float seconds);
   static int SampleRate();
+  // Of the output-less device since it opened: frames mixed, and frames in which something
+  // could be heard (a sample above dither level). Tests read them to tell music from silence.
+  static int64_t MixedFrames();
+  static int64_t AudibleFrames();
   // Changes at every Open: AL names made under an older device are void.
   static int Generation();
 };

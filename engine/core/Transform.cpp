@@ -61,12 +61,16 @@ void Transform::SetLocalScale(const glm::vec3& value) {
   Invalidate();
 }
 
+glm::mat4 Transform::ComposeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  // Composed directly: the rotation's columns scaled, the translation as the last column.
+  glm::mat3 basis = glm::mat3_cast(rotation);
+  return glm::mat4(glm::vec4(basis[0] * scale.x, 0.0f), glm::vec4(basis[1] * scale.y, 0.0f),
+                   glm::vec4(basis[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
+}
+
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty) {
-    // T * R * S composed directly: the rotation's columns scaled, the translation as the last column.
-    glm::mat3 rotation = glm::mat3_cast(localRotation);
-    glm::mat4 local(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
-                    glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+    glm::mat4 local = ComposeLocal(localPosition, localRotation, localScale);
     localToWorld = parent ? parent->LocalToWorld() * local : local;
     dirty = false;
   }

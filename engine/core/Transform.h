@@ -61,6 +61,10 @@ public:
   // World-matrix invalidation counter; colliders and renderers compare it to skip work.
   uint64_t Version() const { return version; }
 
+  // The local matrix T * R * S as the world matrix is built from it, for code that keeps
+  // positions outside transforms and must reproduce the same world matrices.
+  static glm::mat4 ComposeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& rotation);
 

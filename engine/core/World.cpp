@@ -269,6 +269,7 @@ void World::Frame(float realDt, bool render) {
   if (steps == Time::MaxFixedStepsPerFrame && fixedAccumulator > fixedDt) fixedAccumulator = 0.0f;
 
   const float dt = Time::deltaTime;
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
   auto& updateList = phases[Component::UpdatePhase];
   size_t n = updateList.size();
   for (size_t i = 0; i < n; ++i) {
@@ -285,6 +286,7 @@ void World::Frame(float realDt, bool render) {
       RemoveFromPhase(*c, Component::UpdatePhase);
     }
   }
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate(dt);
   CompactLive();
 
   routines.RunFrame(Time::frameCount, Time::time, Time::realtimeSinceStartup);
@@ -304,6 +306,7 @@ void World::Frame(float realDt, bool render) {
   // By index: a click handled in the UI's LateFrame may start work that adds a system.
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(dt, realDt);
   if (render) {
+    for (auto& system : systems) system->BeforeRender();
     for (auto& system : systems) system->Render();
   }
   routines.RunEndOfFrame(Time::frameCount);

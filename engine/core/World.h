@@ -23,7 +23,13 @@ class WorldSystem {
 public:
   virtual ~WorldSystem() = default;
   virtual void AfterFixedStep(float /*dt*/) {}
+  // Around the components' Update pass: work kept outside the components (batched
+  // soldiers) runs after it, in the place the components would have taken.
+  virtual void BeforeUpdate() {}
+  virtual void AfterUpdate(float /*dt*/) {}
   virtual void LateFrame(float /*dt*/, float /*unscaledDt*/) {}
+  // Before any system draws: the last chance to bring drawn state up to date.
+  virtual void BeforeRender() {}
   virtual void Render() {}
   virtual void OnObjectDestroyed(Object& /*object*/) {}
 };

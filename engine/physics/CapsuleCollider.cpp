@@ -6,6 +6,11 @@
 namespace engine {
 
 void CapsuleCollider::BuildWorldShape(const glm::mat4& localToWorld, WorldShape& out) const {
+  BuildShape(localToWorld, center, radius, height, direction, out);
+}
+
+void CapsuleCollider::BuildShape(const glm::mat4& localToWorld, const glm::vec3& center, float radius, float height,
+                                 int direction, WorldShape& out) {
   // Round shapes need only the scale of each axis and the direction of their own; the
   // orthonormal frame boxes need is left alone.
   const int axis = std::clamp(direction, 0, 2);

@@ -62,6 +62,8 @@ private:
   mutable glm::vec4 cachedParams{0.0f};
   PhysicsSystem* system = nullptr;
   uint32_t slot = 0;
+  // Paired by the physics system's contact source rather than the generic pass.
+  bool pairedBySource = false;
   uint64_t instanceId;
   mutable WorldShape cache;
 };

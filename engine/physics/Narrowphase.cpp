@@ -81,6 +81,13 @@ bool Narrowphase::Overlap(const WorldShape& a, const WorldShape& b) {
 bool Narrowphase::RayBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
                          float& distance, glm::vec3& normal) {
   glm::vec3 rel = origin - box.Center;
+  // An origin inside the box or on its surface (a tower's position on its own bottom face) never
+  // hits it: the ray leaves this box, and an entry at distance 0 would hide everything beyond.
+  bool inside = true;
+  for (int i = 0; i < 3 && inside; ++i) {
+    inside = std::abs(glm::dot(rel, box.Axes[i])) <= box.HalfExtents[i] + GrazeTolerance(box.HalfExtents[i]);
+  }
+  if (inside) return false;
   float tEnter = -Infinity;
   float tExit = Infinity;
   int enterAxis = -1;
@@ -105,7 +112,7 @@ bool Narrowphase::RayBox(const WorldShape& box, const glm::vec3& origin, const g
     tExit = std::min(tExit, tFar);
     if (tEnter > tExit) return false;
   }
-  // No entering slab, or an entry behind the origin: the ray starts inside (or the box is behind).
+  // No entering slab, or an entry behind the origin: the box is behind.
   if (enterAxis < 0 || tEnter < 0.0f || tEnter > maxDistance) return false;
   distance = tEnter;
   normal = box.Axes[enterAxis] * enterSign;

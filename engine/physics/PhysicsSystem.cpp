@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactSource.h"
 #include "engine/physics/Narrowphase.h"
 
 #include <fmt/format.h>
@@ -68,7 +69,7 @@ void PhysicsSystem::Register(Collider& collider) {
     slot = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
   }
-  slots[slot] = {&collider, nextSerial++};
+  slots[slot] = {&collider, nextSerial++, collider.pairedBySource};
   collider.system = this;
   collider.slot = slot;
   ++registeredCount;
@@ -80,6 +81,36 @@ void PhysicsSystem::Unregister(Collider& collider) {
   releasedSlots.push_back(collider.slot);
   collider.system = nullptr;
   --registeredCount;
+}
+
+void PhysicsSystem::SetContactSource(ContactSource* contactSource, int layer) {
+  source = contactSource;
+  sourceLayer = CheckLayer(layer);
+}
+
+void PhysicsSystem::SetPairedBySource(Collider& collider, bool paired) {
+  collider.pairedBySource = paired;
+  if (collider.system == this) slots[collider.slot].bySource = paired;
+}
+
+bool PhysicsSystem::Registration(const Collider& collider, uint32_t& slot, uint64_t& serial) const {
+  if (collider.system != this) return false;
+  slot = collider.slot;
+  serial = slots[slot].serial;
+  return true;
+}
+
+void PhysicsSystem::AddOverlap(uint32_t slotA, uint32_t slotB) {
+  uint64_t key = PairKey(slotA, slotB);
+  overlapping.push_back(key);
+  if (contacts.Contains(key)) return;
+  const Slot& sa = slots[slotA];
+  const Slot& sb = slots[slotB];
+  if (sa.serial < sb.serial) {
+    newPairs.push_back({slotA, slotB, sa.serial, sb.serial});
+  } else {
+    newPairs.push_back({slotB, slotA, sb.serial, sa.serial});
+  }
 }
 
 int PhysicsSystem::CheckLayer(int layer) {
@@ -232,7 +263,10 @@ void PhysicsSystem::GatherProxies() {
   proxies.clear();
   uint32_t triggerReach = 0;
   const uint32_t slotCount = static_cast<uint32_t>(slots.size());
+  // The source's colliders need the generic pass only where their layer meets another one.
+  const bool sourceOnly = source && (layerMatrix[sourceLayer] & ~(1u << sourceLayer)) == 0;
   for (uint32_t s = 0; s < slotCount; ++s) {
+    if (sourceOnly && slots[s].bySource) continue;
     // Colliders and their objects lie all over the heap: fetch them a few slots ahead, the
     // collider first and its object once the collider's owner pointer has arrived.
     if (s + ColliderPrefetchDistance < slotCount) Prefetch(slots[s + ColliderPrefetchDistance].collider);
@@ -249,7 +283,7 @@ void PhysicsSystem::GatherProxies() {
     const WorldShape& shape = collider->GetWorldShape();
     if (shape.Empty) continue;
     proxies.push_back({shape.WorldBounds, shape.SegmentA, shape.SegmentB, shape.Radius, s, layer, collider->isTrigger,
-                       shape.IsRound(), &object, &shape});
+                       shape.IsRound(), source && slots[s].bySource, &object, &shape});
     if (collider->isTrigger) triggerReach |= row;
   }
   // Solid colliders matter only where a trigger's layer can meet them.
@@ -282,6 +316,7 @@ void PhysicsSystem::FindOverlaps() {
     const Proxy& a = proxies[candidate.first];
     const Proxy& b = proxies[candidate.second];
     if (!a.trigger && !b.trigger) continue;
+    if (a.bySource && b.bySource) continue;
     if (((layerMatrix[a.layer] >> b.layer) & 1u) == 0) continue;
     if (a.object == b.object) continue;
     if (!a.bounds.Intersects(b.bounds)) continue;
@@ -293,17 +328,9 @@ void PhysicsSystem::FindOverlaps() {
     } else if (!Narrowphase::Overlap(*a.shape, *b.shape)) {
       continue;
     }
-    uint64_t key = PairKey(a.slot, b.slot);
-    overlapping.push_back(key);
-    if (contacts.Contains(key)) continue;
-    const Slot& sa = slots[a.slot];
-    const Slot& sb = slots[b.slot];
-    if (sa.serial < sb.serial) {
-      newPairs.push_back({a.slot, b.slot, sa.serial, sb.serial});
-    } else {
-      newPairs.push_back({b.slot, a.slot, sb.serial, sa.serial});
-    }
+    AddOverlap(a.slot, b.slot);
   }
+  if (source) source->FindContacts(*this);
   contacts.Clear();
   contacts.Reserve(overlapping.size());
   for (uint64_t key : overlapping) contacts.Insert(key);

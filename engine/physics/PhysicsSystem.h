@@ -19,6 +19,7 @@
 namespace engine {
 
 class Collider;
+class ContactSource;
 
 class PhysicsSystem : public WorldSystem {
 public:
@@ -60,6 +61,20 @@ public:
   size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                     std::vector<RaycastHit>& hits) const;
 
+  // Colliders marked as paired by `source` (SetPairedBySource) on `layer` are left out of
+  // the generic pass among themselves; the source finds their pairs. One source per system;
+  // null removes it. Pairs with colliders of other layers stay with the generic pass.
+  void SetContactSource(ContactSource* source, int layer);
+  void SetPairedBySource(Collider& collider, bool paired);
+  // A registered collider's slot and registration serial; false when it is not registered here.
+  bool Registration(const Collider& collider, uint32_t& slot, uint64_t& serial) const;
+  // True while `slot` still holds the registration `serial`.
+  bool IsLive(uint32_t slot, uint64_t serial) const {
+    return serial != 0 && slot < slots.size() && slots[slot].serial == serial;
+  }
+  // For the contact source, during FindContacts: the two colliders overlap at this step.
+  void AddOverlap(uint32_t slotA, uint32_t slotB);
+
   // Finds the overlapping pairs and reports those that began since the last step.
   void AfterFixedStep(float dt) override;
   void UpdateContacts();
@@ -71,6 +86,8 @@ private:
     Collider* collider = nullptr;
     // Registration number: never reused, orders reports and tells a reused slot apart.
     uint64_t serial = 0;
+    // Paired by the contact source with its other colliders.
+    bool bySource = false;
   };
   // A collider's part in one contact pass. Bounds and round shapes are copied in while the
   // collider is hot in the cache, so the pair tests rarely reach back into the colliders.
@@ -83,6 +100,7 @@ private:
     int layer;
     bool trigger;
     bool round;
+    bool bySource;
     const Object* object;
     const WorldShape* shape;
   };
@@ -127,6 +145,8 @@ private:
   std::vector<NewPair> newPairs;
   ContactGrid grid;
   PairSet contacts;
+  ContactSource* source = nullptr;
+  int sourceLayer = 0;
   bool reporting = false;
 };
 

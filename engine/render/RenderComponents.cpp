@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/BannerSelector.h"
@@ -166,6 +167,7 @@ void RegisterRenderComponents() {
   ComponentFactory::Register("BannerSelector", MakeBanner);
   ComponentFactory::Register("AudioSource", MakeAudioSource);
   AudioClip::RegisterAssetType();
+  AudioStream::RegisterAssetType();
 }
 
 }  // namespace engine

@@ -317,8 +317,7 @@ void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, con
   glUniform3fv(program.Uniform("uLightDirection"), 1, &f.lightDirection[0]);
   glUniform3fv(program.Uniform("uLightColor"), 1, &f.lightColor[0]);
   glUniform3fv(program.Uniform("uAmbient"), 1, &f.ambient[0]);
-  const glm::vec4 offset = ShaderProperties::GetGlobalVector("_VertexPosOffset");
-  glUniform4fv(program.Uniform("_VertexPosOffset"), 1, &offset[0]);
+  glUniform1f(program.Uniform("_VertexPosOffset"), ShaderProperties::GetGlobalFloat("_VertexPosOffset"));
   if (vat) {
     glUniform1f(program.Uniform("_posMax"), material.GetFloat("_posMax"));
     glUniform1f(program.Uniform("_posMin"), material.GetFloat("_posMin"));

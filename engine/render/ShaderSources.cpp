@@ -19,7 +19,8 @@ layout(location = 11) in vec4 iTint;
 layout(location = 12) in vec4 iParams;
 
 uniform mat4 uViewProjection;
-uniform vec4 _VertexPosOffset;
+// The battle camera's blend between its angled and straight-down views, for materials that follow it.
+uniform float _VertexPosOffset;
 
 #ifdef VAT
 uniform highp sampler2D _PosTex0;
@@ -67,7 +68,6 @@ void main() {
 #endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(position, 1.0);
-  world.xyz += _VertexPosOffset.xyz;
   vNormal = mat3(model) * normal;
   vColor = aColor;
   vPaint = aPaint;

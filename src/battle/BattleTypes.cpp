@@ -35,21 +35,45 @@ std::string ToString(TowerGainType value) {
 std::string ToString(GridPlaneType value) {
   switch (value) {
 #define SIEGE_TILE(name) \
-  case GridPlaneType::name: return #name;
-    SIEGE_TILE(None)
-    SIEGE_TILE(Fill)
-    SIEGE_TILE(LeftUpOuter)
-    SIEGE_TILE(RightUpOuter)
-    SIEGE_TILE(LeftDownOuter)
-    SIEGE_TILE(RightDownOuter) SIEGE_TILE(LeftEdge) SIEGE_TILE(RightEdge) SIEGE_TILE(UpEdge) SIEGE_TILE(BottomEdge)
-        SIEGE_TILE(LeftUpHalfOuter) SIEGE_TILE(RightUpHalfOuter) SIEGE_TILE(LeftDownHalfOuter)
-            SIEGE_TILE(RightDownHalfOuter) SIEGE_TILE(NoneLeftUp) SIEGE_TILE(NoneRightUp) SIEGE_TILE(NoneLeftDown)
-                SIEGE_TILE(NoneRightDown) SIEGE_TILE(Alone) SIEGE_TILE(Up) SIEGE_TILE(Down) SIEGE_TILE(Left)
-                    SIEGE_TILE(Right) SIEGE_TILE(DownLeftHalfEdge) SIEGE_TILE(DownRightHalfEdge)
-                        SIEGE_TILE(LeftDownHalfEdge) SIEGE_TILE(LeftUpHalfEdge) SIEGE_TILE(RightDownHalfEdge)
-                            SIEGE_TILE(RightUpHalfEdge) SIEGE_TILE(UpLeftHalfEdge) SIEGE_TILE(UpRightHalfEdge)
-                                SIEGE_TILE(FillOnly) SIEGE_TILE(UpDownEdge) SIEGE_TILE(LeftRightEdge) SIEGE_TILE(LeftU)
-                                    SIEGE_TILE(RightU) SIEGE_TILE(UpU) SIEGE_TILE(DownU)
+  case GridPlaneType::name: return #name
+    SIEGE_TILE(None);
+    SIEGE_TILE(Fill);
+    SIEGE_TILE(LeftUpOuter);
+    SIEGE_TILE(RightUpOuter);
+    SIEGE_TILE(LeftDownOuter);
+    SIEGE_TILE(RightDownOuter);
+    SIEGE_TILE(LeftEdge);
+    SIEGE_TILE(RightEdge);
+    SIEGE_TILE(UpEdge);
+    SIEGE_TILE(BottomEdge);
+    SIEGE_TILE(LeftUpHalfOuter);
+    SIEGE_TILE(RightUpHalfOuter);
+    SIEGE_TILE(LeftDownHalfOuter);
+    SIEGE_TILE(RightDownHalfOuter);
+    SIEGE_TILE(NoneLeftUp);
+    SIEGE_TILE(NoneRightUp);
+    SIEGE_TILE(NoneLeftDown);
+    SIEGE_TILE(NoneRightDown);
+    SIEGE_TILE(Alone);
+    SIEGE_TILE(Up);
+    SIEGE_TILE(Down);
+    SIEGE_TILE(Left);
+    SIEGE_TILE(Right);
+    SIEGE_TILE(DownLeftHalfEdge);
+    SIEGE_TILE(DownRightHalfEdge);
+    SIEGE_TILE(LeftDownHalfEdge);
+    SIEGE_TILE(LeftUpHalfEdge);
+    SIEGE_TILE(RightDownHalfEdge);
+    SIEGE_TILE(RightUpHalfEdge);
+    SIEGE_TILE(UpLeftHalfEdge);
+    SIEGE_TILE(UpRightHalfEdge);
+    SIEGE_TILE(FillOnly);
+    SIEGE_TILE(UpDownEdge);
+    SIEGE_TILE(LeftRightEdge);
+    SIEGE_TILE(LeftU);
+    SIEGE_TILE(RightU);
+    SIEGE_TILE(UpU);
+    SIEGE_TILE(DownU);
 #undef SIEGE_TILE
   }
   return std::to_string(static_cast<int>(value));

@@ -1,5 +1,7 @@
 #include "src/battle/CameraController.h"
 
+#include "engine/render/ShaderProperties.h"
+
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -92,7 +94,7 @@ void CameraController::Start() {
     FieldOfView = main.FieldOfView;
     ShadowDistance = static_cast<float>(main.ShadowDistance);
     BuildServices::Instance().MapMoveUp(true);
-    VertexPosOffset = 0.0f;
+    SetVertexPosOffset(0.0f);
   }
   SyncCamera();
 }
@@ -100,6 +102,11 @@ void CameraController::Start() {
 engine::Camera& CameraController::SceneCamera() const { return *sceneCamera; }
 
 void CameraController::SyncCamera() { sceneCamera->fieldOfView = FieldOfView; }
+
+void CameraController::SetVertexPosOffset(float value) {
+  VertexPosOffset = value;
+  engine::ShaderProperties::SetGlobalFloat(VertexPosOffsetName, value);
+}
 
 bool CameraController::SetCamera(CameraType target) {
   if (onChange) return false;
@@ -179,9 +186,9 @@ bool CameraController::SetCamera(CameraType target) {
         GetTransform().SetPosition(Lerp(startPos, PosTargte, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
         GetTransform().SetEulerAngles(Lerp(startAngles, AngleTargte, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
         if (MyCameraType == CameraType::BattleModel_1) {
-          VertexPosOffset = 1.0f - v;
+          SetVertexPosOffset(1.0f - v);
         } else if (MyCameraType == CameraType::BattleModel_0) {
-          VertexPosOffset = v;
+          SetVertexPosOffset(v);
         } else {
           float f = meg.MyDistance ? meg.DistanceAnimationCurve.Evaluate(v) : d;
           FieldOfView = startFov + (nowFieldOfView - startFov) * f;

@@ -41,7 +41,9 @@ public:
   glm::vec3 PosTargte{0.0f};
   glm::vec3 AngleTargte{0.0f};
   float nowFieldOfView = 60.0f;
-  float CurCameraFieldView = 50.0f;
+  // The battle's field of view; the window manager sets it from the tuning when it starts, which may
+  // be before this controller exists.
+  static inline float CurCameraFieldView = 50.0f;
   bool onChange = false;
   bool MovingPos = false;
   bool MovingAngle = false;
@@ -56,8 +58,10 @@ public:
   // Copied onto the scene camera every frame.
   float FieldOfView = 60.0f;
   float ShadowDistance = 50.0f;
-  // The global shader value the map's materials read.
+  // The view blend between the two battle views; also the global shader value the map's materials read.
   static inline float VertexPosOffset = 0.0f;
+  static constexpr const char* VertexPosOffsetName = "_VertexPosOffset";
+  static void SetVertexPosOffset(float value);
 
   void Awake() override;
   void Start() override;

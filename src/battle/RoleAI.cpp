@@ -11,6 +11,7 @@
 #include "src/battle/NoGpuColor.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
+#include "src/battle/RoleWalk.h"
 #include "src/battle/UniversalRoleController.h"
 #include "src/shell/Define.h"
 
@@ -34,11 +35,34 @@ void RoleAI::InitData(bool isGpu) {
   if (isGpu && RoleModel::Wanted()) Model = GetObject().AddComponent<RoleModel>();
 }
 
-glm::vec3 RoleAI::Pos() const { return position; }
+glm::vec3 RoleAI::Pos() const { return Walk ? Walk->Position[WalkIndex] : GetTransform().LocalPosition(); }
+
+bool RoleAI::Moving() const { return Walk && Walk->Moving[WalkIndex] != 0; }
+
+float RoleAI::MoveSpeed() const { return Walk ? Walk->Speed[WalkIndex] : 0.0f; }
+
+glm::vec2 RoleAI::MoveDis() const {
+  return Walk ? glm::vec2(Walk->Walked[WalkIndex], Walk->Arrival[WalkIndex]) : glm::vec2(0.0f);
+}
 
 void RoleAI::Advance(float distance) {
-  position += forward * distance;
-  GetTransform().SetLocalPosition(position);
+  if (!Walk) return;
+  Walk->Position[WalkIndex] += Walk->Forward[WalkIndex] * distance;
+  Walk->Stale[WalkIndex] = 1;
+}
+
+void RoleAI::OnEnable() {
+  if (Walk) Walk->Enlist(WalkIndex);
+}
+
+void RoleAI::OnDestroy() {
+  if (Walk) RoleServices::Instance().Forget(*this);
+}
+
+void RoleAI::OnDisable() {
+  if (!Walk) return;
+  Walk->Delist(WalkIndex);
+  Walk->SyncTransform(WalkIndex);
 }
 
 void RoleAI::SetData(RoleType kind, const BattlePathMeg& path, double strength) {
@@ -47,30 +71,36 @@ void RoleAI::SetData(RoleType kind, const BattlePathMeg& path, double strength) 
   MyTowerType = path.Start->BuildData.TowerType;
   SetPath(path);
   MyRoleType = kind;
-  MoveSpeed = GameConfigService::Instance().GetRoleMoveSpeed(kind);
+  if (Walk) Walk->Speed[WalkIndex] = GameConfigService::Instance().GetRoleMoveSpeed(kind);
 }
 
 void RoleAI::SetPath(const BattlePathMeg& path) {
   MyBattlePathMeg = path;
-  start = path.Start->Pos();
-  position = start;
-  forward = path.GetPathDir();
+  const glm::vec3 start = path.Start->Pos();
+  const glm::vec3 forward = path.GetPathDir();
+  const glm::quat facing = glm::quatLookAt(-forward, glm::vec3(0.0f, 1.0f, 0.0f));
   engine::Transform& t = GetTransform();
-  t.SetLocalPosition(position);
-  t.SetLocalRotation(glm::quatLookAt(-forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+  t.SetLocalPosition(start);
+  t.SetLocalRotation(facing);
   glm::vec3 span = path.End->Pos() - start;
-  moveDis = glm::vec2(0.0f, glm::dot(span, span) - ArrivalSlack);
+  if (!Walk) return;
+  const uint32_t i = WalkIndex;
+  Walk->Start[i] = start;
+  Walk->Position[i] = start;
+  Walk->Forward[i] = forward;
+  Walk->Stale[i] = 0;
+  Walk->Walked[i] = 0.0f;
+  Walk->Arrival[i] = glm::dot(span, span) - ArrivalSlack;
+  Walk->PathId[i] = path.PathData ? path.PathData->ID : 0;
+  Walk->Side[i] = static_cast<uint8_t>(MyGroupType);
+  Walk->Rotation[i] = facing;
+  Walk->Scale[i] = t.LocalScale();
+  Walk->PathTurn[i] += 1;
+  RoleServices::Instance().OnPathTaken(*this);
 }
 
-void RoleAI::Update(float dt) {
-  if (!Move) return;
-  position += forward * (dt * MoveSpeed);
-  GetTransform().SetLocalPosition(position);
-  glm::vec3 walked = position - start;
-  moveDis.x = glm::dot(walked, walked);
-  if (moveDis.x >= moveDis.y) {
-    if (MyBattlePathMeg.End->OnJoinRole(*this)) OnDie(false);
-  }
+void RoleAI::Arrive() {
+  if (MyBattlePathMeg.End->OnJoinRole(*this)) OnDie(false);
 }
 
 void RoleAI::OnTriggerEnter(engine::Collider& other) {
@@ -106,6 +136,8 @@ void RoleAI::SetActivityState(int state) {
 void RoleAI::OnDie(bool playAnimation) {
   if (Die) return;
   PlayMove(false);
+  // The death plays where the soldier fell.
+  if (Walk) Walk->SyncTransform(WalkIndex);
   SetActivityState(0);
   if (playAnimation) {
     PlayAttack();
@@ -171,7 +203,7 @@ bool RoleAI::TickClip(float dt) {
 }
 
 void RoleAI::PlayMove(bool b) {
-  Move = b;
+  if (Walk) Walk->Moving[WalkIndex] = b ? 1 : 0;
   if (b) PlayClip("Move", nullptr);
 }
 

@@ -39,17 +39,14 @@ struct RoleClipTimer {
 
 class RoleModel;
 
-class RoleAI : public engine::Component {
-  // The walk state leads the object so that the per-frame update of tens of
-  // thousands of soldiers reads one or two cache lines of each.
-  glm::vec3 position{0.0f};
-  glm::vec3 forward{0.0f, 0.0f, 1.0f};
-  glm::vec3 start{0.0f};
+class RoleWalk;
 
+class RoleAI : public engine::Component {
 public:
-  float MoveSpeed = 0.0f;
-  glm::vec2 moveDis{0.0f, 0.0f};
-  bool Move = false;
+  // The walk state lives in RoleServices' arrays; a soldier made elsewhere (the menu's
+  // showcase) has none and stands still.
+  RoleWalk* Walk = nullptr;
+  uint32_t WalkIndex = 0;
   bool Attack = false;
   bool Die = false;
   bool IsUseGpu = true;
@@ -88,10 +85,18 @@ public:
   void SetActivityState(int state);
   void OnDie(bool playAnimation);
   glm::vec3 Pos() const;
+  bool Moving() const;
+  float MoveSpeed() const;
+  // Squared distance walked and the squared distance of arrival.
+  glm::vec2 MoveDis() const;
   // Moves the soldier `distance` further along its path at once (set-ups that start mid-path).
   void Advance(float distance);
+  // Reached the far tower: joins it, or walks on along the path the tower gives.
+  void Arrive();
 
-  void Update(float dt) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
   // Advances the Clothes part's one-shot clip; true when it finished.
   bool TickClip(float dt);

@@ -2,9 +2,11 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
+#include "src/battle/RoleWalkSystem.h"
 #include "src/config/LanguageHelper.h"
 #include "src/shell/Define.h"
 #include "src/shell/GameController.h"
@@ -25,15 +27,28 @@ constexpr int CavalryName = 100016;
 
 void RoleClipTicker::Update(float dt) { RoleServices::Instance().TickClips(dt); }
 
+RoleServices::~RoleServices() {
+  // Whichever goes first, the world or this service, the other must not reach it.
+  for (uint32_t i = 0; i < walk.Size(); ++i) {
+    if (RoleAI* role = walk.Role(i)) role->Walk = nullptr;
+  }
+}
+
 RoleAI* RoleServices::CreateRole() {
   engine::Object* object = engine::World::Create("RoleParent");
+  RoleWalkSystem::Get(object->GetWorld());
   RoleAI* role = object->AddComponent<RoleAI>();
+  // Live from the moment it was added: it takes its place in the walk order now, as it did in the update list.
+  role->Walk = &walk;
+  role->WalkIndex = walk.Add(role);
+  if (role->IsActiveAndEnabled()) walk.Enlist(role->WalkIndex);
   role->InitData(GameController::Instance ? GameController::Instance->IsGPUEntity : true);
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->center = CapsuleCenter;
   capsule->radius = CapsuleRadius;
   capsule->height = CapsuleHeight;
   capsule->isTrigger = true;
+  engine::PhysicsSystem::Get(object->GetWorld()).SetPairedBySource(*capsule, true);
   object->SetLayer(BattleLayers::RoleLayer);
   role->myCollider = capsule;
   AllRole[capsule->InstanceId()] = role;
@@ -60,8 +75,37 @@ RoleAI* RoleServices::ShowRole(const BattlePathMeg& path, const std::map<SkinTyp
   role->SetModel(skins, path.Start->BuildData.GroupType);
   role->PlayMove(true);
   role->SetEnabled(!paused);
+  NoteCollider(*role);
   SentBySide[role->MyGroupType] += 1;
   return role;
+}
+
+void RoleServices::NoteCollider(RoleAI& role) {
+  uint32_t slot = 0;
+  uint64_t serial = 0;
+  if (!role.myCollider ||
+      !engine::PhysicsSystem::Get(role.GetObject().GetWorld()).Registration(*role.myCollider, slot, serial)) {
+    serial = 0;
+  }
+  walk.ColliderSlot[role.WalkIndex] = slot;
+  walk.ColliderSerial[role.WalkIndex] = serial;
+}
+
+void RoleServices::OnPathTaken(const RoleAI& role) {
+  if (role.Walk != &walk) return;
+  contacts.Join(walk, role.WalkIndex, role.MyBattlePathMeg.Start);
+}
+
+void RoleServices::Forget(RoleAI& role) {
+  if (role.Walk != &walk) return;
+  walk.Forget(role.WalkIndex);
+  role.Walk = nullptr;
+}
+
+void RoleServices::FindContacts(engine::PhysicsSystem& system) {
+  if (walk.Size() == 0 || system.GetIgnoreLayerCollision(BattleLayers::RoleLayer, BattleLayers::RoleLayer)) return;
+  const glm::mat4& parent = Define::Role()->GetTransform().LocalToWorld();
+  contacts.Find(system, walk, parent, RoleCapsule{CapsuleCenter, CapsuleRadius, CapsuleHeight, 1});
 }
 
 RoleAI* RoleServices::FindRoleData(uint64_t colliderInstanceId) const {
@@ -80,7 +124,7 @@ void RoleServices::Recycle(RoleAI* role) {
   if (role->Model) role->Model->Clear();
   role->shiftNumber.x = 0;
   role->ClipTimer = RoleClipTimer{};
-  role->Move = false;
+  role->PlayMove(false);
   role->GetObject().SetActive(false);
   rolePool.push_back(role);
 }

@@ -8,6 +8,8 @@
 #include "engine/core/Singleton.h"
 #include "src/battle/BattlePathData.h"
 #include "src/battle/BattleTypes.h"
+#include "src/battle/RoleContacts.h"
+#include "src/battle/RoleWalk.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,6 +17,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace engine {
+class PhysicsSystem;
+}
 
 namespace siege {
 
@@ -28,6 +34,8 @@ public:
 
 class RoleServices : public engine::Singleton<RoleServices> {
 public:
+  ~RoleServices();
+
   // Returns the soldier sent.
   RoleAI* ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
                    double strength);
@@ -43,6 +51,17 @@ public:
   void StartClip(RoleAI* role);
   void TickClips(float dt);
 
+  // The soldiers' walk state and the order they walk in.
+  RoleWalk& Walk() { return walk; }
+  // A soldier took a path (sent, or passed on by a full tower).
+  void OnPathTaken(const RoleAI& role);
+  // A soldier's object is being destroyed: it leaves the arrays.
+  void Forget(RoleAI& role);
+  // The soldiers' pairs for this contact pass.
+  void FindContacts(engine::PhysicsSystem& system);
+  // Brings every soldier's transform to its walked position (drawing does this itself).
+  void SyncTransforms() { walk.SyncTransforms(); }
+
   // Soldiers ever made, in creation order.
   const std::vector<RoleAI*>& AllRoles() const { return allRoles; }
   size_t PoolCount() const { return rolePool.size(); }
@@ -55,6 +74,7 @@ public:
 
 private:
   RoleAI* CreateRole();
+  void NoteCollider(RoleAI& role);
   std::unordered_map<uint64_t, RoleAI*> AllRole;
   std::vector<RoleAI*> allRoles;
   std::deque<RoleAI*> rolePool;
@@ -63,6 +83,8 @@ private:
   std::vector<RoleAI*> clipping;
   std::vector<RoleAI*> ticking;
   bool paused = false;
+  RoleWalk walk;
+  RoleContacts contacts;
 };
 
 }  // namespace siege

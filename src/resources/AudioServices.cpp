@@ -1,6 +1,7 @@
 #include "src/resources/AudioServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
@@ -25,7 +26,10 @@ AudioServices::SettingStore& Store() {
 
 void AudioServices::SetSettingStore(SettingStore store) { Store() = std::move(store); }
 
-AudioServices::AudioServices() { bgmAudioSource = NewEmitter("Sound"); }
+AudioServices::AudioServices() {
+  bgmAudioSource = NewEmitter("Sound");
+  music = std::make_unique<MusicPlayer>(bgmAudioSource->GO);
+}
 
 AudioSourceBase* AudioServices::NewEmitter(const std::string& name) {
   engine::Object* go = engine::World::Create(name);
@@ -102,10 +106,28 @@ void AudioServices::SetBGMMute(bool b) {
   IsBGMMute = b;
   Store().Set("IsBGMMute", b ? 1 : 0);
   if (bgmAudioSource) bgmAudioSource->AudioSource->SetMute(b);
+  music->SetOff(b);
 }
 
 void AudioServices::MuteAllAudioSource(bool b) {
   for (AudioSourceBase* emitter : playingAudio) emitter->AudioSource->SetMute(b);
+  music->SetMute(b);
+}
+
+void AudioServices::PlayMusic(const std::string& key) {
+  if (key == music->Current() || key == failedMusic) return;
+  std::shared_ptr<engine::AudioStream> stream;
+  try {
+    stream = SoundServices::Instance().TryGetAudioStream(key);
+  } catch (const std::exception& error) {
+    engine::Log::Error("music {0} cannot be played: {1}", key, error.what());
+  }
+  if (!stream) {
+    // Music is not worth stopping the game for; the effects go on.
+    failedMusic = key;
+    return;
+  }
+  music->Play(key, std::move(stream));
 }
 
 void AudioServices::SetEffectPause(bool b) {
@@ -123,6 +145,7 @@ void AudioServices::Update() {
   // Walk by index over the list as it is: an emitter that leaves moves the next one into its slot,
   // and that one waits until the next frame.
   for (size_t i = 0; i < playingAudio.size(); ++i) playingAudio[i]->Check();
+  music->Update(engine::Time::unscaledDeltaTime);
 }
 
 }  // namespace siege

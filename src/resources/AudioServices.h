@@ -2,11 +2,13 @@
 // emitters, lets at most five copies of one sound play at once (rows with
 // Priority above 0 always play), frees an emitter when its row's Duration of
 // the clip has played, and applies the player's mute and 3D-sound settings.
-// The game controller calls InitData once and Update every frame.
+// It also plays the music (a menu and a battle theme, streamed, faded into
+// each other). The game controller calls InitData once and Update every frame.
 #pragma once
 
 #include "engine/core/Singleton.h"
 #include "src/resources/AudioSourceBase.h"
+#include "src/resources/MusicPlayer.h"
 
 #include <glm/glm.hpp>
 
@@ -31,6 +33,8 @@ public:
   static inline const glm::vec3 DefaultPos{0.0f, 0.0f, 0.0f};
   static constexpr int playingIdenticalCount = 5;
   static inline const std::string soundsAbName = "Sound";
+  static inline const std::string MenuTheme = "Music@menu_theme";
+  static inline const std::string BattleTheme = "Music@battle_theme";
 
   AudioSourceBase* bgmAudioSource = nullptr;
   bool IsMute = false;
@@ -46,7 +50,12 @@ public:
   void MuteAllAudioSource(bool b);
   // Pauses or resumes every playing effect (the battle's pause and the app going to the background).
   void SetEffectPause(bool b);
+  // The theme the scene wants ("Bundle@entry" of a stream); asking again for the one playing is free.
+  // With music switched off it is only remembered, to start when music is switched on.
+  void PlayMusic(const std::string& key);
   void Update();
+
+  const MusicPlayer& Music() const { return *music; }
 
   const std::vector<AudioSourceBase*>& PlayingAudio() const { return playingAudio; }
   size_t IdleEmitters() const { return effectAudioPool.size(); }
@@ -64,6 +73,8 @@ private:
   std::list<AudioSourceBase> emitters;  // stable addresses; never destroyed
   std::vector<AudioSourceBase*> effectAudioPool;
   std::vector<AudioSourceBase*> playingAudio;
+  std::unique_ptr<MusicPlayer> music;
+  std::string failedMusic;  // a theme that could not be found is reported once, not every frame
 };
 
 }  // namespace siege

@@ -110,6 +110,8 @@ engine::Routine GameController::OpenLoadAct() {
     SDKHelper::Instance().Init();
     IsInit = true;
     PreloadAsset();
+    Step("UIServices.ApplyCameraFieldView");
+    UIServices::Instance().ApplyCameraFieldView();
     Step("BuildServices.ProLoadPlanePool");
     BattleFlow::StartPreload(GetObject());
   } catch (const std::exception& error) {
@@ -216,7 +218,11 @@ void GameController::Update(float /*dt*/) {
   // Until the services have started there is no battle session to drive.
   if (!IsInit) return;
   BattleServices::Instance().Update();
-  AudioServices::Instance().Update();
+  AudioServices& audio = AudioServices::Instance();
+  // The battle theme from the camera's flight into a battle until the flight back.
+  audio.PlayMusic(BattleServices::Instance().IsInScene(GameType::Battle) ? AudioServices::BattleTheme
+                                                                         : AudioServices::MenuTheme);
+  audio.Update();
 }
 
 void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }

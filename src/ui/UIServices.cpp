@@ -6,6 +6,8 @@
 #include "engine/ui/UiFontManager.h"
 #include "engine/ui/UiPackage.h"
 #include "engine/ui/UiRoot.h"
+#include "src/battle/CameraController.h"
+#include "src/battle/GameConfigService.h"
 #include "src/config/LanguageHelper.h"
 #include "src/shell/BackMainServices.h"
 #include "src/shell/Define.h"
@@ -65,6 +67,12 @@ void UIServices::ReadScreen() {
   } else {
     IsFullScreen = false;
     UiMoveDis = 0;
+  }
+}
+
+void UIServices::ApplyCameraFieldView() const {
+  if (const auto& camera = GameConfigService::Instance().GameCameraConfig) {
+    CameraController::CurCameraFieldView = IsFullScreen ? camera->CameraFieldView.y : camera->CameraFieldView.x;
   }
 }
 

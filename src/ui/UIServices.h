@@ -96,6 +96,9 @@ public:
 
   // Recomputes the tall-screen state from the screen size; done at creation.
   void ReadScreen();
+  // Sets the battle camera's field of view from the camera tuning for this screen's shape; the
+  // start-up calls it once the tuning can be read.
+  void ApplyCameraFieldView() const;
 
   ~UIServices();
 

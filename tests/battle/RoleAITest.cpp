@@ -96,7 +96,7 @@ TEST_F(RoleAITest, DeathPlaysAttackThenDieThenReturnsToThePool) {
 
 TEST_F(RoleAITest, ArrivesEightSquaredUnitsShortOfTheFarTower) {
   RoleAI* soldier = Send(1, 2, 1);
-  EXPECT_FLOAT_EQ(soldier->moveDis.y, 92.0f);
+  EXPECT_FLOAT_EQ(soldier->MoveDis().y, 92.0f);
 }
 
 TEST_F(RoleAITest, PoolIsReusedOnlyWhenTwoWait) {

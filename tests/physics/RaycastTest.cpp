@@ -192,11 +192,16 @@ TEST_F(RaycastTest, RayStartingInsideAColliderSeesPastIt) {
   AddSphere(shell, 3.0f);
   AddCapsule(pill, 0.5f, 3.0f, 0);
 
-  // The origin sits on the source's bottom face and inside the sphere and capsule.
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(1, 0, 0), 10.0f, Physics::AllLayers, hit));
-  EXPECT_EQ(hit.collider, targetBox);
-  EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+  // The origin sits on the source's bottom face and inside the sphere and capsule; a ray that
+  // climbs out through that face must not count the face as an entry at distance 0.
+  for (const glm::vec3& direction : {glm::vec3(1, 0, 0), glm::vec3(6, 0.1f, 0), glm::vec3(1, 0.05f, 0.01f)}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0), direction, 10.0f, Physics::AllLayers, hit)) << direction.y;
+    EXPECT_EQ(hit.collider, targetBox) << direction.y;
+    EXPECT_NEAR(hit.distance, 9.0f / glm::normalize(direction).x, 1e-3f) << direction.y;
+  }
+  // Short of the target nothing at all is in the way.
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(6, 0.1f, 0), 6.0f));
 }
 
 TEST_F(RaycastTest, ShapeFollowsMovesAndFieldChanges) {

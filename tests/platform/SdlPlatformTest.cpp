@@ -1,4 +1,5 @@
 #include "engine/platform/SdlPlatform.h"
+#include "support/HiddenWindow.h"
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
@@ -31,6 +32,7 @@ protected:
   }
   bool Open(int width, int height) {
     platform.reset();
+    test::KeepGlDriverLoaded();
     try {
       engine::SdlPlatformOptions options;
       options.Width = width;

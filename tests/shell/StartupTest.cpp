@@ -90,6 +90,7 @@ TEST_F(StartupTest, EveryStepRunsOnceInTheFixedOrder) {
       "LoadBundle UiEffect",
       "LoadBundle Sound",
       "LoadBundle Plane",
+      "UIServices.ApplyCameraFieldView",
       "BuildServices.ProLoadPlanePool",
       // The bundles load within the first frame, so the map follows in that same frame.
       "CurrentFrame",

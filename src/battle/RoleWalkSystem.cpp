@@ -1,0 +1,34 @@
+#include "src/battle/RoleWalkSystem.h"
+
+#include "engine/physics/PhysicsSystem.h"
+#include "src/battle/BattleTypes.h"
+#include "src/battle/RoleServices.h"
+
+#include <memory>
+
+namespace siege {
+
+RoleWalkSystem& RoleWalkSystem::Get(engine::World& world) {
+  if (auto* system = world.GetSystem<RoleWalkSystem>()) return *system;
+  auto* system = world.AddSystem(std::make_unique<RoleWalkSystem>());
+  engine::PhysicsSystem::Get(world).SetContactSource(system, BattleLayers::RoleLayer);
+  return *system;
+}
+
+void RoleWalkSystem::BeforeUpdate() {
+  if (RoleServices::Exists()) RoleServices::Instance().Walk().BeginUpdate();
+}
+
+void RoleWalkSystem::AfterUpdate(float dt) {
+  if (RoleServices::Exists()) RoleServices::Instance().Walk().Advance(dt);
+}
+
+void RoleWalkSystem::BeforeRender() {
+  if (RoleServices::Exists()) RoleServices::Instance().Walk().SyncTransforms();
+}
+
+void RoleWalkSystem::FindContacts(engine::PhysicsSystem& system) {
+  if (RoleServices::Exists()) RoleServices::Instance().FindContacts(system);
+}
+
+}  // namespace siege
