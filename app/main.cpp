@@ -4,6 +4,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Signals.h"
@@ -12,14 +13,21 @@
 #include "src/battle/LevelCampaign.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameLauncher.h"
+#include "src/shell/LaunchFlags.h"
 #include "src/shell/LevelCheck.h"
 
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
-#include <regex>
+#include <tuple>
+
+namespace {
+// More seeds than this per level would run for days.
+constexpr uint64_t MaxSeeds = 10000;
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Siegeline: capture every tower on the map."};
@@ -30,7 +38,10 @@ int main(int argc, char** argv) {
   std::string assetsDir = engine::AppPaths::DefaultAssetsDir(argv[0]);
   std::string levels;
   std::string logLevel = "info";
-  uint64_t seed = 0;
+  // Numbers are read as text and checked here, so a value that does not fit is a clear error.
+  std::string seed;
+  std::string frames;
+  std::string seeds;
   bool checkData = false;
   bool buildLevels = false;
   bool checkLevels = false;
@@ -38,11 +49,11 @@ int main(int argc, char** argv) {
 
   app.add_option("--data-dir", dataDir, "Where saves, preferences and logs go")->capture_default_str();
   app.add_option("--assets", assetsDir, "The game's data folder")->capture_default_str();
-  auto* seedOption = app.add_option("--seed", seed, "Seed for all gameplay randomness");
+  app.add_option("--seed", seed, "Seed for all gameplay randomness");
   app.add_flag("--headless", options.Headless, "Run without a window or sound device");
   app.add_flag("--autoplay", options.Autoplay, "Let a bot play the levels and print a result table");
-  app.add_option("--levels", levels, "Levels to autoplay, as A-B");
-  app.add_option("--frames", options.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--levels", levels, "Levels to autoplay, as A-B or one level A");
+  app.add_option("--frames", frames, "Stop after this many frames");
   app.add_option("--screenshot", options.ScreenshotPath, "Write a PNG of the last frame");
   app.add_option("--screenshot-at", options.ScreenshotAt,
                  "With --autoplay: take the screenshot this many simulated seconds into the first level");
@@ -54,7 +65,7 @@ int main(int argc, char** argv) {
   app.add_flag("--check-data", checkData, "Validate every data file and exit");
   app.add_flag("--build-levels", buildLevels, "Compile data/levels/ into the level designs and the level table");
   app.add_flag("--check-levels", checkLevels, "Play every level with a strong and a weak bot and check the curve");
-  app.add_option("--seeds", levelCheck.Seeds, "Seeds per level and bot for --check-levels")->capture_default_str();
+  app.add_option("--seeds", seeds, "Seeds per level and bot for --check-levels (default 3)");
   app.add_option("--report", levelCheck.ReportPath, "Markdown file that receives the --check-levels table");
   app.add_flag("--presets-only", levelCheck.PresetsOnly, "With --check-levels: play only the opponent presets");
   CLI11_PARSE(app, argc, argv);
@@ -65,15 +76,25 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << "\n";
     return 1;
   }
-  if (seedOption->count() > 0) options.Seed = seed;
-  if (!levels.empty()) {
-    std::smatch match;
-    if (!std::regex_match(levels, match, std::regex(R"((\d+)-(\d+))")) || std::stoi(match[1]) > std::stoi(match[2])) {
-      std::cerr << "--levels expects A-B with A <= B, got '" << levels << "'\n";
-      return 1;
+  try {
+    if (app.count("--seed") > 0) {
+      options.Seed = siege::LaunchFlags::Number("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
     }
-    options.LevelFrom = std::stoi(match[1]);
-    options.LevelTo = std::stoi(match[2]);
+    if (app.count("--frames") > 0) {
+      options.Frames =
+          static_cast<int64_t>(siege::LaunchFlags::Number("--frames", frames, 0, std::numeric_limits<int64_t>::max()));
+    }
+    if (app.count("--seeds") > 0) {
+      levelCheck.Seeds = static_cast<int>(siege::LaunchFlags::Number("--seeds", seeds, 1, MaxSeeds));
+    }
+    if (app.count("--levels") > 0) std::tie(options.LevelFrom, options.LevelTo) = siege::LaunchFlags::Levels(levels);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  if (dataDir.empty()) {
+    std::cerr << "--data-dir expects a folder, got an empty text\n";
+    return 1;
   }
   engine::AppPaths::SetAssetsDir(assetsDir);
 
@@ -85,9 +106,16 @@ int main(int argc, char** argv) {
   if (buildLevels) return siege::LevelCampaign::Build(assetsDir, std::cout);
 
   engine::AppPaths::SetPersistentDataDir(dataDir);
+  // Two games on one folder would each overwrite the other's progress.
+  engine::DataDirLock lock(dataDir);
+  if (lock.Busy()) {
+    std::cerr << lock.Problem() << "; close it first\n";
+    return 1;
+  }
   engine::Log::OpenFile((std::filesystem::path(dataDir) / "logs").string());
   engine::Signals::Install();
   engine::Log::Info("data from {0}", assetsDir);
+  if (!lock.Held()) engine::Log::Warning("running without a lock on the data folder: {0}", lock.Problem());
 
   std::unique_ptr<engine::Platform> platform;
   if (checkLevels) {

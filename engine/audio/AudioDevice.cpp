@@ -4,7 +4,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +24,9 @@ struct State {
   AudioMode mode = AudioMode::Closed;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+#ifndef __EMSCRIPTEN__
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
   std::vector<ALshort> scratch;
   double pendingFrames = 0.0;
   int generation = 0;
@@ -55,6 +59,10 @@ bool OpenDefault() {
   return MakeContext(nullptr);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no loopback device: without an output there is no sound at all.
+bool OpenNullOutput() { return false; }
+#else
 bool OpenNullOutput() {
   State& s = S();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
@@ -73,6 +81,7 @@ bool OpenNullOutput() {
                                0};
   return MakeContext(attributes);
 }
+#endif
 
 }  // namespace
 
@@ -124,7 +133,9 @@ void AudioDevice::Advance(float seconds) {
   if (frames <= 0) return;
   s.pendingFrames -= frames;
   s.scratch.resize(static_cast<size_t>(frames) * StereoChannels);
+#ifndef __EMSCRIPTEN__
   s.renderSamples(s.device, s.scratch.data(), frames);
+#endif
   s.mixedFrames += frames;
   for (ALCsizei i = 0; i < frames; ++i) {
     const ALshort left = s.scratch[static_cast<size_t>(i) * StereoChannels];

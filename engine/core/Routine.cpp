@@ -12,14 +12,13 @@ namespace {
 RoutineScheduler* currentScheduler = nullptr;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   promise_type& promise = h.promise();
-  if (promise.continuation) {
-    if (promise.state) promise.state->Current = promise.continuation;
-    return promise.continuation;
+  // Without a state the awaiting frame resumed this one itself and continues when it returns.
+  if (promise.continuation && promise.state) {
+    promise.state->Current = promise.continuation;
+    promise.state->Transfer = promise.continuation;
   }
-  return std::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -34,12 +33,17 @@ Routine::~Routine() {
   if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
+bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
   promise_type& child = handle.promise();
   child.state = awaiting.promise().state;
   child.continuation = awaiting;
-  if (child.state) child.state->Current = handle;
-  return handle;
+  if (!child.state) {
+    handle.resume();
+    return !handle.done();
+  }
+  child.state->Current = handle;
+  child.state->Transfer = handle;
+  return true;
 }
 
 void Routine::await_resume() {
@@ -143,6 +147,8 @@ void RoutineScheduler::Resume(RoutineState& state) {
   RoutineScheduler* previous = currentScheduler;
   currentScheduler = this;
   state.Current.resume();
+  // The trampoline: a frame that awaited another, or finished back into its awaiter, left the next one here.
+  while (state.Transfer) std::exchange(state.Transfer, {}).resume();
   currentScheduler = previous;
   state.Running = false;
   if (state.StopRequested || state.Top.done()) {

@@ -29,7 +29,7 @@ public:
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -50,8 +50,11 @@ public:
   bool Valid() const { return static_cast<bool>(handle); }
 
   // Awaiting a routine runs it as part of the awaiting one, on the same host.
+  // Control passes between the two through the scheduler's trampoline
+  // (RoutineState::Transfer) rather than a tail call, which WebAssembly
+  // engines without tail calls cannot make.
   bool await_ready() const noexcept { return !handle || handle.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
+  bool await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
   void await_resume();
 
 private:
@@ -63,7 +66,8 @@ struct RoutineState {
   uint64_t Id = 0;
   uint64_t HostId = 0;
   Routine::Handle Top;
-  std::coroutine_handle<> Current;  // innermost frame to resume
+  std::coroutine_handle<> Current;   // innermost frame to resume
+  std::coroutine_handle<> Transfer;  // frame to resume next within the same resume, if any
   RoutineWait Wait = RoutineWait::None;
   double ResumeAt = 0.0;
   int64_t RegisteredFrame = 0;

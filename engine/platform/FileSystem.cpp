@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -47,13 +51,28 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The data folder lives in the page's IndexedDB, which fsync never reaches: the page's
+// loader copies it there (one copy at a time, the latest state last).
+// clang-format off
+EM_JS(void, siegeline_persist_data, (), {
+  if (Module.siegelinePersist) Module.siegelinePersist();
+});
+// clang-format on
+#endif
+
 // Without this the rename itself may not survive a power cut.
 void SyncDirectory(const fs::path& directory) {
   if (!Durable()) return;
+#ifdef __EMSCRIPTEN__
+  (void)directory;
+  siegeline_persist_data();
+#else
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
 }
 
 std::string TemporaryNameFor(const fs::path& target) {
@@ -138,6 +157,10 @@ bool FileSystem::AppendFile(const std::string& path, std::string_view bytes) {
     error = errno;
   }
   if (!ok) Log::Error("cannot write {0}: {1}", path, ErrnoText(error));
+#ifdef __EMSCRIPTEN__
+  // Appended records (the offline analytics queue) must reach the page's storage as well.
+  if (ok) SyncDirectory(fs::path(path).parent_path());
+#endif
   return ok;
 }
 
@@ -187,8 +210,14 @@ std::optional<std::string> FileSystem::KeepAside(const std::string& path, const 
   for (int n = 0; n < 1000; ++n) {
     const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
     // RENAME_NOREPLACE: an earlier file kept aside must never be replaced by a later one.
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no renameat2; nothing else writes there, so checking first is enough.
+    int result = Exists(aside) ? -1 : ::rename(path.c_str(), aside.c_str());
+    if (result != 0 && Exists(aside)) errno = EEXIST;
+#else
     int result = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
     if (result != 0 && errno == EINVAL && !Exists(aside)) result = ::rename(path.c_str(), aside.c_str());
+#endif
     if (result == 0) {
       SyncDirectory(fs::path(path).parent_path());
       return aside;

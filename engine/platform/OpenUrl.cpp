@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -79,11 +83,30 @@ bool OpenUrl::Open(const std::string& url) {
   }
   const std::vector<std::string> arguments = BuildArguments(url);
   if (const Launcher& launcher = CustomLauncher()) return launcher(arguments);
+#ifdef __EMSCRIPTEN__
+  return OpenInBrowser(url);
+#else
   return SpawnDetached(arguments);
+#endif
 }
 
 void OpenUrl::SetLauncher(Launcher launcher) { CustomLauncher() = std::move(launcher); }
 
+#ifdef __EMSCRIPTEN__
+// A new tab that cannot reach back into the game's page; a blocked pop-up is a failure.
+// clang-format off
+EM_JS(int, siegeline_open_window, (const char* url), {
+  var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+  return opened == null ? 0 : 1;
+});
+// clang-format on
+
+bool OpenUrl::OpenInBrowser(const std::string& url) {
+  if (siegeline_open_window(url.c_str()) != 0) return true;
+  Log::Warning("the browser did not open a new tab for the address");
+  return false;
+}
+#else
 bool OpenUrl::SpawnDetached(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return false;
   std::vector<char*> argv;
@@ -126,5 +149,6 @@ bool OpenUrl::SpawnDetached(const std::vector<std::string>& arguments) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace engine

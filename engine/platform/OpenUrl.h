@@ -22,8 +22,13 @@ public:
 
   // Replaces the real launcher (tests); an empty function puts the real one back.
   static void SetLauncher(Launcher launcher);
+#ifdef __EMSCRIPTEN__
+  // The browser build has no programs to start: the address opens in a new tab (window.open).
+  static bool OpenInBrowser(const std::string& url);
+#else
   // Starts the program without waiting for it; its exit is collected on a helper thread.
   static bool SpawnDetached(const std::vector<std::string>& arguments);
+#endif
 };
 
 }  // namespace engine

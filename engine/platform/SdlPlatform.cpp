@@ -10,7 +10,7 @@
 #include "engine/platform/Signals.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,16 +156,25 @@ struct SdlPlatform::Impl {
   }
 
   void Create(const SdlPlatformOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // The browser offers WebGL 2, which is OpenGL ES 3.0; a desktop context is never there.
+    if (!TryCreate(options, GlApi::Es30)) {
+      throw std::runtime_error(std::string("cannot create a WebGL 2 context: ") + SDL_GetError());
+    }
+#else
     if (!TryCreate(options, GlApi::Core33)) {
       Log::Warning("no OpenGL 3.3 core context ({0}); trying OpenGL ES 3.0", SDL_GetError());
       if (!TryCreate(options, GlApi::Es30)) {
         throw std::runtime_error(std::string("cannot create the window and its GL context: ") + SDL_GetError());
       }
     }
+#endif
     SDL_SetWindowMinimumSize(window, MinimumWindowWidth, MinimumWindowHeight);
+#ifndef __EMSCRIPTEN__
     if (SDL_GL_SetSwapInterval(options.VSync ? 1 : 0) != 0 && options.VSync) {
       Log::Info("vsync unavailable ({0}); pacing to the target frame rate", SDL_GetError());
     }
+#endif
     Log::Info("window on {0}: {1} ({2})", SDL_GetCurrentVideoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -347,7 +356,28 @@ struct SdlPlatform::Impl {
 
   // Frames follow a schedule of whole periods, so the millisecond rounding of the sleep never
   // adds up; a frame that ran more than a period late starts the schedule again.
+#ifdef __EMSCRIPTEN__
+  // A hidden page gets no more animation frames, so an event queued for the next frame would
+  // only be seen when the player comes back, or never when the tab is closed: the pause (which
+  // writes the save) is handled the moment SDL reports it.
+  static int HandlePageHiddenAtOnce(void* self, SDL_Event* event) {
+    auto* platform = static_cast<Impl*>(self);
+    if (event->type == SDL_APP_TERMINATING) {
+      platform->minimized = true;
+      platform->UpdatePause();
+    } else if (event->type == SDL_WINDOWEVENT &&
+               (event->window.event == SDL_WINDOWEVENT_HIDDEN || event->window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      platform->OnWindowEvent(event->window);
+    }
+    return 1;
+  }
+#endif
+
   void PaceFrame() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames itself (animation frames); a wait here would only block the page.
+    lastPresentCounter = SDL_GetPerformanceCounter();
+#else
     const int target = Time::targetFrameRate;
     if (target <= 0) {
       lastPresentCounter = SDL_GetPerformanceCounter();
@@ -365,6 +395,7 @@ struct SdlPlatform::Impl {
       now = SDL_GetPerformanceCounter();
     }
     lastPresentCounter = deadline;
+#endif
   }
 };
 
@@ -384,6 +415,9 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : impl(std::make_uni
   impl->videoStarted = true;
   impl->Create(options);
   impl->ownsSignals = Signals::Install();
+#ifdef __EMSCRIPTEN__
+  SDL_AddEventWatch(&Impl::HandlePageHiddenAtOnce, impl.get());
+#endif
 }
 
 SdlPlatform::~SdlPlatform() = default;

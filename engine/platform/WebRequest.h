@@ -1,7 +1,8 @@
 // WebRequest: one HTTP(S) request run by libcurl's multi interface on the main
-// thread. Send() hands it to the shared transfer set; PollAll(), called once a
-// frame by the game root, moves every transfer on and marks finished ones done.
-// TLS peer and host verification are always on; only http and https are used.
+// thread (by the browser's fetch in the web build). Send() hands it to the
+// shared transfer set; PollAll(), called once a frame by the game root, moves
+// every transfer on and marks finished ones done. TLS peer and host
+// verification are always on; only http and https are used.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +78,7 @@ private:
   std::string requestBody;
   std::vector<std::pair<std::string, std::string>> headers;
   int timeoutSeconds = 0;
-  void* easy = nullptr;        // CURL*
+  void* easy = nullptr;        // CURL*, or the browser's emscripten_fetch_t*
   void* headerList = nullptr;  // curl_slist*
   std::string body;
   std::string statusLine;

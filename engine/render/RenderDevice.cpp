@@ -8,7 +8,7 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <cstddef>
 #include <mutex>
@@ -146,7 +146,7 @@ struct RenderDevice::Impl {
     const std::string key = stream ? "Stream" : std::string(unlit ? "Unlit" : "Lit") + (vat ? "Vat" : "");
     auto it = programs.find(key);
     if (it != programs.end()) return it->second;
-    std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    std::string header = GlslHeader();
     if (vat) header += "#define VAT 1\n";
     if (unlit) header += "#define UNLIT 1\n";
     GLuint vs =

@@ -66,8 +66,14 @@ void* UiFontManager::OpenFace(const std::string& path, int pixelSize, int faceIn
 
 const std::vector<std::string>& UiFontManager::KnownFontPaths() {
   static const std::vector<std::string> paths = {
-      "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/noto-cjk/NotoSansCJK-Bold.ttc",      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+#ifdef __EMSCRIPTEN__
+      // The browser build packs one face, cut to the characters of the data (scripts/web).
+      "/data/fonts/NotoSansCJK-Bold-subset.otf",
+#endif
+      "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/noto-cjk/NotoSansCJK-Bold.ttc",
+      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
   };
   return paths;

@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiFontManager.h"
 
+#include "engine/platform/Gl.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstddef>
@@ -13,8 +14,8 @@ namespace engine {
 namespace {
 constexpr float NoClip = 1e8f;
 
-const char* VertexSource = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+// Without the version line: GlslHeader() gives the one this context takes.
+const char* VertexSource = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aShape;
 layout(location = 3) in vec4 aFill;
@@ -38,8 +39,7 @@ void main() {
 }
 )";
 
-const char* FragmentSource = R"(#version 330 core
-in vec2 vLocal;
+const char* FragmentSource = R"(in vec2 vLocal;
 in vec4 vShape;
 in vec4 vFill;
 in vec4 vStroke;
@@ -75,9 +75,10 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
+unsigned Compile(GLenum type, const char* body) {
   unsigned shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {GlslHeader(), body};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -6,7 +6,11 @@
 #include "src/config/TimeHelper.h"
 #include "src/shell/TimerService.h"
 
+#ifdef __EMSCRIPTEN__
+#include <mbedtls/md5.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <stdexcept>
 
@@ -52,9 +56,15 @@ int TarvoloAnalysisTool::GetInstallTime() {
 }
 
 std::string TarvoloAnalysisTool::GetMD5(const std::string& input) {
+#ifdef __EMSCRIPTEN__
+  unsigned char digest[16];
+  const unsigned int length = sizeof digest;
+  mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest);
+#else
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr);
+#endif
   static constexpr const char* Hex = "0123456789abcdef";
   std::string out;
   out.reserve(length * 2);

@@ -123,7 +123,12 @@ int BattleAutoplay::Run(const LaunchOptions& options, std::ostream& out) {
   }
   int from = options.LevelFrom > 0 ? options.LevelFrom : FirstLevel;
   int to = options.LevelTo > 0 ? options.LevelTo : from;
-  PrintTable(PlayLevels(from, to, *root), out);
+  std::vector<AutoplayResult> results = PlayLevels(from, to, *root);
+  if (results.empty()) {
+    engine::Log::Error("no level of the level table lies in {0}-{1}: nothing was played", from, to);
+    return 1;
+  }
+  PrintTable(results, out);
   return 0;
 }
 

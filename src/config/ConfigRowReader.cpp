@@ -29,7 +29,8 @@ int ConfigRowReader::Int(size_t column) const {
   int value = 0;
   if (text.empty()) return 0;
   if (!StringHelper::TryParseInt(text, value)) {
-    throw engine::DataError(std::string(), 0, ColumnName(column), "an integer, got '" + text + "'");
+    throw engine::DataError(std::string(), 0, ColumnName(column),
+                            "an integer from -2147483648 to 2147483647, got '" + text + "'");
   }
   return value;
 }
@@ -39,7 +40,8 @@ float ConfigRowReader::Float(size_t column) const {
   float value = 0.0f;
   if (text.empty()) return 0.0f;
   if (!StringHelper::TryParseFloat(text, value)) {
-    throw engine::DataError(std::string(), 0, ColumnName(column), "a number, got '" + text + "'");
+    throw engine::DataError(std::string(), 0, ColumnName(column),
+                            "a number from -3.4e38 to 3.4e38, got '" + text + "'");
   }
   return value;
 }

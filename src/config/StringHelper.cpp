@@ -1,5 +1,7 @@
 #include "src/config/StringHelper.h"
 
+#include "engine/core/FloatText.h"
+
 #include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
 
@@ -107,18 +109,12 @@ bool StringHelper::TryParseFloat(std::string_view text, float& value) {
   text = StripPlus(Trim(text));
   if (text.empty()) return false;
   float parsed = 0.0f;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+  if (!engine::FloatText::Parse(text, parsed) || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }
 
-std::string StringHelper::FloatToString(float value) {
-  std::array<char, 32> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (error != std::errc()) return std::string();
-  return std::string(buffer.data(), end);
-}
+std::string StringHelper::FloatToString(float value) { return engine::FloatText::Format(value); }
 
 std::string StringHelper::Encode(const std::string& text) {
   const auto& key = BuildSettings::Current().SaveFileKey;

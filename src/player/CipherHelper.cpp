@@ -1,12 +1,47 @@
 #include "src/player/CipherHelper.h"
 
+#ifdef __EMSCRIPTEN__
+#include <mbedtls/aes.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <memory>
 
 namespace siege {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build carries mbedTLS's AES (a few kilobytes) instead of all of libcrypto.
+void CipherFor(std::string_view key) {
+  if (key.size() != 16 && key.size() != 32) throw CipherError("AES key must be 16 or 32 bytes");
+}
+
+std::string Run(std::string_view key, std::string_view input, bool encrypt) {
+  CipherFor(key);
+  mbedtls_aes_context context;
+  mbedtls_aes_init(&context);
+  const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
+  const unsigned keyBits = static_cast<unsigned>(key.size() * 8);
+  const int set = encrypt ? mbedtls_aes_setkey_enc(&context, keyBytes, keyBits)
+                          : mbedtls_aes_setkey_dec(&context, keyBytes, keyBits);
+  if (set != 0) {
+    mbedtls_aes_free(&context);
+    throw CipherError("cannot initialise the cipher");
+  }
+  std::string output(input.size(), '\0');
+  const int mode = encrypt ? MBEDTLS_AES_ENCRYPT : MBEDTLS_AES_DECRYPT;
+  for (size_t offset = 0; offset < input.size(); offset += CipherHelper::BlockSize) {
+    if (mbedtls_aes_crypt_ecb(&context, mode, reinterpret_cast<const unsigned char*>(input.data() + offset),
+                              reinterpret_cast<unsigned char*>(output.data() + offset)) != 0) {
+      mbedtls_aes_free(&context);
+      throw CipherError("the cipher failed");
+    }
+  }
+  mbedtls_aes_free(&context);
+  return output;
+}
+#else
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 const EVP_CIPHER* CipherFor(std::string_view key) {
@@ -37,6 +72,7 @@ std::string Run(std::string_view key, std::string_view input, bool encrypt) {
   output.resize(static_cast<size_t>(written + finalWritten));
   return output;
 }
+#endif
 
 int Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -67,10 +103,19 @@ std::string CipherHelper::DecryptEcb(std::string_view key, std::string_view ciph
 }
 
 std::string CipherHelper::Base64Encode(std::string_view bytes) {
-  std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                               reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  text.resize(static_cast<size_t>(length));
+  static constexpr const char* Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve(4 * ((bytes.size() + 2) / 3));
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = bytes.size() - i;
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (left > 2) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 2]));
+    text += Alphabet[(group >> 18) & 0x3F];
+    text += Alphabet[(group >> 12) & 0x3F];
+    text += left > 1 ? Alphabet[(group >> 6) & 0x3F] : '=';
+    text += left > 2 ? Alphabet[group & 0x3F] : '=';
+  }
   return text;
 }
 

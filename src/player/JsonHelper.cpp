@@ -6,7 +6,7 @@ namespace siege {
 
 bool JsonHelper::TryPrase(const std::string& jsonStr, SaveJson& jsonObject) {
   try {
-    SaveJson parsed = SaveJson::parse(jsonStr);
+    SaveJson parsed = ParseSaveJson(jsonStr);
     if (!parsed.is_object()) throw std::invalid_argument("the JSON text is not an object");
     jsonObject = std::move(parsed);
     return true;

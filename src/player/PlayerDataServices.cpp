@@ -8,6 +8,8 @@
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace siege {
@@ -126,11 +128,18 @@ bool PlayerDataServices::SetMaxLevelId(int id) {
   return true;
 }
 
-void PlayerDataServices::AddGold(int number) { Gold.SetValue(Gold.Value() + number); }
+// Gold stays within 0 and the largest int whatever is added, so a full purse never turns negative.
+int PlayerDataServices::SaturatedGold(long long balance) {
+  return static_cast<int>(std::clamp<long long>(balance, 0, std::numeric_limits<int>::max()));
+}
+
+void PlayerDataServices::AddGold(int number) {
+  Gold.SetValue(SaturatedGold(static_cast<long long>(Gold.Value()) + number));
+}
 
 bool PlayerDataServices::UseGold(int number) {
   if (Gold.Value() < number) return false;
-  Gold.SetValue(Gold.Value() - number);
+  Gold.SetValue(SaturatedGold(static_cast<long long>(Gold.Value()) - number));
   EventServices::Broadcast(CustomEventType::RefreshGold);
   return true;
 }

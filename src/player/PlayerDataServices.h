@@ -81,6 +81,7 @@ public:
 
   // Gold.
   void AddGold(int number);
+  static int SaturatedGold(long long balance);
   bool UseGold(int number);
   bool CanGetAdGoldReward();
   void ResetTodayGoldRewardCount();

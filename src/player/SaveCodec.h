@@ -22,6 +22,22 @@ namespace siege {
 
 using SaveJson = nlohmann::ordered_json;
 
+// Far deeper than any save nests; a deeper text is damage, and writing one back out would
+// recurse once per level until the stack runs out.
+inline constexpr int MaxSaveJsonDepth = 128;
+
+// Parses JSON text as the save does; text nested deeper than MaxSaveJsonDepth throws
+// std::invalid_argument, a syntax error SaveJson::parse_error.
+inline SaveJson ParseSaveJson(const std::string& text) {
+  SaveJson::parser_callback_t limit = [](int depth, SaveJson::parse_event_t /*event*/, SaveJson& /*parsed*/) {
+    if (depth > MaxSaveJsonDepth) {
+      throw std::invalid_argument("the JSON text nests deeper than " + std::to_string(MaxSaveJsonDepth) + " levels");
+    }
+    return true;
+  };
+  return SaveJson::parse(text, limit);
+}
+
 // Whether the JSON is a number that converts to T inside T's range; a saved value outside it
 // (a hand-edited 1e50 gold) must fall back to the default rather than convert out of range.
 template <typename T>
@@ -159,7 +175,7 @@ std::string ToSaveText(const T& value) {
 
 template <typename T>
 T FromSaveText(const std::string& text) {
-  return SaveCodec<T>::FromJson(SaveJson::parse(text));
+  return SaveCodec<T>::FromJson(ParseSaveJson(text));
 }
 
 }  // namespace siege

@@ -115,7 +115,11 @@ void AudioServices::MuteAllAudioSource(bool b) {
 }
 
 void AudioServices::PlayMusic(const std::string& key) {
-  if (key == music->Current() || key == failedMusic) return;
+  if (key.empty()) {
+    music->Play(key, nullptr);
+    return;
+  }
+  if (key == music->Wanted() || key == failedMusic) return;
   std::shared_ptr<engine::AudioStream> stream;
   try {
     stream = SoundServices::Instance().TryGetAudioStream(key);

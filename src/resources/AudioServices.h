@@ -51,7 +51,7 @@ public:
   // Pauses or resumes every playing effect (the battle's pause and the app going to the background).
   void SetEffectPause(bool b);
   // The theme the scene wants ("Bundle@entry" of a stream); asking again for the one playing is free.
-  // With music switched off it is only remembered, to start when music is switched on.
+  // With music switched off it is only remembered, to start when music is switched on. "" fades music out.
   void PlayMusic(const std::string& key);
   void Update();
 

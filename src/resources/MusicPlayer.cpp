@@ -20,6 +20,10 @@ void MusicPlayer::Play(const std::string& key, std::shared_ptr<engine::AudioStre
   wantedKey = key;
   wanted = std::move(stream);
   if (off) return;
+  if (key.empty()) {
+    for (Deck& deck : decks) deck.target = 0.0f;
+    return;
+  }
   // Going back to a theme that is still fading out turns it round where it is.
   if (Deck* back = DeckFor(key); back && back->source->isPlaying()) {
     active = static_cast<size_t>(back - decks.data());
@@ -82,7 +86,8 @@ void MusicPlayer::Update(float realDt) {
 
 const std::string& MusicPlayer::Current() const {
   static const std::string none;
-  return off ? none : decks[active].key;
+  const Deck& deck = decks[active];
+  return off || deck.target == 0.0f ? none : deck.key;
 }
 
 const engine::AudioStreamSource* MusicPlayer::Active() const { return off ? nullptr : decks[active].source; }

@@ -23,6 +23,7 @@ public:
   explicit MusicPlayer(engine::Object* host);
 
   // Fades over to `stream` under the name `key`; asking again for the theme that plays changes nothing.
+  // An empty key fades every theme out.
   void Play(const std::string& key, std::shared_ptr<engine::AudioStream> stream);
   // The music switch: off stops every deck at once; on starts the wanted theme again with a fade.
   void SetOff(bool off);
@@ -32,6 +33,8 @@ public:
 
   // The theme that plays or fades in; empty when none.
   const std::string& Current() const;
+  // The theme last asked for, also while music is switched off.
+  const std::string& Wanted() const { return wantedKey; }
   // The deck of the current theme, or null.
   const engine::AudioStreamSource* Active() const;
   bool IsFading() const;

@@ -1,5 +1,7 @@
 #include "src/shell/AutomationScript.h"
 
+#include "engine/core/FloatText.h"
+
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -58,11 +60,7 @@ const std::map<std::string, Arity>& Commands() {
   return commands;
 }
 
-bool ParseFloat(const std::string& text, float& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
+bool ParseFloat(const std::string& text, float& value) { return engine::FloatText::Parse(text, value); }
 
 bool ParseInt(const std::string& text, int& value) {
   const char* end = text.data() + text.size();

@@ -5,6 +5,7 @@
 #include "src/player/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/LevelTextCheck.h"
+#include "src/shell/TableCrossCheck.h"
 
 #include <filesystem>
 
@@ -31,12 +32,20 @@ int DataCheck::Run(const std::string& assetsDir, std::ostream& out) {
     }
     // Texts are cross-checked only on a bundle that loads; its own errors come first.
     if (errors.empty() && name == engine::ToLower(ToString(AssetsBundles::Config))) {
-      for (const std::string& line : LevelTextCheck::Problems(*engine::AssetBundle::Load(assetsDir, name),
-                                                              engine::AssetBundle::BundleDirectory(assetsDir, name))) {
+      auto config = engine::AssetBundle::Load(assetsDir, name);
+      const std::string folder = engine::AssetBundle::BundleDirectory(assetsDir, name);
+      std::vector<std::string> lines = LevelTextCheck::Problems(*config, folder);
+      std::vector<std::string> crossed = TableCrossCheck::Problems(*config, folder, assetsDir);
+      lines.insert(lines.end(), crossed.begin(), crossed.end());
+      for (const std::string& line : lines) {
         out << line << "\n";
         ++problems;
       }
     }
+  }
+  for (const std::string& line : TableCrossCheck::UiPackageProblems(assetsDir)) {
+    out << line << "\n";
+    ++problems;
   }
   // A data folder without build settings (a bundle-only fixture) is checked for its bundles alone.
   std::string settings = (std::filesystem::path(assetsDir) / "settings" / "build.json").string();

@@ -1,4 +1,5 @@
 #include "src/shell/GameController.h"
+#include "src/shell/SaveRepair.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -132,6 +133,8 @@ engine::Routine GameController::OpenLoadAct() {
 void GameController::LoadPlayerData() {
   Step("DataSaveHelper.LoadData, IsNewPlayer, VersionSkin");
   PlayerLifecycle::LoadPlayerData();
+  Step("SaveRepair.FitToTables");
+  SaveRepair::FitToTables();
   Step("LastLoadDataGameVersion");
   PlayerLifecycle::StoreGameVersion();
 }
@@ -200,7 +203,7 @@ void GameController::LoadBattle() { BattleFlow::LoadBattle(); }
 void GameController::BackToMainMenu() {
   BattleFlow::BackToMainMenu();
   // A battle's rewards are in the save before the menu shows them.
-  PlayerLifecycle::Save("back to menu");
+  SaveIfStarted("back to menu");
 }
 
 void GameController::RecycleResources(bool isResetGame) { BattleFlow::RecycleResources(isResetGame); }
@@ -219,9 +222,12 @@ void GameController::Update(float /*dt*/) {
   if (!IsInit) return;
   BattleServices::Instance().Update();
   AudioServices& audio = AudioServices::Instance();
-  // The battle theme from the camera's flight into a battle until the flight back.
-  audio.PlayMusic(BattleServices::Instance().IsInScene(GameType::Battle) ? AudioServices::BattleTheme
-                                                                         : AudioServices::MenuTheme);
+  // The battle theme from the camera's flight into a battle until its result shows: then it fades
+  // under the victory or defeat sound, and the menu theme comes back with the menu.
+  const bool inBattle = BattleServices::Instance().IsInScene(GameType::Battle);
+  audio.PlayMusic(!inBattle                           ? AudioServices::MenuTheme
+                  : LevelServices::Instance().Decided ? std::string()
+                                                      : AudioServices::BattleTheme);
   audio.Update();
 }
 
@@ -229,12 +235,21 @@ void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update
 
 void GameController::OnApplicationPause(bool paused) {
   if (!paused) return;
-  PlayerLifecycle::Save("pause");
+  SaveIfStarted("pause");
   // Coming back to a battle that ran on unseen would be unfair; the menu has nothing to pause.
   if (IsInit) BackKey::PauseBattle();
 }
 
-void GameController::OnApplicationQuit() { PlayerLifecycle::Save("quit"); }
+void GameController::OnApplicationQuit() { SaveIfStarted("quit"); }
+
+bool GameController::SaveIfStarted(const std::string& reason) {
+  // A start-up that failed or has not finished must not replace the good save or its backup.
+  if (!loadingFinished) {
+    engine::Log::Info("save skipped ({0}): the game has not started", reason);
+    return false;
+  }
+  return PlayerLifecycle::Save(reason);
+}
 
 engine::Routine GameController::LoadScene(SceneEnum sceneEnum, std::function<void()> openComplete,
                                           std::function<void()> loadComplete, std::function<bool()> /*isCloseLoad*/,

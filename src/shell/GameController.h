@@ -73,6 +73,9 @@ public:
   const std::optional<std::string>& StartupError() const { return startupError; }
 
 private:
+  // Writes the save only from a game whose start-up finished.
+  bool SaveIfStarted(const std::string& reason);
+
   bool loadingFinished = false;
   std::optional<std::string> startupError;
 };

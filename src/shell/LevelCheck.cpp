@@ -338,6 +338,10 @@ std::string LevelCheck::Table(const std::vector<LevelCheckRow>& rows) {
 }
 
 int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
+  if (options.Seeds < 1) {
+    out << "--seeds expects at least 1 seed per level, got " << options.Seeds << "\n";
+    return 1;
+  }
   engine::Object* root = nullptr;
   try {
     root = BattleAutoplay::StartGame();
@@ -394,6 +398,10 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
         row.MedianSent, row.PlayerLevels[0], row.PlayerLevels[1], row.PlayerLevels[2]);
     out.flush();
     rows.push_back(row);
+  }
+  if (rows.empty() && !options.PresetsOnly) {
+    out << "no level of the level table lies in " << options.From << "-" << options.To << ": nothing was checked\n";
+    return 1;
   }
   std::vector<std::string> broken = options.PresetsOnly ? std::vector<std::string>{} : BrokenRules(rows);
   // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.

@@ -79,6 +79,22 @@ TEST_F(MusicTest, GoingBackDuringAFadeTurnsTheOldThemeRoundWithoutRestartingIt) 
   EXPECT_EQ(StreamingDecks(), 1);
 }
 
+TEST_F(MusicTest, NoThemeFadesTheMusicOutAndAThemeLaterFadesBackIn) {
+  Run(1.0f, Battle);
+  Run(MusicPlayer::FadeSeconds / 2, "");
+  EXPECT_EQ(StreamingDecks(), 1) << "still fading out";
+  EXPECT_TRUE(Audio().Music().Current().empty());
+  // A restart during the fade-out turns the theme round.
+  Run(0.1f, Battle);
+  EXPECT_EQ(Audio().Music().Current(), Battle);
+  Run(0.1f, "");
+  Run(MusicPlayer::FadeSeconds, "");
+  EXPECT_EQ(StreamingDecks(), 0);
+  Run(0.5f, Battle);
+  EXPECT_EQ(Audio().Music().Current(), Battle);
+  EXPECT_EQ(StreamingDecks(), 1);
+}
+
 TEST_F(MusicTest, TheSwitchStopsTheMusicAtOnceAndBringsBackTheThemeTheSceneWants) {
   Run(1.0f, Menu);
   Audio().SetBGMMute(true);

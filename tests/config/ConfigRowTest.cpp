@@ -90,10 +90,10 @@ struct BadNumberCase {
 
 TEST(CellParsingTest, NonNumberInANumberColumnThrowsDataErrorNamingTheColumn) {
   const std::vector<BadNumberCase> cases{
-      {{"abc", "", "", ""}, "Id", "an integer, got 'abc'"},
-      {{"1", "1.5", "", ""}, "Index", "an integer, got '1.5'"},
-      {{"1", "", "99999999999", ""}, "AdCount", "an integer, got '99999999999'"},
-      {{"1", "", "", "3x"}, "GoldMultiple", "an integer, got '3x'"},
+      {{"abc", "", "", ""}, "Id", "an integer from -2147483648 to 2147483647, got 'abc'"},
+      {{"1", "1.5", "", ""}, "Index", "an integer from -2147483648 to 2147483647, got '1.5'"},
+      {{"1", "", "99999999999", ""}, "AdCount", "an integer from -2147483648 to 2147483647, got '99999999999'"},
+      {{"1", "", "", "3x"}, "GoldMultiple", "an integer from -2147483648 to 2147483647, got '3x'"},
   };
   for (const auto& c : cases) {
     ADTaskConfig task;
@@ -112,7 +112,7 @@ TEST(CellParsingTest, NonNumberInANumberColumnThrowsDataErrorNamingTheColumn) {
     ADD_FAILURE() << "float column accepted 'fast'";
   } catch (const engine::DataError& error) {
     EXPECT_EQ(error.Field(), "Duration");
-    EXPECT_EQ(error.Problem(), "a number, got 'fast'");
+    EXPECT_EQ(error.Problem(), "a number from -3.4e38 to 3.4e38, got 'fast'");
   }
 
   LevelInfoConfig level;

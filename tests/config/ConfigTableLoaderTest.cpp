@@ -74,8 +74,9 @@ TEST(ConfigTableLoaderTest, BadTablesThrowDataErrorWithFileLineAndColumn) {
       {"columns out of order", "Id\tAdCount\tIndex\tGoldMultiple\n", 1, "Index", "got 'AdCount'"},
       {"too few cells", header + "1\t0\t3\t2\n2\t1\t5\n", 3, "", "4 tab-separated cells, got 3"},
       {"trailing tab adds a cell", header + "1\t0\t3\t2\t\n", 2, "", "4 tab-separated cells, got 5"},
-      {"not a number", header + "1\t0\t3\t2\n\n2\t1\tabc\t2\n", 4, "AdCount", "an integer, got 'abc'"},
-      {"id not a number", header + "x1\t0\t3\t2\n", 2, "Id", "an integer, got 'x1'"},
+      {"not a number", header + "1\t0\t3\t2\n\n2\t1\tabc\t2\n", 4, "AdCount",
+       "an integer from -2147483648 to 2147483647, got 'abc'"},
+      {"id not a number", header + "x1\t0\t3\t2\n", 2, "Id", "an integer from -2147483648 to 2147483647, got 'x1'"},
       {"duplicate id", header + "1\t0\t3\t2\n2\t1\t5\t3\n1\t2\t8\t4\n", 4, "Id", "got 1 again (first on line 2)"},
   };
   for (const auto& c : cases) {
@@ -96,7 +97,8 @@ TEST(ConfigTableLoaderTest, ErrorMessageNamesFileLineAndColumn) {
     ParseTasks(std::string(TaskHeader) + "1\t0\tthree\t2\n");
     FAIL() << "no error";
   } catch (const engine::DataError& error) {
-    EXPECT_STREQ(error.what(), "bundles/config/ADTaskConfig.tsv:2: AdCount: an integer, got 'three'");
+    EXPECT_STREQ(error.what(),
+                 "bundles/config/ADTaskConfig.tsv:2: AdCount: an integer from -2147483648 to 2147483647, got 'three'");
   }
 }
 

@@ -6,6 +6,8 @@
 #include "src/shell/EventServices.h"
 #include "tests/player/PlayerTestSupport.h"
 
+#include <limits>
+
 namespace siege::test {
 namespace {
 
@@ -40,6 +42,24 @@ TEST_F(PlayerDataTest, FirstRunGivesTheDefaultsAndMarksTheNewPlayerOnce) {
   Restart();
   EXPECT_FALSE(Data().IsNewPlayer());
   EXPECT_EQ(Data().LastLoadDataGameVersion.Value(), BuildSettings::Current().Version);
+}
+
+TEST_F(PlayerDataTest, GoldStaysBetweenZeroAndTheLargestBalance) {
+  constexpr int Top = std::numeric_limits<int>::max();
+  struct Case {
+    int balance;
+    int add;
+    int use;
+    int expected;
+    bool used;
+  };
+  for (const Case& c : {Case{Top, 500, 0, Top, true}, Case{Top - 10, Top, 0, Top, true}, Case{10, -50, 0, 0, true},
+                        Case{100, 0, -Top, Top, true}, Case{20, 0, 30, 20, false}, Case{20, 5, 25, 0, true}}) {
+    Data().Gold.SetValue(c.balance);
+    Data().AddGold(c.add);
+    EXPECT_EQ(Data().UseGold(c.use), c.used) << c.balance << " + " << c.add << " - " << c.use;
+    EXPECT_EQ(Data().Gold.Value(), c.expected) << c.balance << " + " << c.add << " - " << c.use;
+  }
 }
 
 TEST_F(PlayerDataTest, CheckVersionComparesNumbersOfEqualLength) {

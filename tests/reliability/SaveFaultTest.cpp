@@ -3,9 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
+#include "src/config/StringHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/GameController.h"
+
+#include <climits>
 
 #include <unistd.h>
 
@@ -64,6 +68,12 @@ protected:
     ASSERT_EQ(ReadBytes(SaveFile()), ReadBytes(BackupFile()));
   }
 
+  // As a hand-edited file holds it: no table row is asked for on the way.
+  static void SetSoldierLevel(PlayerDataServices& data, RoleType kind, int level) {
+    data.LocalRoleDatas.Mutable()[kind].Level = level;
+    data.LocalRoleDatas.Save();
+  }
+
   std::vector<fs::path> KeptAside() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(SaveFile().parent_path())) {
@@ -101,6 +111,11 @@ TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) 
        [](const fs::path& save, const std::string&) {
          fs::remove(save);
          fs::create_directories(save / "inside");
+       }},
+      {"nested fifty thousand levels deep",
+       [](const fs::path& save, const std::string&) {
+         const size_t depth = 50000;
+         WriteBytes(save, StringHelper::Encode("{\"201\":" + std::string(depth, '[') + std::string(depth, ']') + "}"));
        }},
       {"a symlink to elsewhere",
        [&](const fs::path& save, const std::string&) {
@@ -182,6 +197,103 @@ TEST_F(SaveFaultTest, UnwritableSaveFolderKeepsTheGameRunningAndTheFilesUntouche
     Restart();
     EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
   }
+}
+
+// A save from a newer build (or one a table update left behind) starts with the nearest valid
+// values and keeps its gold; the backup keeps the last good state until the started game saves.
+TEST_F(SaveFaultTest, ProgressOutsideTodaysTablesStartsWithTheNearestRowAndKeepsTheGold) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerDataServices&)> edit;
+    std::function<void(PlayerDataServices&)> check;
+  };
+  const Case cases[] = {
+      {"level past the last row", [](PlayerDataServices& d) { d.NowLevelId.SetValue(99999); },
+       [](PlayerDataServices& d) { EXPECT_EQ(d.NowLevelId.Value(), 10060); }},
+      {"level below the first row",
+       [](PlayerDataServices& d) {
+         d.NowLevelId.SetValue(-7);
+         d.MaxLevelId.SetValue(INT_MIN);
+       },
+       [](PlayerDataServices& d) {
+         EXPECT_EQ(d.NowLevelId.Value(), 10001);
+         EXPECT_EQ(d.MaxLevelId.Value(), 10001);
+       }},
+      {"highest level past the last row", [](PlayerDataServices& d) { d.MaxLevelId.SetValue(INT_MAX); },
+       [](PlayerDataServices& d) { EXPECT_EQ(d.MaxLevelId.Value(), 10060); }},
+      {"soldier level past the top", [](PlayerDataServices& d) { SetSoldierLevel(d, RoleType::Cavalry, 61); },
+       [](PlayerDataServices& d) {
+         EXPECT_EQ(d.GetRoleLevel(RoleType::Cavalry), 30);
+         EXPECT_EQ(d.GetRoleLevel(RoleType::Infantry), 1);
+       }},
+      {"soldier level below one", [](PlayerDataServices& d) { SetSoldierLevel(d, RoleType::Pikeman, -4); },
+       [](PlayerDataServices& d) { EXPECT_EQ(d.GetRoleLevel(RoleType::Pikeman), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shutdown();
+    fs::remove_all(fs::path(dataDir) / DataSaveHelper::FolderName);
+    StoreGoldTwice();
+    const std::string good = ReadBytes(SaveFile());
+    c.edit(PlayerDataServices::Instance());
+    WriteBytes(SaveFile(), DataSaveHelper::GetSaveData());
+    Shutdown();
+
+    engine::LogCapture log;
+    ASSERT_NO_THROW(Restart());
+    ASSERT_TRUE(GameController::Root().LoadingFinished()) << "the game starts";
+    PlayerDataServices& data = PlayerDataServices::Instance();
+    c.check(data);
+    EXPECT_EQ(data.Gold.Value(), StoredGold);
+    EXPECT_TRUE(log.Contains("outside today's tables")) << "the log says what was changed";
+    EXPECT_EQ(ReadBytes(BackupFile()), good) << "starting alone leaves the backup alone";
+
+    GameController::Root().LoadBattle();
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30))
+        << "the fitted level plays";
+    GameController::Root().OnApplicationQuit();
+    Shutdown();
+    Boot();
+    c.check(PlayerDataServices::Instance());
+    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold) << "the fitted save was kept";
+  }
+}
+
+TEST_F(SaveFaultTest, NegativeGoldLoadsAsNoGold) {
+  Boot();
+  PlayerDataServices::Instance().Gold.SetValue(-250);
+  GameController::Root().OnApplicationPause(true);
+  engine::LogCapture log;
+  Restart();
+  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), 0);
+  EXPECT_TRUE(log.Contains("negative"));
+}
+
+// A start-up that stops after the save was read must leave the save and its backup as they were.
+TEST_F(SaveFaultTest, FailedStartUpWritesNoSave) {
+  StoreGoldTwice();
+  const std::string good = ReadBytes(SaveFile());
+  Shutdown();
+  // The same data, but one bundle the start-up loads after the save is missing.
+  const fs::path assets = fs::path(dataDir) / "assets";
+  fs::create_directories(assets / "bundles");
+  for (const auto& entry : fs::directory_iterator(SIEGELINE_SOURCE_DATA_DIR)) {
+    if (entry.path().filename() != "bundles") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(fs::path(SIEGELINE_SOURCE_DATA_DIR) / "bundles")) {
+    if (entry.path().filename() != "plane")
+      fs::create_symlink(entry.path(), assets / "bundles" / entry.path().filename());
+  }
+  engine::AppPaths::SetAssetsDir(assets.string());
+  EXPECT_THROW(BattleAutoplay::StartGame(), std::runtime_error);
+  GameController* root = &GameController::Root();
+  ASSERT_TRUE(root->StartupError().has_value());
+  ASSERT_TRUE(DataSaveHelper::IsLoaded()) << "the save was read before the start-up stopped";
+  PlayerDataServices::Instance().Gold.SetValue(1);
+  root->OnApplicationPause(true);
+  root->OnApplicationQuit();
+  EXPECT_EQ(ReadBytes(SaveFile()), good);
+  EXPECT_EQ(ReadBytes(BackupFile()), good);
 }
 
 }  // namespace

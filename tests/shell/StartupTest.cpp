@@ -67,6 +67,7 @@ TEST_F(StartupTest, EveryStepRunsOnceInTheFixedOrder) {
       "UIServices.SetupFonts",
       "ConfigService.PreLoad",
       "DataSaveHelper.LoadData, IsNewPlayer, VersionSkin",
+      "SaveRepair.FitToTables",
       "LastLoadDataGameVersion",
       "AudioServices.InitData",
       "GoldServices.InitReadData",

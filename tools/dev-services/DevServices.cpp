@@ -103,6 +103,14 @@ DevServices::DevServices(DevServicesOptions options)
       faults(this->options.InitialFaults) {
   // Short keep-alive: clients reuse connections, and Stop() does not wait long on idle ones.
   server->set_keep_alive_timeout(1);
+  if (!this->options.CorsOrigin.empty()) {
+    server->set_default_headers({{"Access-Control-Allow-Origin", this->options.CorsOrigin}, {"Vary", "Origin"}});
+    server->Options(".*", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Access-Control-Allow-Methods", "GET, POST");
+      response.set_header("Access-Control-Allow-Headers", "Content-Type");
+      response.status = 204;
+    });
+  }
   Routes();
 }
 

@@ -40,6 +40,9 @@ struct DevServicesOptions {
   std::array<int, 3> SignOffsets{0, 0, 0};
   int64_t TimeOffsetSeconds = 0;
   Faults InitialFaults;
+  // The one web origin (scheme://host:port) whose pages may read the replies, for the browser
+  // build; empty sends no CORS headers.
+  std::string CorsOrigin;
 };
 
 class DevServices {

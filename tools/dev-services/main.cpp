@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   app.add_flag("--drop", faults.Drop, "Close connections without a complete reply");
   app.add_option("--fault-count", faults.Count, "Only the first N matching requests get the faults");
   app.add_option("--fault-path", faults.PathPrefix, "Only requests under this path get the faults");
+  app.add_option("--cors-origin", options.CorsOrigin, "Let pages of this origin (the browser build) read replies");
   CLI11_PARSE(app, argc, argv);
 
   try {

@@ -1,0 +1,196 @@
+// The browser build end to end in the system's Chromium with phone emulation
+// (412×915 at device pixel ratio 2.625, touch):
+//   1. a real touch on the start button opens a battle (fresh storage);
+//   2. the first level played from an empty storage, back to the menu with its gold;
+//   3. a reload finds the same gold on screen and the same level in the save;
+//   4. the save read out of the browser decodes with the desktop's key and format
+//      and agrees with what the desktop build saves after the same steps.
+// usage: node tests/web/first-hour.js --site build/web --modules build/web-test/node_modules
+//          --desktop build/release/siegeline --out build/web-test/run [--shots docs/web]
+"use strict";
+const childProcess = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const {serve} = require("../../scripts/web.d/serve.js");
+
+const repo = path.resolve(__dirname, "../..");
+const options = parseArguments(process.argv.slice(2));
+const puppeteer = require(path.resolve(options.modules, "puppeteer-core"));
+const phone = {
+  viewport: {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true},
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36",
+};
+const storedSave = "/siegeline/TarvoloDataSave/GameDataSave.save";
+const saveKeys = {level: "201", gold: "802"};
+// The start button's centre as a share of the portrait game area (letterboxed inside the canvas).
+const startButton = {x: 0.5, y: 0.729};
+const designAspect = 750 / 1624;
+const runLimitMs = 25 * 60 * 1000;
+
+function parseArguments(list) {
+  const parsed = {shots: "", out: path.join(repo, "build/web-test/run")};
+  for (let i = 0; i < list.length; i += 2) parsed[list[i].replace(/^--/, "")] = list[i + 1];
+  for (const required of ["site", "modules", "desktop"]) {
+    if (!parsed[required]) throw new Error(`first-hour: --${required} is required`);
+  }
+  return parsed;
+}
+
+function findChromium() {
+  for (const directory of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(directory, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (error) {
+        // not here
+      }
+    }
+  }
+  throw new Error("first-hour: no chromium on PATH (scripts/deps.sh web installs Debian's)");
+}
+
+function fail(message, lines) {
+  if (lines) console.error(lines.slice(-40).join("\n"));
+  throw new Error(`first-hour: ${message}`);
+}
+
+// Loads the page with a step script and waits for the game to end it; returns its console lines.
+async function playSteps(page, label, stepsFile, onLine) {
+  const steps = fs.readFileSync(path.join(repo, stepsFile), "utf8");
+  const lines = [];
+  const listener = (message) => {
+    const text = message.text();
+    lines.push(text);
+    if (onLine) onLine(text);
+  };
+  page.on("console", listener);
+  page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
+  const script = await page.evaluateOnNewDocument((text) => {
+    globalThis.siegelineAutomationSteps = text;
+    globalThis.siegelineAutomationOut = "/siegeline/automation";
+  }, steps);
+  const started = Date.now();
+  await page.goto(options.url, {waitUntil: "load"});
+  try {
+    await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
+                               {timeout: runLimitMs, polling: 500});
+  } catch (error) {
+    fail(`${label}: the steps did not end within ${runLimitMs / 60000} minutes`, lines);
+  }
+  const code = await page.evaluate(() => window.Module.siegelineExitCode);
+  fs.writeFileSync(path.join(options.out, `${label}.log`), lines.join("\n") + "\n");
+  if (code !== 0) fail(`${label}: the game ended with code ${code} (log in ${options.out}/${label}.log)`, lines);
+  console.log(`first-hour: ${label} passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+  // What the game wrote on quitting must be in IndexedDB before the page goes.
+  await page.waitForFunction(() => {
+    const state = window.Module.siegelinePersistState;
+    return !state.running && !state.again && state.done > 0;
+  }, {timeout: 60000});
+  await page.removeScriptToEvaluateOnNewDocument(script.identifier);
+  page.off("console", listener);
+  return lines;
+}
+
+// Taps the start button through the emulated touch screen once the steps wait for the battle.
+async function tapStart(page) {
+  const area = await page.evaluate((aspect) => {
+    const rect = document.getElementById("canvas").getBoundingClientRect();
+    const width = Math.min(rect.width, rect.height * aspect);
+    const height = width / aspect;
+    return {left: rect.left + (rect.width - width) / 2, top: rect.top + (rect.height - height) / 2, width, height};
+  }, designAspect);
+  // A finger rests a moment, as a person's does; the game sees it down and up in different frames.
+  await page.touchscreen.touchStart(area.left + startButton.x * area.width, area.top + startButton.y * area.height);
+  await new Promise((resolve) => setTimeout(resolve, 250));
+  await page.touchscreen.touchEnd();
+}
+
+function decodeSave(file) {
+  const settings = JSON.parse(fs.readFileSync(path.join(repo, "data/settings/build.json"), "utf8"));
+  const plain = childProcess.execFileSync("openssl",
+    ["enc", "-d", "-aes-128-ecb", "-K", settings.saveFileKey, "-base64", "-A", "-in", file], {encoding: "utf8"});
+  return JSON.parse(plain);
+}
+
+async function exportSave(page, file) {
+  const text = await page.evaluate((where) => window.FS.readFile(where, {encoding: "utf8"}), storedSave);
+  fs.writeFileSync(file, text);
+  return decodeSave(file);
+}
+
+function desktopSave(stepsFile) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-desktop-"));
+  childProcess.execFileSync(path.resolve(options.desktop),
+    ["--headless", "--seed", "1", "--log-level", "warning", "--data-dir", dataDir,
+     "--automation", path.join(repo, stepsFile), "--automation-out", path.join(dataDir, "out")],
+    {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "inherit"]});
+  return decodeSave(path.join(dataDir, "TarvoloDataSave/GameDataSave.save"));
+}
+
+async function main() {
+  fs.mkdirSync(options.out, {recursive: true});
+  if (options.shots) fs.mkdirSync(options.shots, {recursive: true});
+  const server = await serve(options.site, 0);
+  options.url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+  // Chromium's sandbox refuses to run as root; a normal user keeps it.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-chromium-"));
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, userDataDir: profile});
+  try {
+    const touchContext = await browser.createBrowserContext();
+    const touchPage = await touchContext.newPage();
+    await touchPage.emulate(phone);
+    // The steps log each command as it starts: the wait after the pause is the wait for the battle.
+    let paused = false;
+    await playSteps(touchPage, "touch", "tests/e2e/browser-touch.steps", (line) => {
+      if (/automation\.steps:\d+: wait-seconds$/.test(line)) paused = true;
+      if (paused && /automation\.steps:\d+: wait-window$/.test(line)) {
+        paused = false;
+        tapStart(touchPage).catch((error) => console.error(error));
+      }
+    });
+    await touchContext.close();
+
+    const page = await browser.newPage();
+    await page.emulate(phone);
+    await playSteps(page, "first-level", "tests/e2e/browser-first-level.steps");
+    // The game's own screenshots, taken in the frame the steps asked for, out of the page's storage.
+    for (const name of options.shots ? ["menu", "battle", "victory"] : []) {
+      const base64 = await page.evaluate((file) => {
+        const bytes = window.FS.readFile(file);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      }, `/siegeline/automation/${name}.png`);
+      fs.writeFileSync(path.join(options.shots, `${name}.png`), Buffer.from(base64, "base64"));
+    }
+    const first = await exportSave(page, path.join(options.out, "browser-first-level.save"));
+    const desktop = desktopSave("tests/e2e/browser-first-level.steps");
+    for (const [name, key] of Object.entries(saveKeys)) {
+      if (first[key] === undefined) fail(`the browser's save has no ${name} (key ${key})`);
+      if (first[key] !== desktop[key]) {
+        fail(`the browser saved ${name} ${first[key]} where the desktop saves ${desktop[key]} after the same steps`);
+      }
+    }
+
+    await playSteps(page, "after-reload", "tests/e2e/after-restart.steps");
+    const reloaded = await exportSave(page, path.join(options.out, "browser-after-reload.save"));
+    if (reloaded[saveKeys.level] !== first[saveKeys.level]) {
+      fail(`after the reload the level is ${reloaded[saveKeys.level]}, before it was ${first[saveKeys.level]}`);
+    }
+    console.log(`first-hour: level ${first[saveKeys.level]} and gold ${first[saveKeys.gold]} survive the reload`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+main().catch((error) => {
+  console.error(error.message || error);
+  process.exit(1);
+});
