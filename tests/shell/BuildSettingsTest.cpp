@@ -91,7 +91,7 @@ TEST_F(BuildSettingsTest, OneSettingsFileReachesEveryReaderAlsoWhenTheBotPlays) 
   LaunchOptions options;
   options.Headless = true;
   options.Autoplay = true;
-  options.LevelFrom = options.LevelTo = 1;  // no such level: the bot starts the game and plays nothing
+  options.LevelFrom = options.LevelTo = 10001;
   options.SettingsPath = Write("probe.json", settings.dump());
   engine::HeadlessPlatform platform;
   ASSERT_EQ(GameLauncher::Run(platform, options), 0);
