@@ -4,6 +4,7 @@
 // peak memory of a 10k-soldier battle, and whole levels played headless by
 // bots on every side.
 #include "bench/BenchGame.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -57,16 +58,15 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
-// 40 towers, six sides, about 50,000 soldiers on 60 paths of very different lengths.
+// 40 towers, six sides, 50,000 or 100,000 soldiers on 60 paths of very different lengths.
 void BM_StressBattle(benchmark::State& state) {
   FreshGame();
   LevelConfig level;
-  constexpr int StressSoldiers = 50000;
-  BattleSetUp setUp = StartBattle(StressMap(), StressSoldiers, level);
+  BattleSetUp setUp = StartBattle(StressMap(), static_cast<int>(state.range(0)), level);
   RunFrames(state, setUp);
   EndGame();
 }
-BENCHMARK(BM_StressBattle)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+BENCHMARK(BM_StressBattle)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
 
 // Peak resident memory of the whole process over a 10k-soldier battle. Run it in a process
 // of its own (scripts/bench does): earlier benchmarks leave the heap large.
@@ -129,6 +129,8 @@ double ThreadCpuSeconds() {
 }
 
 void BM_WholeLevel(benchmark::State& state) {
+  // As the headless bots run: sounds run their course, silent, with no device to ask.
+  engine::AudioDevice::Open(engine::AudioDevice::Request::Silent);
   double simulated = 0.0;
   double wall = 0.0;
   double cpu = 0.0;
@@ -146,6 +148,7 @@ void BM_WholeLevel(benchmark::State& state) {
   state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
   state.counters["cpu_times_real_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
   EndGame();
+  engine::AudioDevice::Close();
 }
 BENCHMARK(BM_WholeLevel)->Arg(10002)->Arg(10025)->Arg(10050)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,8 +1,8 @@
 // The benchmark runner: Google Benchmark's usual console output, and with
 // `--report FILE` a Markdown table of every figure against its bar, with the
 // machine's core count and the same-run baselines (see BenchReport).
-// `--merge FILE` adds the runs of an earlier JSON output (a benchmark that
-// needs a process of its own) to the report; `--notes FILE` appends a
+// `--merge FILE[,FILE...]` adds the runs of earlier JSON outputs to the report
+// as one repetition (each figure is the best of its repetitions); `--notes FILE` appends a
 // hand-written analysis after the table.
 #include "bench/BenchReport.h"
 
@@ -37,7 +37,7 @@ public:
 };
 
 // Runs of a --benchmark_out JSON file; counters are the entries' extra numeric fields.
-bool ReadRuns(const std::string& path, std::vector<siege::bench::Measured>& out) {
+bool ReadRuns(const std::string& path, int repetition, std::vector<siege::bench::Measured>& out) {
   std::ifstream in(path);
   if (!in) return false;
   nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
@@ -48,6 +48,7 @@ bool ReadRuns(const std::string& path, std::vector<siege::bench::Measured>& out)
     if (!entry.is_object() || entry.value("run_type", "") != "iteration" || entry.contains("error_occurred")) continue;
     siege::bench::Measured run;
     run.Name = entry.value("name", "");
+    run.Repetition = repetition;
     run.RealTime = entry.value("real_time", 0.0);
     run.CpuTime = entry.value("cpu_time", 0.0);
     run.Unit = entry.value("time_unit", "ns");
@@ -91,10 +92,21 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (reportPath.empty()) return 0;
-  for (const std::string& path : merges) {
-    if (!ReadRuns(path, reporter.Results)) {
-      std::cerr << "could not read the benchmark results in " << path << "\n";
-      return 1;
+  // Each --merge is a repetition of its own; files joined by commas are parts of one
+  // repetition (a benchmark that ran in a process of its own). This process's runs are the first.
+  int repetition = 0;
+  for (const std::string& group : merges) {
+    ++repetition;
+    size_t begin = 0;
+    while (begin <= group.size()) {
+      size_t end = group.find(',', begin);
+      if (end == std::string::npos) end = group.size();
+      const std::string path = group.substr(begin, end - begin);
+      if (!ReadRuns(path, repetition, reporter.Results)) {
+        std::cerr << "could not read the benchmark results in " << path << "\n";
+        return 1;
+      }
+      begin = end + 1;
     }
   }
   if (!siege::bench::WriteReport(reporter.Results, reportPath, notesPath)) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -73,11 +74,11 @@ Source Growth(Source small, Source large) {
   };
 }
 
-Figure BattleFrame(std::string label, const std::string& run) {
+Figure BattleFrame(std::string label, const std::string& run, double bar) {
   return {std::move(label),
           "ns/soldier",
           true,
-          100.0,
+          bar,
           Baseline::MemoryWalk,
           WallPerSoldier(run),
           Counter(run, "ns_per_soldier"),
@@ -89,7 +90,7 @@ Figure WholeLevel(int level) {
   return {fmt::format("Whole level {0} headless, bots on every side", level),
           "× real time",
           false,
-          2000.0,
+          5000.0,
           Baseline::None,
           Counter(run, "times_real_time"),
           Counter(run, "cpu_times_real_time"),
@@ -107,20 +108,23 @@ Figure Counted(std::string label, std::string unit, double bar, const std::strin
 std::vector<Figure> Figures() {
   const std::string house = "house budget";
   std::vector<Figure> figures = {
-      BattleFrame("Battle frame, 1,000 soldiers", "BM_BattleFrame/1000"),
-      BattleFrame("Battle frame, 10,000 soldiers", "BM_BattleFrame/10000"),
-      BattleFrame("Battle frame, 50,000 soldiers", "BM_BattleFrame/50000"),
-      {"Growth of the per-soldier cost, 1k → 50k", "×", true, 2.0, Baseline::None,
+      BattleFrame("Battle frame, 1,000 soldiers", "BM_BattleFrame/1000", 40.0),
+      BattleFrame("Battle frame, 10,000 soldiers", "BM_BattleFrame/10000", 40.0),
+      BattleFrame("Battle frame, 50,000 soldiers", "BM_BattleFrame/50000", 30.0),
+      {"Growth of the per-soldier cost, 1k → 50k", "×", true, 1.5, Baseline::None,
        Growth(WallPerSoldier("BM_BattleFrame/1000"), WallPerSoldier("BM_BattleFrame/50000")),
        Growth(Counter("BM_BattleFrame/1000", "ns_per_soldier"), Counter("BM_BattleFrame/50000", "ns_per_soldier")),
        "linear (not n²)"},
-      BattleFrame("Stress: 40 towers, 6 sides, ~50,000 soldiers", "BM_StressBattle"),
+      BattleFrame("Stress: 40 towers, 6 sides, ~50,000 soldiers", "BM_StressBattle/50000", 40.0),
+      Timed("Stress map with 100,000 soldiers, one frame", 4.0, "BM_StressBattle/100000"),
       WholeLevel(10002),
       WholeLevel(10025),
       WholeLevel(10050),
       Timed("Start-up to the main menu, headless", 100.0, "BM_StartupHeadless"),
       Timed("Start-up to the first drawn main-menu frame (offscreen GL)", 250.0, "BM_StartupWindow"),
       Timed("Battle frame, 2,000 soldiers: simulation + render submission", 4.0, "BM_BattleFrameWithRender/2000"),
+      // 60 frames a second in the window build.
+      Timed("Battle frame, 10,000 soldiers: simulation + render submission", 16.7, "BM_BattleFrameWithRender/10000"),
       Counted("Draw calls, 2,000 soldiers", "calls", 40.0, "BM_BattleFrameWithRender/2000", "draw_calls"),
       Counted("Draw calls, 10,000 soldiers", "calls", 40.0, "BM_BattleFrameWithRender/10000", "draw_calls"),
       Counted("Peak resident memory, 10,000-soldier battle", "MB", 150.0, "BM_PeakMemory/10000", "peak_rss_mb"),
@@ -133,14 +137,6 @@ std::vector<Figure> Figures() {
   return figures;
 }
 
-const Measured* Find(const std::vector<Measured>& runs, const std::string& name) {
-  for (const Measured& run : runs) {
-    // Names are given without the iteration and timing suffixes the library appends.
-    if (run.Name == name || run.Name.rfind(name + "/", 0) == 0) return &run;
-  }
-  return nullptr;
-}
-
 std::string Number(double value) {
   if (value >= 1e5) return fmt::format("{:.3g}", value);
   if (value >= 100.0) return fmt::format("{:.0f}", value);
@@ -151,16 +147,45 @@ std::string Number(double value) {
 }  // namespace
 
 bool WriteReport(const std::vector<Measured>& runs, const std::string& path, const std::string& notesPath) {
+  std::vector<int> repetitions;
+  for (const Measured& run : runs) {
+    if (std::find(repetitions.begin(), repetitions.end(), run.Repetition) == repetitions.end()) {
+      repetitions.push_back(run.Repetition);
+    }
+  }
+  auto lookupIn = [&](int repetition) -> Lookup {
+    return [&runs, repetition](const std::string& name, const std::string& counter) -> std::optional<double> {
+      const Measured* run = nullptr;
+      for (const Measured& candidate : runs) {
+        if (candidate.Repetition != repetition) continue;
+        if (candidate.Name == name || candidate.Name.rfind(name + "/", 0) == 0) {
+          run = &candidate;
+          break;
+        }
+      }
+      if (!run) return std::nullopt;
+      if (counter.empty()) return ToMilliseconds(run->RealTime, run->Unit);
+      if (counter == CpuKey) return ToMilliseconds(run->CpuTime, run->Unit);
+      auto it = run->Counters.find(counter);
+      if (it == run->Counters.end()) return std::nullopt;
+      // Per-item times arrive in seconds.
+      if (counter.rfind("ns_", 0) == 0) return it->second * 1e9;
+      return it->second;
+    };
+  };
+  std::vector<Lookup> lookups;
+  for (int repetition : repetitions) lookups.push_back(lookupIn(repetition));
+  // The best of the repetitions: other work on the machine only ever makes a figure worse.
+  auto best = [&](const Source& source, bool lowerIsBetter) -> std::optional<double> {
+    std::optional<double> chosen;
+    for (const Lookup& find : lookups) {
+      std::optional<double> value = source(find);
+      if (value && (!chosen || (lowerIsBetter ? *value < *chosen : *value > *chosen))) chosen = value;
+    }
+    return chosen;
+  };
   Lookup find = [&](const std::string& name, const std::string& counter) -> std::optional<double> {
-    const Measured* run = Find(runs, name);
-    if (!run) return std::nullopt;
-    if (counter.empty()) return ToMilliseconds(run->RealTime, run->Unit);
-    if (counter == CpuKey) return ToMilliseconds(run->CpuTime, run->Unit);
-    auto it = run->Counters.find(counter);
-    if (it == run->Counters.end()) return std::nullopt;
-    // Per-item times arrive in seconds.
-    if (counter.rfind("ns_", 0) == 0) return it->second * 1e9;
-    return it->second;
+    return best([&](const Lookup& one) { return one(name, counter); }, true);
   };
   // Baselines in nanoseconds per step, so a figure divided by one reads "steps of baseline work".
   auto arithmetic = find("BM_BaselineArithmetic", "ns_per_step");
@@ -174,6 +199,8 @@ bool WriteReport(const std::vector<Measured>& runs, const std::string& path, con
   out << "# Performance\n\n";
   out << "Written by `scripts/bench` (Release build, every suite in `bench/`). Do not edit by hand.\n\n";
   out << fmt::format("- measured: {0}\n- cores: {1}\n", stamp, std::thread::hardware_concurrency());
+  out << fmt::format("- each figure: the best of {0} repetitions in fresh processes, pinned to one core\n",
+                     repetitions.size());
   // How busy the machine was: the wall-clock figures stretch with it.
   std::ifstream loadFile("/proc/loadavg");
   double load1 = 0.0, load5 = 0.0;
@@ -192,8 +219,10 @@ bool WriteReport(const std::vector<Measured>& runs, const std::string& path, con
     return figure.AtMost ? value / figure.Bar : (value > 0.0 ? figure.Bar / value : 1e9);
   };
   for (const Figure& figure : Figures()) {
-    std::optional<double> value = figure.Value(find);
-    std::optional<double> cpu = figure.Cpu ? figure.Cpu(find) : std::nullopt;
+    std::optional<double> value = best(figure.Value, figure.AtMost);
+    const std::optional<double> cpuBest = figure.Cpu ? best(figure.Cpu, figure.AtMost) : std::nullopt;
+    const bool hasCpu = cpuBest.has_value();
+    const double cpuValue = cpuBest.value_or(0.0);
     std::string bar = fmt::format("{0} {1} {2}", figure.AtMost ? "≤" : "≥", Number(figure.Bar), figure.Unit);
     if (!value) {
       out << fmt::format("| {0} | not measured | – | {1} | – | – | – | – | {2} |\n", figure.Label, bar,
@@ -201,12 +230,12 @@ bool WriteReport(const std::vector<Measured>& runs, const std::string& path, con
       continue;
     }
     double ratio = ratioOf(figure, *value);
-    std::string cpuText = cpu ? fmt::format("{0} {1}", Number(*cpu), figure.Unit) : "–";
-    std::string cpuRatio = cpu ? Number(ratioOf(figure, *cpu)) : "–";
+    std::string cpuText = hasCpu ? fmt::format("{0} {1}", Number(cpuValue), figure.Unit) : "–";
+    std::string cpuRatio = hasCpu ? Number(ratioOf(figure, cpuValue)) : "–";
     std::string result = "pass";
     if (ratio > 1.0) {
       ++failed;
-      result = cpu && ratioOf(figure, *cpu) <= 1.0 ? "**fail** (CPU passes)" : "**fail**";
+      result = hasCpu && ratioOf(figure, cpuValue) <= 1.0 ? "**fail** (CPU passes)" : "**fail**";
     }
     std::string inBaseline = "–";
     double nanoseconds = figure.Unit == "ms" ? *value * 1e6 : *value;

@@ -18,6 +18,8 @@ struct Measured {
   std::string Unit;
   // As the library hands them over: per-item times ("ns_…" counters) in seconds.
   std::map<std::string, double> Counters;
+  // Which repetition (fresh process) measured it; each figure is the best over repetitions.
+  int Repetition = 0;
 };
 
 // False when the file could not be written. Figures whose runs are missing are listed as not

@@ -9,6 +9,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const {findChromium, chromiumArguments} = require("../../scripts/web.d/chromium.js");
 const {serve} = require("../../scripts/web.d/serve.js");
 
 const options = {};
@@ -64,10 +65,10 @@ async function battle(browser, url) {
 async function main() {
   const site = await serve(options.site, 0);
   const bench = await serve(options.bench, 0);
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-measure-"));
-  const browser = await puppeteer.launch({executablePath: "chromium", headless: true, args, userDataDir: profile});
+  const browser = await puppeteer.launch(
+    {executablePath: findChromium(), headless: true, args: chromiumArguments(), userDataDir: profile,
+     protocolTimeout: 900000});
   try {
     const visit = await firstVisit(browser, `http://127.0.0.1:${site.address().port}/`);
     const frames = await battle(browser, `http://127.0.0.1:${bench.address().port}/bench.html`);

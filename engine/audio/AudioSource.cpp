@@ -65,6 +65,21 @@ void AudioSource::UnPause() {
   if (isPaused()) alSourcePlay(source);
 }
 
+AudioSource::Playback AudioSource::Poll() const {
+  Playback now;
+  if (source == 0 || sourceGeneration != AudioDevice::Generation() || !AudioDevice::HasContext()) return now;
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  now.Playing = state == AL_PLAYING;
+  now.Paused = state == AL_PAUSED;
+  if (now.Playing || now.Paused) {
+    ALfloat seconds = 0.0f;
+    alGetSourcef(source, AL_SEC_OFFSET, &seconds);
+    now.Seconds = seconds;
+  }
+  return now;
+}
+
 bool AudioSource::isPlaying() const {
   if (source == 0 || sourceGeneration != AudioDevice::Generation() || !AudioDevice::HasContext()) return false;
   ALint state = AL_STOPPED;
@@ -79,12 +94,7 @@ bool AudioSource::isPaused() const {
   return state == AL_PAUSED;
 }
 
-float AudioSource::time() const {
-  if (!isPlaying() && !isPaused()) return 0.0f;
-  ALfloat seconds = 0.0f;
-  alGetSourcef(source, AL_SEC_OFFSET, &seconds);
-  return seconds;
-}
+float AudioSource::time() const { return Poll().Seconds; }
 
 void AudioSource::SetTime(float seconds) {
   if (isPlaying() || isPaused()) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, seconds));

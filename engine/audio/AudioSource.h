@@ -27,6 +27,13 @@ public:
   bool isPaused() const;
   // Seconds into the clip; 0 once stopped or finished.
   float time() const;
+  // The state and position in one look: each query takes the device's lock.
+  struct Playback {
+    bool Playing = false;
+    bool Paused = false;
+    float Seconds = 0.0f;
+  };
+  Playback Poll() const;
   void SetTime(float seconds);
 
   bool mute() const { return muted; }

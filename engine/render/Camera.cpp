@@ -65,7 +65,11 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const glm::vec4 inputs(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+  if (inputs == projectionOf && projectionOf != glm::vec4(0.0f)) return projection;
+  projection = glm::perspective(glm::radians(fieldOfView), inputs.y, nearClipPlane, farClipPlane);
+  projectionOf = inputs;
+  return projection;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

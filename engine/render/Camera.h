@@ -56,6 +56,9 @@ private:
   mutable const Transform* viewOf = nullptr;
   mutable uint64_t viewVersion = 0;
   mutable glm::mat4 view{1.0f};
+  // The projection is kept while its four inputs stay: widgets project through it every frame.
+  mutable glm::vec4 projectionOf{0.0f};
+  mutable glm::mat4 projection{1.0f};
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace siege {
 namespace {
@@ -25,7 +26,7 @@ float MaxAxisLength(const glm::mat4& m) {
 
 }  // namespace
 
-void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from) {
+void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from, const glm::vec3& center) {
   const int id = walk.PathId[index];
   auto [it, fresh] = pathSlots.try_emplace(id, static_cast<uint32_t>(paths.size()));
   if (fresh) {
@@ -44,7 +45,11 @@ void RoleContacts::Join(const RoleWalk& walk, uint32_t index, const void* from) 
     army = &path.Armies.back();
     army->From = from;
   }
-  army->Members.push_back({index, walk.PathTurn[index]});
+  const glm::vec3& scale = walk.Scale[index];
+  const glm::vec3 lead = walk.Rotation[index] * (center * scale);
+  army->Members.push_back(
+      {index, walk.PathTurn[index], glm::dot(lead, path.Axis), std::numeric_limits<float>::quiet_NaN()});
+  path.Scale = std::max({path.Scale, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
 }
 
 void RoleContacts::Clear() {
@@ -60,11 +65,12 @@ void RoleContacts::Find(engine::PhysicsSystem& system, const RoleWalk& walk, con
   const float extent = std::max(std::abs(capsule.Height) * 0.5f, std::abs(capsule.Radius));
   bool emptied = false;
   for (Path& path : paths) {
-    float scale = 0.0f;
     bool mixed = false;
-    LineUp(system, walk, path, parent, identity, capsule.Center, scale, mixed);
+    float moved = 0.0f;
+    LineUp(system, walk, path, parent, identity, capsule.Center, mixed, moved);
     emptied = emptied || line.empty();
-    if (mixed) Sweep(system, walk, parent, capsule, 2.0f * extent * scale * parentScale);
+    // Enemies that passed each other are at most the two longest walks since the last pass apart.
+    if (mixed) Sweep(system, walk, parent, capsule, 2.0f * extent * path.Scale * parentScale + 2.0f * moved);
   }
   if (emptied) DropEmptyPaths();
 }
@@ -84,7 +90,7 @@ void RoleContacts::DropEmptyPaths() {
 }
 
 void RoleContacts::LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, Path& path, const glm::mat4& parent,
-                          bool identity, const glm::vec3& center, float& scale, bool& mixed) {
+                          bool identity, const glm::vec3& center, bool& mixed, float& moved) {
   line.clear();
   runs.clear();
   int firstSide = -1;
@@ -99,15 +105,20 @@ void RoleContacts::LineUp(engine::PhysicsSystem& system, const RoleWalk& walk, P
                   members.end());
     if (members.empty()) continue;
     const size_t begin = line.size();
-    for (const Member& m : members) {
+    for (Member& m : members) {
       const uint32_t i = m.Index;
-      const glm::vec3& s = walk.Scale[i];
-      glm::vec3 c = walk.Position[i] + walk.Rotation[i] * (center * s);
-      if (!identity) c = glm::vec3(parent * glm::vec4(c, 1.0f));
-      line.push_back({glm::dot(c, path.Axis), i});
+      float along;
+      if (identity) {
+        along = glm::dot(walk.Position[i], path.Axis) + m.Lead;
+      } else {
+        glm::vec3 c = walk.Position[i] + walk.Rotation[i] * (center * walk.Scale[i]);
+        along = glm::dot(glm::vec3(parent * glm::vec4(c, 1.0f)), path.Axis);
+      }
+      line.push_back({along, m.Last, i});
+      if (!std::isnan(m.Last)) moved = std::max(moved, std::abs(along - m.Last));
+      m.Last = along;
       if (firstSide < 0) firstSide = walk.Side[i];
       mixed = mixed || walk.Side[i] != firstSide;
-      scale = std::max({scale, std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     }
     // An army walks in the order it was sent: the first sent lead, so it usually runs from
     // the far end back. Keep every run ascending.
@@ -139,10 +150,15 @@ void RoleContacts::Sweep(engine::PhysicsSystem& system, const RoleWalk& walk, co
     for (size_t b = a + 1; b < n && line[b].S - first.S <= window; ++b) {
       const uint32_t other = line[b].Index;
       if (walk.Side[other] == side) continue;
-      if (!Touch(walk, first.Index, other, parent, capsule)) continue;
+      if (!Touch(walk, first.Index, other, parent, capsule) && !Crossed(first, line[b])) continue;
       system.AddOverlap(walk.ColliderSlot[first.Index], walk.ColliderSlot[other]);
     }
   }
+}
+
+bool RoleContacts::Crossed(const Item& a, const Item& b) {
+  // NaN (a soldier new to the path) compares false either way: no crossing.
+  return (a.Last < b.Last && a.S > b.S) || (a.Last > b.Last && a.S < b.S);
 }
 
 bool RoleContacts::Touch(const RoleWalk& walk, uint32_t a, uint32_t b, const glm::mat4& parent,

@@ -93,7 +93,7 @@ void RoleServices::NoteCollider(RoleAI& role) {
 
 void RoleServices::OnPathTaken(const RoleAI& role) {
   if (role.Walk != &walk) return;
-  contacts.Join(walk, role.WalkIndex, role.MyBattlePathMeg.Start);
+  contacts.Join(walk, role.WalkIndex, role.MyBattlePathMeg.Start, CapsuleCenter);
 }
 
 void RoleServices::Forget(RoleAI& role) {

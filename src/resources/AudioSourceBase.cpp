@@ -22,10 +22,11 @@ bool AudioSourceBase::PlaySound(const std::shared_ptr<SoundData>& data, bool all
 
 void AudioSourceBase::Check() {
   if (!soundData || !soundData->Config) return;
-  const float t = AudioSource->time();
+  const engine::AudioSource::Playback now = AudioSource->Poll();
+  const float t = now.Seconds;
   float played;
   // A source that stopped by itself (clip over, or no device to play on) is through, whatever its position says.
-  const bool over = !AudioSource->isPlaying() && !AudioSource->isPaused();
+  const bool over = !now.Playing && !now.Paused;
   if (!over && t >= currentTime) {
     currentTime = t;
     played = length > 0.0f ? t / length : 1.0f;

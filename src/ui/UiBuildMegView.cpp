@@ -38,9 +38,17 @@ void UiBuildMegView::Follow(const glm::vec3& world) {
     // Under the window's own buttons and bars.
     pane->AddChildAt(view, 0);
     view->SetPivot(0.5f, 1.0f, true);
+    placedPane = nullptr;
   }
-  const glm::vec2 local = pane->GlobalToLocal(engine::UiRoot::Instance().ScreenToRoot(glm::vec2(screen.x, screen.y)));
-  view->SetXY(local.x, local.y);
+  const glm::vec2 global = engine::UiRoot::Instance().ScreenToRoot(glm::vec2(screen.x, screen.y));
+  const glm::mat3 paneMatrix = pane->GlobalMatrix();
+  if (placedPane != pane || global != placedAt || paneMatrix != placedIn) {
+    const glm::vec2 local = glm::vec2(glm::inverse(paneMatrix) * glm::vec3(global, 1.0f));
+    view->SetXY(local.x, local.y);
+    placedPane = pane;
+    placedAt = global;
+    placedIn = paneMatrix;
+  }
   view->SetVisible(true);
 }
 

@@ -40,6 +40,10 @@ public:
 private:
   const Com_BuildMeg& widget;
   std::shared_ptr<Com_BuildMegView> view;
+  // The last placement: while the point and the pane stay, the widget stays (no inverse each frame).
+  glm::vec2 placedAt{0.0f};
+  glm::mat3 placedIn{0.0f};
+  const engine::UiComponent* placedPane = nullptr;
 };
 
 }  // namespace siege

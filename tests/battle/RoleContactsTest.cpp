@@ -98,6 +98,48 @@ TEST_F(RoleContactsTest, DrawingSeesTheWalkedPlaceAndTheFallenWhereTheyFell) {
   EXPECT_EQ(soldier->GetTransform().LocalPosition(), soldier->Pos()) << "the death clip plays where it fell";
 }
 
+// A long frame walks two soldiers further than they reach: the contact pass must still see
+// them meet, whatever the frame time, with the same outcome as at 60 frames a second.
+TEST_F(RoleContactsTest, EnemiesMeetWhateverTheFrameTime) {
+  // Strength left; a soldier that reaches the tower keeps its own.
+  struct Outcome {
+    double mineLeft, theirsLeft;
+  };
+  auto meet = [&](float dt, float length) {
+    Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2}), Tower(2, GroupType::Two, {0, 0, length}, 30, {1})});
+    BattlePathServices& paths = BattlePathServices::Instance();
+    EXPECT_TRUE(paths.AddBattlePath(Get(1), Get(2)) && paths.AddBattlePath(Get(2), Get(1)));
+    BuildServices::Instance().Pause(true);
+    BattlePathMeg there, back;
+    for (const auto& [id, meg] : Get(1)->AllPtah) {
+      if (meg.End == Get(2)) there = meg;
+    }
+    for (const auto& [id, meg] : Get(2)->AllPtah) {
+      if (meg.End == Get(1)) back = meg;
+    }
+    RoleAI* mine = RoleServices::Instance().ShowRole(there, nullptr, RoleType::Infantry, 5);
+    RoleAI* theirs = RoleServices::Instance().ShowRole(back, nullptr, RoleType::Infantry, 3);
+    // Long enough for both to reach the far tower untouched if they never met.
+    RunFrames(static_cast<int>(length / 2.0f / dt), dt);
+    Outcome outcome{mine->HP, theirs->HP};
+    Restart();
+    return outcome;
+  };
+  // Whether a long frame jumps the pair past each other depends on where the frames fall:
+  // paths of several lengths cover both.
+  for (float length : {10.0f, 10.3f, 10.6f, 10.9f, 11.2f, 11.5f}) {
+    const Outcome reference = meet(1.0f / 60.0f, length);
+    ASSERT_LT(reference.mineLeft, 5.0) << "they fought";
+    ASSERT_LE(reference.theirsLeft, RoleAI::DeadHp) << "the stronger soldier won";
+    for (float dt : {0.1f, 0.2f, 0.25f}) {
+      SCOPED_TRACE(::testing::Message() << "a path of " << length << ", frames of " << dt << " s");
+      const Outcome outcome = meet(dt, length);
+      EXPECT_DOUBLE_EQ(outcome.mineLeft, reference.mineLeft);
+      EXPECT_DOUBLE_EQ(outcome.theirsLeft, reference.theirsLeft);
+    }
+  }
+}
+
 TEST(RoleWalkTest, OnlySoldiersLiveWhenTheUpdatePassBeganWalkInIt) {
   engine::World::Reset();
   RoleWalk walk;

@@ -4,14 +4,19 @@
 //   2. the first level played from an empty storage, back to the menu with its gold;
 //   3. a reload finds the same gold on screen and the same level in the save;
 //   4. the save read out of the browser decodes with the desktop's key and format
-//      and agrees with what the desktop build saves after the same steps.
+//      and agrees with what the desktop build saves after the same steps;
+//   5. the queued analytics records survive the reload;
+//   6. with the network gone, the page starts again from the service worker's cache;
+//   7. a fresh page pointed at dev-services registers with it through fetch (CORS).
 // usage: node tests/web/first-hour.js --site build/web --modules build/web-test/node_modules
-//          --desktop build/release/siegeline --out build/web-test/run [--shots docs/web]
+//          --desktop build/release/siegeline --services build/release/dev-services
+//          --out build/web-test/run [--shots docs/web]
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const {findChromium, chromiumArguments} = require("../../scripts/web.d/chromium.js");
 const {serve} = require("../../scripts/web.d/serve.js");
 
 const repo = path.resolve(__dirname, "../..");
@@ -31,25 +36,10 @@ const runLimitMs = 25 * 60 * 1000;
 function parseArguments(list) {
   const parsed = {shots: "", out: path.join(repo, "build/web-test/run")};
   for (let i = 0; i < list.length; i += 2) parsed[list[i].replace(/^--/, "")] = list[i + 1];
-  for (const required of ["site", "modules", "desktop"]) {
+  for (const required of ["site", "modules", "desktop", "services"]) {
     if (!parsed[required]) throw new Error(`first-hour: --${required} is required`);
   }
   return parsed;
-}
-
-function findChromium() {
-  for (const directory of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(directory, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (error) {
-        // not here
-      }
-    }
-  }
-  throw new Error("first-hour: no chromium on PATH (scripts/deps.sh web installs Debian's)");
 }
 
 function fail(message, lines) {
@@ -78,7 +68,7 @@ async function playSteps(page, label, stepsFile, onLine) {
     await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
                                {timeout: runLimitMs, polling: 500});
   } catch (error) {
-    fail(`${label}: the steps did not end within ${runLimitMs / 60000} minutes`, lines);
+    fail(`${label}: the steps did not end (${error.message})`, lines);
   }
   const code = await page.evaluate(() => window.Module.siegelineExitCode);
   fs.writeFileSync(path.join(options.out, `${label}.log`), lines.join("\n") + "\n");
@@ -115,6 +105,24 @@ function decodeSave(file) {
   return JSON.parse(plain);
 }
 
+// The offline analytics queue: file name to size.
+async function analyticsQueue(page) {
+  return page.evaluate((folder) => {
+    const files = {};
+    const walk = (where) => {
+      for (const name of window.FS.readdir(where)) {
+        if (name === "." || name === "..") continue;
+        const full = `${where}/${name}`;
+        const stat = window.FS.stat(full);
+        if (window.FS.isDir(stat.mode)) walk(full);
+        else files[full] = stat.size;
+      }
+    };
+    if (window.FS.analyzePath(folder).exists) walk(folder);
+    return files;
+  }, "/siegeline/TarvoloAnalysisSave");
+}
+
 async function exportSave(page, file) {
   const text = await page.evaluate((where) => window.FS.readFile(where, {encoding: "utf8"}), storedSave);
   fs.writeFileSync(file, text);
@@ -130,16 +138,41 @@ function desktopSave(stepsFile) {
   return decodeSave(path.join(dataDir, "TarvoloDataSave/GameDataSave.save"));
 }
 
+// dev-services on a free loopback port, granting the page's origin; resolves with its settings text.
+function startServices(origin) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-services-"));
+  const settings = path.join(folder, "settings.json");
+  const child = childProcess.spawn(path.resolve(options.services),
+    ["--host", "127.0.0.1", "--port", "0", "--database", path.join(folder, "collector.db"),
+     "--settings", path.join(repo, "data/settings/build.json"), "--cors-origin", origin, "--write-settings", settings],
+    {stdio: "ignore"});
+  return new Promise((resolve, reject) => {
+    const started = Date.now();
+    const poll = setInterval(() => {
+      if (fs.existsSync(settings)) {
+        clearInterval(poll);
+        resolve({child, settings: fs.readFileSync(settings, "utf8")});
+      } else if (Date.now() - started > 10000) {
+        clearInterval(poll);
+        child.kill();
+        reject(new Error("first-hour: dev-services did not start"));
+      }
+    }, 50);
+  });
+}
+
 async function main() {
   fs.mkdirSync(options.out, {recursive: true});
   if (options.shots) fs.mkdirSync(options.shots, {recursive: true});
-  const server = await serve(options.site, 0);
+  const extra = {};
+  const server = await serve(options.site, 0, extra);
   options.url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
-  // Chromium's sandbox refuses to run as root; a normal user keeps it.
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const services = await startServices(`http://127.0.0.1:${server.address().port}`);
+  const args = chromiumArguments();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-chromium-"));
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, userDataDir: profile});
+  // A wait for the game's end is one protocol call: it must be allowed to last as long as the steps.
+  const browser = await puppeteer.launch(
+    {executablePath: findChromium(), headless: true, args, userDataDir: profile, protocolTimeout: runLimitMs + 60000});
   try {
     const touchContext = await browser.createBrowserContext();
     const touchPage = await touchContext.newPage();
@@ -177,15 +210,39 @@ async function main() {
       }
     }
 
+    const queued = await analyticsQueue(page);
+    if (Object.keys(queued).length === 0) fail("no analytics records were queued in the page's storage");
+
     await playSteps(page, "after-reload", "tests/e2e/after-restart.steps");
+    const kept = await analyticsQueue(page);
+    for (const [file, size] of Object.entries(queued)) {
+      if (!(file in kept) || kept[file] < size) fail(`the queued analytics file ${file} did not survive the reload`);
+    }
     const reloaded = await exportSave(page, path.join(options.out, "browser-after-reload.save"));
     if (reloaded[saveKeys.level] !== first[saveKeys.level]) {
       fail(`after the reload the level is ${reloaded[saveKeys.level]}, before it was ${first[saveKeys.level]}`);
     }
     console.log(`first-hour: level ${first[saveKeys.level]} and gold ${first[saveKeys.gold]} survive the reload`);
+
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
+    await page.setOfflineMode(false);
+
+    // Only this page gets the local services: the phases above play without a network, like the desktop run.
+    extra["/local-settings.json"] = services.settings;
+    const servicesContext = await browser.createBrowserContext();
+    const servicesPage = await servicesContext.newPage();
+    await servicesPage.emulate(phone);
+    const lines = await playSteps(servicesPage, "services", "tests/e2e/browser-services.steps");
+    if (!lines.some((line) => /Register Success/.test(line))) {
+      fail("the page did not register with dev-services through fetch", lines);
+    }
+    await servicesContext.close();
   } finally {
     await browser.close();
     server.close();
+    services.child.kill();
     fs.rmSync(profile, {recursive: true, force: true});
   }
 }
