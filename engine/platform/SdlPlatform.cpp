@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/MultisampleTarget.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/Signals.h"
 
@@ -111,6 +112,7 @@ struct SdlPlatform::Impl {
   SDL_GLContext context = nullptr;
   GlApi api = GlApi::Core33;
   RenderCallback render;
+  MultisampleTarget multisample;
   float clear[3] = {0.118f, 0.161f, 0.231f};
   ViewportRect viewport;
   int drawableWidth = 0;
@@ -131,7 +133,11 @@ struct SdlPlatform::Impl {
   std::string screenshotDirectory;
 
   ~Impl() {
-    if (context) SDL_GL_DeleteContext(context);
+    if (context) {
+      SDL_GL_MakeCurrent(window, context);
+      multisample.Release();
+      SDL_GL_DeleteContext(context);
+    }
     if (window) SDL_DestroyWindow(window);
     if (ownsSignals) Signals::Restore();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -312,6 +318,15 @@ struct SdlPlatform::Impl {
     glClearColor(clear[0], clear[1], clear[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    if (multisample.Begin(viewport.Width, viewport.Height)) {
+      glViewport(0, 0, viewport.Width, viewport.Height);
+      glClearColor(clear[0], clear[1], clear[2], 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      if (render) render(0, 0, viewport.Width, viewport.Height);
+      multisample.Resolve(viewport.X, glY);
+      glViewport(viewport.X, glY, viewport.Width, viewport.Height);
+      return;
+    }
     glViewport(viewport.X, glY, viewport.Width, viewport.Height);
     if (render) render(viewport.X, glY, viewport.Width, viewport.Height);
   }
@@ -458,6 +473,8 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
   impl->DrawFrame();
   return impl->CaptureBackBuffer(path);
 }
+
+int SdlPlatform::SceneSamples() const { return impl->multisample.Samples(); }
 
 void SdlPlatform::SetRenderCallback(RenderCallback callback) { impl->render = std::move(callback); }
 

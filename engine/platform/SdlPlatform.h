@@ -55,6 +55,8 @@ public:
   bool SaveScreenshot(const std::string& path) override;
 
   void SetRenderCallback(RenderCallback callback);
+  // Samples per pixel the game area was last drawn with (0: not multisampled).
+  int SceneSamples() const;
   void SetClearColor(float red, float green, float blue);
   // The game area inside the drawable area, origin top-left.
   ViewportRect Viewport() const;

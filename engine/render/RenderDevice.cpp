@@ -24,7 +24,7 @@ constexpr int VatTextureUnit0 = 0;
 constexpr int VatTextureUnit1 = 1;
 constexpr int StreamTextureUnit = 0;
 
-enum class ProgramKind { Stream, LitMesh, UnlitMesh };
+enum class ProgramKind { Stream, LitMesh, UnlitMesh, OutlineMesh };
 
 struct GpuMesh {
   GLuint vao = 0;
@@ -143,12 +143,18 @@ struct RenderDevice::Impl {
   GpuProgram& Program(ProgramKind kind, bool vat) {
     const bool stream = kind == ProgramKind::Stream;
     const bool unlit = kind == ProgramKind::UnlitMesh;
-    const std::string key = stream ? "Stream" : std::string(unlit ? "Unlit" : "Lit") + (vat ? "Vat" : "");
+    const bool outline = kind == ProgramKind::OutlineMesh;
+    const std::string key = stream ? "Stream"
+                                   : std::string(outline ? "Outline"
+                                                 : unlit ? "Unlit"
+                                                         : "Lit") +
+                                         (vat ? "Vat" : "");
     auto it = programs.find(key);
     if (it != programs.end()) return it->second;
     std::string header = GlslHeader();
     if (vat) header += "#define VAT 1\n";
     if (unlit) header += "#define UNLIT 1\n";
+    if (outline) header += "#define OUTLINE 1\n";
     GLuint vs =
         Compile(GL_VERTEX_SHADER, header + (stream ? ShaderSources::StreamVertex() : ShaderSources::LitVertex()));
     GLuint fs =
@@ -310,36 +316,48 @@ void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, con
   if (!impl->inFrame || count == 0 || mesh.vertices.empty()) return;
   const bool vat = material.ShaderName() == "LitVat" || material.IsKeywordEnabled("VAT");
   const bool unlit = material.ShaderName() == "Unlit";
-  GpuProgram& program = impl->Program(unlit ? ProgramKind::UnlitMesh : ProgramKind::LitMesh, vat);
-  glUseProgram(program.program);
-  impl->SetFrameUniforms(program);
-  const FrameSetup& f = impl->frame;
-  glUniform3fv(program.Uniform("uLightDirection"), 1, &f.lightDirection[0]);
-  glUniform3fv(program.Uniform("uLightColor"), 1, &f.lightColor[0]);
-  glUniform3fv(program.Uniform("uAmbient"), 1, &f.ambient[0]);
-  glUniform1f(program.Uniform("_VertexPosOffset"), ShaderProperties::GetGlobalFloat("_VertexPosOffset"));
-  if (vat) {
-    glUniform1f(program.Uniform("_posMax"), material.GetFloat("_posMax"));
-    glUniform1f(program.Uniform("_posMin"), material.GetFloat("_posMin"));
-    glUniform1f(program.Uniform("_numOfFrames"), material.GetFloat("_numOfFrames"));
-    glUniform1f(program.Uniform("_speed"), material.GetFloat("_speed"));
-    const char* names[] = {"_PosTex0", "_PosTex1"};
-    const int units[] = {VatTextureUnit0, VatTextureUnit1};
-    for (int i = 0; i < 2; ++i) {
-      glActiveTexture(GL_TEXTURE0 + units[i]);
-      auto texture = material.GetTexture(names[i]);
-      glBindTexture(GL_TEXTURE_2D, texture ? impl->Upload(*texture) : 0);
-      glUniform1i(program.Uniform(names[i]), units[i]);
-    }
-  }
   impl->ApplyBlend(static_cast<int>(material.blend), material.depthWrite);
   GpuMesh& gpu = impl->Upload(mesh);
   glBindBuffer(GL_ARRAY_BUFFER, impl->instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances, GL_STREAM_DRAW);
   glBindVertexArray(gpu.vao);
+  UseMeshProgram(unlit ? static_cast<int>(ProgramKind::UnlitMesh) : static_cast<int>(ProgramKind::LitMesh), vat,
+                 material);
   glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.count, static_cast<GLsizei>(count));
-  glBindVertexArray(0);
   ++drawCalls;
+  // Baked soldiers get a dark rim: the same bodies again, swollen and set back behind themselves.
+  if (vat && !unlit) {
+    UseMeshProgram(static_cast<int>(ProgramKind::OutlineMesh), vat, material);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.count, static_cast<GLsizei>(count));
+    ++drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void RenderDevice::UseMeshProgram(int kind, bool vat, const Material& material) {
+  GpuProgram& program = impl->Program(static_cast<ProgramKind>(kind), vat);
+  glUseProgram(program.program);
+  impl->SetFrameUniforms(program);
+  const FrameSetup& f = impl->frame;
+  glUniform3fv(program.Uniform("uLightDirection"), 1, &f.lightDirection[0]);
+  glUniform3fv(program.Uniform("uViewDirection"), 1, &f.viewDirection[0]);
+  glUniform3fv(program.Uniform("uViewOrigin"), 1, &f.viewOrigin[0]);
+  glUniform3fv(program.Uniform("uLightColor"), 1, &f.lightColor[0]);
+  glUniform3fv(program.Uniform("uAmbient"), 1, &f.ambient[0]);
+  glUniform1f(program.Uniform("_VertexPosOffset"), ShaderProperties::GetGlobalFloat("_VertexPosOffset"));
+  if (!vat) return;
+  glUniform1f(program.Uniform("_posMax"), material.GetFloat("_posMax"));
+  glUniform1f(program.Uniform("_posMin"), material.GetFloat("_posMin"));
+  glUniform1f(program.Uniform("_numOfFrames"), material.GetFloat("_numOfFrames"));
+  glUniform1f(program.Uniform("_speed"), material.GetFloat("_speed"));
+  const char* names[] = {"_PosTex0", "_PosTex1"};
+  const int units[] = {VatTextureUnit0, VatTextureUnit1};
+  for (int i = 0; i < 2; ++i) {
+    glActiveTexture(GL_TEXTURE0 + units[i]);
+    auto texture = material.GetTexture(names[i]);
+    glBindTexture(GL_TEXTURE_2D, texture ? impl->Upload(*texture) : 0);
+    glUniform1i(program.Uniform(names[i]), units[i]);
+  }
 }
 
 void RenderDevice::DrawStream(const StreamVertex* vertices, size_t count, const Texture* texture, int blendMode) {

@@ -36,6 +36,9 @@ struct StreamVertex {
 struct FrameSetup {
   glm::mat4 viewProjection{1.0f};
   glm::vec3 lightDirection{-0.35f, -0.85f, 0.4f};
+  // Where the camera looks and stands: soldiers lean back along it and set their rims behind themselves.
+  glm::vec3 viewDirection{0.0f, -1.0f, 0.0f};
+  glm::vec3 viewOrigin{0.0f};
   glm::vec3 lightColor{0.75f};
   glm::vec3 ambient{0.45f};
   glm::vec4 clearColor{0.0f};
@@ -69,6 +72,9 @@ public:
   RenderDevice& operator=(const RenderDevice&) = delete;
 
 private:
+  // Binds the mesh program of this kind (ProgramKind) with the frame's and the material's uniforms.
+  void UseMeshProgram(int kind, bool vat, const Material& material);
+
   struct Impl;
   std::unique_ptr<Impl> impl;
   int drawCalls = 0;

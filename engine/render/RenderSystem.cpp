@@ -43,6 +43,8 @@ void RenderSystem::Build(const Camera& camera) {
   queue.Clear();
   hasCamera = true;
   viewProjection = camera.ViewProjection();
+  viewDirection = camera.GetTransform().Forward();
+  viewOrigin = camera.GetTransform().Position();
   background = camera.backgroundColor;
   // Indexing by position: a renderer never joins or leaves the list while collecting.
   for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->Collect(queue, camera);
@@ -52,6 +54,8 @@ void RenderSystem::Draw(int viewportX, int viewportY, int width, int height) {
   RenderDevice& device = RenderDevice::Get();
   FrameSetup setup = lighting;
   setup.viewProjection = viewProjection;
+  setup.viewDirection = viewDirection;
+  setup.viewOrigin = viewOrigin;
   setup.clearColor = background;
   setup.clear = hasCamera;
   setup.lightDirection = glm::normalize(setup.lightDirection);

@@ -53,6 +53,8 @@ private:
   std::vector<Renderer*> renderers;
   RenderQueue queue;
   glm::mat4 viewProjection{1.0f};
+  glm::vec3 viewDirection{0.0f, -1.0f, 0.0f};
+  glm::vec3 viewOrigin{0.0f};
   glm::vec4 background{0.0f};
   bool hasCamera = false;
   int lastDrawCalls = 0;

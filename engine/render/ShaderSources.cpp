@@ -21,6 +21,8 @@ layout(location = 12) in vec4 iParams;
 uniform mat4 uViewProjection;
 // The battle camera's blend between its angled and straight-down views, for materials that follow it.
 uniform float _VertexPosOffset;
+uniform vec3 uViewDirection;
+uniform vec3 uViewOrigin;
 
 #ifdef VAT
 uniform highp sampler2D _PosTex0;
@@ -66,8 +68,22 @@ void main() {
   position = Rotate(turn, position) + mix(move0, move1, blend);
   normal = Rotate(turn, normal);
 #endif
+#ifdef OUTLINE
+  position += normalize(normal) * 0.03;
+#endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(position, 1.0);
+#ifdef VAT
+  // Soldiers lean back along the view, feet in place, so a camera looking down sees their
+  // figures and not only the tops of their heads.
+  vec3 away = vec3(uViewDirection.x, 0.0, uViewDirection.z);
+  away = dot(away, away) > 1e-4 ? normalize(away) : vec3(0.0, 0.0, 1.0);
+  world.xyz += away * (world.y - iModel3.y) * 0.7;
+#endif
+#ifdef OUTLINE
+  // Set back along the view so the rim shows only around the figure, never over it.
+  world.xyz += normalize(world.xyz - uViewOrigin) * 0.12;
+#endif
   vNormal = mat3(model) * normal;
   vColor = aColor;
   vPaint = aPaint;
@@ -95,6 +111,10 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 
 void main() {
+#ifdef OUTLINE
+  fragColor = vec4(0.06, 0.07, 0.12, 1.0);
+  return;
+#endif
   vec3 base = vColor;
   if (vPaint > 1.5) {
     base = vDark.rgb * vColor;

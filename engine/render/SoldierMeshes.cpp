@@ -173,6 +173,21 @@ void Horse(Mesh& mesh, const glm::vec4& coat, const glm::vec4& mane) {
   }
 }
 
+// A dark oval on the ground under a soldier: it parts the figure from a road of its own colour.
+void GroundShade(Mesh& mesh, float halfWidth, float halfLength) {
+  MeshBuilder b(mesh);
+  b.SetPaint(Paint::Fixed).Color(Palette::FromHex(0xF8FAFC));
+  constexpr int Sides = 16;
+  constexpr float Lift = 0.012f;
+  const glm::vec3 centre(0.0f, Lift, 0.0f);
+  const glm::vec3 below(0.0f, Lift - 1.0f, 0.0f);
+  auto rim = [&](int i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / Sides;
+    return glm::vec3(std::cos(a) * halfWidth, Lift, std::sin(a) * halfLength);
+  };
+  for (int i = 0; i < Sides; ++i) b.Triangle(centre, rim(i), rim(i + 1), below);
+}
+
 std::vector<std::pair<std::string, std::function<void(Mesh&)>>> Parts() {
   std::vector<std::pair<std::string, std::function<void(Mesh&)>>> parts;
   for (const ClothesLook& look : Clothes) parts.emplace_back(look.name, [look](Mesh& m) { Body(m, look); });
@@ -200,6 +215,8 @@ std::vector<std::pair<std::string, std::function<void(Mesh&)>>> Parts() {
 
 void SoldierMeshes::Register(MeshLibrary& library) {
   for (auto& [name, maker] : Parts()) library.Register(name, maker);
+  library.Register(FootShade, [](Mesh& m) { GroundShade(m, 0.2f, 0.17f); });
+  library.Register(HorseShade, [](Mesh& m) { GroundShade(m, 0.17f, 0.3f); });
 }
 
 const std::vector<std::string>& SoldierMeshes::PartNames() {

@@ -13,6 +13,10 @@ class MeshLibrary;
 
 class SoldierMeshes {
 public:
+  // The ground shades under a soldier on foot and a mounted one (not skin parts).
+  static constexpr const char* FootShade = "SoldierShade";
+  static constexpr const char* HorseShade = "SoldierShade_Horse";
+
   static void Register(MeshLibrary& library);
   static const std::vector<std::string>& PartNames();
 };

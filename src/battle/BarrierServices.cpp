@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/battle/LinkWalls.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/Define.h"
 
@@ -9,6 +10,7 @@ namespace siege {
 
 void BarrierServices::CreateLevelBarrier(const LevelConfig& levelConfig) {
   for (const BarrierData& data : levelConfig.BarrierDatas) CreatBarrier(data);
+  LinkWalls::Place(levelConfig);
 }
 
 void BarrierServices::CreatBarrier(const BarrierData& data) {

@@ -4,9 +4,12 @@
 
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "src/battle/BattleFraming.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildServices.h"
@@ -16,6 +19,7 @@
 #include "src/shell/CustomEventType.h"
 #include "src/shell/EventServices.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace siege {
@@ -129,7 +133,7 @@ bool CameraController::SetCamera(CameraType target) {
       battle.SetShowBtn_Pause(false);
       BuildServices::Instance().MapMoveUp(false);
       const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
-      PosTargte = record.Postion;
+      PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
       AngleTargte = record.Rotation;
       BattleHooks::Skins().ShowRole(false);
       if (engine::Object* show = ShowObj.Get()) show->SetActive(false);
@@ -153,14 +157,14 @@ bool CameraController::SetCamera(CameraType target) {
       const MapPlaneData& map = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
       float z = (map.MapPos + map.MapPosAmend).z + static_cast<float>(map.MapSize.y) * 0.5f;
       if (map.MapSize.y % 2 == 0) z += EvenRowShift;
-      PosTargte = glm::vec3(PosTargte.x, PosTargte.y, z);
+      PosTargte = ScreenFramed(TopViewAngles).value_or(glm::vec3(PosTargte.x, PosTargte.y, z));
       AngleTargte = TopViewAngles;
       break;
     }
     case CameraType::BattleModel_1: {
       FVCamera = CameraType::BattleModel_1;
       const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
-      PosTargte = record.Postion;
+      PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
       AngleTargte = record.Rotation;
       break;
     }
@@ -240,6 +244,18 @@ void CameraController::DoFirstGame(CameraType type) {
 
 void CameraController::DoUnitMeg(CameraType type) {
   if (type == CameraType::Battle) BattleHooks::Guide().StartGuide(GuideType::UnitMeg);
+}
+
+std::optional<glm::vec3> CameraController::FramedPosition(const glm::vec3& angles) const {
+  const glm::vec2 screen(static_cast<float>(std::max(1, engine::Screen::Width())),
+                         static_cast<float>(std::max(1, engine::Screen::Height())));
+  return BattleFraming::Place(LevelServices::Instance().CurLevelConfig(), angles, CurCameraFieldView, screen);
+}
+
+std::optional<glm::vec3> CameraController::ScreenFramed(const glm::vec3& angles) const {
+  // Headless there is no screen to frame: the level's own pose keeps the bots' seeded results.
+  if (!engine::RenderSystem::Attached()) return std::nullopt;
+  return FramedPosition(angles);
 }
 
 glm::vec3 CameraController::WorldToScreenPoint(const glm::vec3& world) const {

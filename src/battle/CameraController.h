@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace engine {
 class Camera;
 }
@@ -78,10 +80,16 @@ public:
   // The scene camera this controller drives.
   engine::Camera& SceneCamera() const;
 
+  // Where the battle camera stands, turned by `angles`, to frame the current level's towers on this
+  // screen; none when the level has no towers.
+  std::optional<glm::vec3> FramedPosition(const glm::vec3& angles) const;
+
   // The camera object, made on first use (the scene's camera in the window build).
   static CameraController& Ensure();
 
 private:
+  // FramedPosition when a window draws the battle; none headless.
+  std::optional<glm::vec3> ScreenFramed(const glm::vec3& angles) const;
   void SyncCamera();
   void PlayGame();
   void DoFirstGame(CameraType type);

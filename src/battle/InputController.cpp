@@ -222,6 +222,10 @@ void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
       return;
     }
   }
+  // A tower the level keeps apart (a wall between) is refused before the finger lets go.
+  if (_target && source && !_target->IsBuildAI(*source) && !CheckCanLink(_target->BuildStartData.BuildId)) {
+    color = ColorState::Red;
+  }
   input.ChangeColor(color);
 }
 
@@ -236,6 +240,9 @@ void BattleTouchArea::TouchAreaEnd(const glm::vec2& screen) {
     if (CheckCanLink(_target->BuildStartData.BuildId)) {
       if (battle.ConnectSource->CanAddPath()) BattleHooks::Sound().PlaySound(LinkSound);
       battle.SetConnectTarget(_target);
+    } else {
+      BattleHooks::Window().ShowToast(WallToastText);
+      input.Vibrate();
     }
   } else if (_touchStart) {
     input.Vibrate();

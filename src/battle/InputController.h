@@ -88,6 +88,8 @@ public:
 
   static constexpr float TouchLift = 0.1f;
   static constexpr int TouchSound = 10010;
+  // "A wall blocks this way!": a drag released on a tower the level keeps apart from the source.
+  static constexpr int WallToastText = 100410;
   static constexpr int LinkSound = 10012;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SoldierMeshes.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/GPUAnimation.h"
 #include "src/resources/ResourcesService.h"
@@ -15,6 +16,8 @@ namespace siege {
 namespace {
 constexpr const char* ConfigKey = "SoldierGPUAnimaConfig";
 constexpr const char* VatShader = "LitVat";
+constexpr const char* ShadeShader = "Unlit";
+constexpr const char* ShadeName = "Shade";
 
 std::shared_ptr<GPUAnimaConfig> SoldierConfig() {
   if (!ResourcesService::Instance) return nullptr;
@@ -31,6 +34,16 @@ std::shared_ptr<engine::Material> SharedVatMaterial() {
   }
   return material;
 }
+
+std::shared_ptr<engine::Material> SharedShadeMaterial() {
+  static std::weak_ptr<engine::Material> shared;
+  std::shared_ptr<engine::Material> material = shared.lock();
+  if (!material) {
+    material = std::make_shared<engine::Material>(ShadeShader, "SoldierShade");
+    shared = material;
+  }
+  return material;
+}
 }  // namespace
 
 bool RoleModel::Wanted() { return engine::RenderSystem::Attached(); }
@@ -40,6 +53,8 @@ GPUAnimation* RoleModel::Part(SkinType type) {
   if (it != parts.end()) return it->second;
   engine::Object* child = engine::World::Create(ToString(type));
   child->GetTransform().SetParent(&GetTransform(), false);
+  child->GetTransform().SetLocalScale(glm::vec3(BodyScale));
+  child->GetTransform().SetLocalPosition(glm::vec3(0.0f, RoadLift, 0.0f));
   auto* renderer = child->AddComponent<engine::MeshRenderer>();
   renderer->SetSharedMaterial(SharedVatMaterial());
   auto* animation = child->AddComponent<GPUAnimation>();
@@ -57,6 +72,22 @@ void RoleModel::ShowPart(SkinType type, const std::string& modelId, GPUAnimaArms
   animation->Init();
   animation->SetMaterialColor(mainTint);
   animation->SetDarkMaterialColor(darkTint);
+  ShowShade(arms);
+}
+
+void RoleModel::ShowShade(GPUAnimaArmsType arms) {
+  if (!shade) {
+    engine::Object* child = engine::World::Create(ShadeName);
+    child->GetTransform().SetParent(&GetTransform(), false);
+    child->GetTransform().SetLocalScale(glm::vec3(BodyScale));
+    child->GetTransform().SetLocalPosition(glm::vec3(0.0f, RoadLift, 0.0f));
+    shade = child->AddComponent<engine::MeshRenderer>();
+    shade->SetSharedMaterial(SharedShadeMaterial());
+  }
+  const bool mounted = arms == GPUAnimaArmsType::QIBING;
+  shade->mesh = engine::MeshLibrary::Instance().Get(mounted ? engine::SoldierMeshes::HorseShade
+                                                            : engine::SoldierMeshes::FootShade);
+  shade->GetObject().SetActive(shade->mesh != nullptr);
 }
 
 void RoleModel::Tint(const glm::vec4& main, const glm::vec4& dark) {
@@ -76,6 +107,7 @@ void RoleModel::Play(const std::string& clip) {
 
 void RoleModel::Clear() {
   for (auto& [type, animation] : parts) animation->GetObject().SetActive(false);
+  if (shade) shade->GetObject().SetActive(false);
 }
 
 size_t RoleModel::ShownParts() const {

@@ -13,12 +13,22 @@
 #include <map>
 #include <string>
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace siege {
 
 class GPUAnimation;
 
 class RoleModel : public engine::Component {
 public:
+  // Drawn bodies are larger than the baked rig so a soldier reads at phone size; the
+  // soldier's own object, its collider and its walk are untouched.
+  static constexpr float BodyScale = 1.4f;
+  // Bodies stand on the roads, which lie this far above the ground, not sunk into them.
+  static constexpr float RoadLift = 0.1f;
+
   // True when soldiers of this world should carry models.
   static bool Wanted();
 
@@ -32,7 +42,9 @@ public:
 
 private:
   GPUAnimation* Part(SkinType type);
+  void ShowShade(GPUAnimaArmsType arms);
   std::map<SkinType, GPUAnimation*> parts;
+  engine::MeshRenderer* shade = nullptr;
   glm::vec4 mainTint{1.0f};
   glm::vec4 darkTint{1.0f};
 };

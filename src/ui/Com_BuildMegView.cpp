@@ -10,6 +10,8 @@ void Com_BuildMegView::OnConstructed() {
   TextMeg = GetChild<engine::UiText>("TextMeg");
   DotState = GetController("DotState");
   ShowDot = GetController("ShowDot");
+  Badge_Attack = GetChild("Badge_Attack");
+  Badge_Defence = GetChild("Badge_Defence");
   for (int i = 0; i < DotCount; ++i) {
     auto* dot = GetChild<engine::UiComponent>(fmt::format("Dot_{0}", i));
     allDot[static_cast<size_t>(i)] = dot;
@@ -20,6 +22,8 @@ void Com_BuildMegView::OnConstructed() {
 void Com_BuildMegView::InitData(const IBuildMegSource& tower) {
   myBuildAI = &tower;
   SyncNumber();
+  if (Badge_Attack != nullptr) Badge_Attack->SetVisible(tower.GainType() == AttackTower);
+  if (Badge_Defence != nullptr) Badge_Defence->SetVisible(tower.GainType() == DefenceTower);
   for (engine::UiComponent* dot : allDot) {
     if (dot == nullptr) continue;
     if (engine::UiController* type = dot->GetController("DotType")) type->SetSelectedIndex(tower.GainType());

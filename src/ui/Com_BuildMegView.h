@@ -1,6 +1,6 @@
 // Com_BuildMegView: the Battle package's widget above every tower, built for the
-// item "ui://okihefj8x1ut2": the tower's number ("m" at the maximum) and up to
-// three exit dots coloured by their state. The battle's Com_BuildMeg holds the
+// item "ui://okihefj8x1ut2": the tower's number ("m" at the maximum), up to
+// three exit dots coloured by their state and a special tower's badge. The battle's Com_BuildMeg holds the
 // tower's figures; this view shows them.
 #pragma once
 
@@ -31,11 +31,16 @@ public:
   static constexpr int FreeExit = 1;
   static constexpr float VertexTransDelay = 5.0f;
   static constexpr const char* MaxText = "m";
+  static constexpr int AttackTower = 1;
+  static constexpr int DefenceTower = 2;
 
   const IBuildMegSource* myBuildAI = nullptr;
   engine::UiText* TextMeg = nullptr;
   engine::UiController* DotState = nullptr;
   engine::UiController* ShowDot = nullptr;
+  // The attack tower's sword and the defence tower's shield beside the number, as the help pages show them.
+  engine::UiNode* Badge_Attack = nullptr;
+  engine::UiNode* Badge_Defence = nullptr;
   std::array<engine::UiComponent*, DotCount> allDot{};
   std::array<engine::UiLoader*, DotCount> allLoader{};
   // Set when the 5-second countdown after InitData ends: the widget's shader may bend its vertices.

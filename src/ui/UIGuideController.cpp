@@ -489,6 +489,10 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   float y = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
   if (HandPassesUnder({x, y}) && !HandPassesUnder({x, other})) y = other;
+  // A gesture across most of a tall board leaves only the screen's ends free.
+  for (float end : {onScreen(screenHeight), onScreen(0.0f)}) {
+    if (HandPassesUnder({x, y}) && !HandPassesUnder({x, end})) y = end;
+  }
   Com_Tip->SetXY(x, y);
 }
 

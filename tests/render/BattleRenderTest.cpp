@@ -95,11 +95,13 @@ TEST_F(BattleRenderTest, EveryTowerShowsItsSideColourWhereTheBattleCameraSeesIt)
   std::set<GroupType> sides;
   for (const auto& [id, tower] : towers) sides.insert(tower->MyGroupType());
   ASSERT_GE(sides.size(), 2u) << "the level starts with towers of more than one side";
+  // Soldiers already on their way may stand in front of a wall.
+  for (RoleAI* role : RoleServices::Instance().AllRoles()) role->GetObject().SetActive(false);
   DrawFrame();
   for (const auto& [id, tower] : towers) {
     SCOPED_TRACE(::testing::Message() << "tower " << id << " side " << static_cast<int>(tower->MyGroupType()));
-    // The first floor's wall that faces the camera.
-    const glm::vec3 wall = tower->Pos() + glm::vec3(0.0f, engine::TowerMeshes::BottomHeight + 0.15f, -0.3f);
+    // The bottom piece's wall that faces the camera (towers without floors show no other).
+    const glm::vec3 wall = tower->Pos() + glm::vec3(0.0f, 0.6f * engine::TowerMeshes::BottomHeight, -0.5f);
     // The best of a few pixels around the point: a battlement's shadow or a gap may sit on one of them.
     float own = 1e9f;
     glm::vec3 best(-1.0f);

@@ -1,0 +1,60 @@
+// The number widget of a special tower carries the badge the help pages show
+// for its kind: a sword on attack towers, a shield on defence towers.
+#include "support/GameTest.h"
+
+#include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
+#include "src/battle/BattleServices.h"
+#include "src/battle/BuildAI.h"
+#include "src/battle/BuildServices.h"
+#include "src/battle/Com_BuildMeg.h"
+#include "src/player/GuideService.h"
+#include "src/shell/GameController.h"
+#include "src/ui/UiBuildMegView.h"
+
+#include <set>
+
+namespace siege::test {
+namespace {
+
+class TowerBadgeTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    BattleAutoplay::StartGame();
+    GuideService::Instance().SkipAllGuides();
+    // A level with towers of all three kinds.
+    BattleHooks::PlayerData().SetNowLevelId(10008);
+    GameController::Root().LoadBattle();
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  }
+};
+
+TEST_F(TowerBadgeTest, SpecialTowersShowTheirHelpPageBadgeAndPlainTowersNone) {
+  struct Badge {
+    TowerGainType kind;
+    const char* shown;  // the badge node shown, or none
+  };
+  const Badge badges[] = {{TowerGainType::Normal, nullptr},
+                          {TowerGainType::Attack, "Badge_Attack"},
+                          {TowerGainType::Defence, "Badge_Defence"}};
+  std::set<TowerGainType> seen;
+  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    SCOPED_TRACE(::testing::Message() << "tower " << id);
+    ASSERT_NE(tower->myUIBuildMeg, nullptr);
+    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+    ASSERT_NE(view, nullptr);
+    const TowerGainType kind = tower->BuildData.TowerType;
+    seen.insert(kind);
+    for (const Badge& badge : badges) {
+      if (badge.shown == nullptr) continue;
+      engine::UiNode* node = view->Widget().GetChild(badge.shown);
+      ASSERT_NE(node, nullptr) << badge.shown;
+      EXPECT_EQ(node->Visible(), badge.kind == kind) << badge.shown;
+    }
+  }
+  EXPECT_EQ(seen.size(), 3u) << "the level holds plain, attack and defence towers";
+}
+
+}  // namespace
+}  // namespace siege::test
