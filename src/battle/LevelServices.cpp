@@ -112,13 +112,15 @@ bool LevelServices::OnOpenSuperReward() {
 void LevelServices::LevelComplete(bool victory, int addGold) {
   IPlayerDataView& player = BattleHooks::PlayerData();
   if (victory) {
+    // The finished level is reported, not the one the player moves on to.
+    const int finished = player.NowLevelId();
     int gold = addGold > 0 ? addGold : CurInfoConfig->Coins;
     player.AddGold(gold);
     int next = GetNextLevelId();
     player.SetNowLevelId(next);
     BattleServices::Instance().LastLevelId = next;
     player.TryFlyGold();
-    BattleHooks::Track().FinishLevel(std::to_string(player.NowLevelId()));
+    BattleHooks::Track().FinishLevel(std::to_string(finished));
   } else {
     BattleHooks::Track().FailLevel(std::to_string(player.NowLevelId()));
   }

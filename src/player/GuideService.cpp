@@ -6,7 +6,11 @@
 #include "src/shell/EventServices.h"
 #include "src/shell/TimerService.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace siege {
 namespace {
@@ -15,12 +19,47 @@ namespace {
 constexpr int HandFromTower = 2;
 constexpr int FirstTargetTower = 5;
 constexpr int SecondTargetTower = 4;
-// How far to each side of the path the cutting gesture starts and ends.
+// How far to each side of the path the cutting gesture starts and ends, at most and at least.
 constexpr float CutHalfWidth = 5.0f;
+constexpr float CutMinHalfWidth = 0.8f;
+constexpr float CutWidthStep = 0.1f;
+// A swipe that passes this close to a tower's centre (ground units) would drag from it or snap
+// to it instead of cutting, so a player copying the gesture must be kept this far from them all.
+constexpr float CutTowerClearance = 1.2f;
+// Tower ids a battle can hold; TowerTop answers false for the missing ones.
+constexpr int MaxTowerId = 64;
 constexpr float GetSkinDelaySeconds = 0.3f;
 constexpr int EvaluateTitle = 110029;
 constexpr int EvaluateDescription = 110030;
 constexpr int EvaluateButton = 110028;
+
+// Distance on the ground from a point to the segment a-b.
+float GroundDistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec2 p(point.x, point.z);
+  const glm::vec2 from(a.x, a.z);
+  const glm::vec2 d = glm::vec2(b.x, b.z) - from;
+  const float length2 = glm::dot(d, d);
+  const float t = length2 > 0.0f ? glm::clamp(glm::dot(p - from, d) / length2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (from + d * t));
+}
+
+// The widest half-width up to CutHalfWidth whose gesture passes clear of every tower.
+float CutHalfWidthClearOfTowers(IPlayerHost& host, const glm::vec3& middle, const glm::vec3& side) {
+  std::vector<glm::vec3> tops;
+  for (int id = 0; id <= MaxTowerId; ++id) {
+    glm::vec3 top{0.0f};
+    if (host.TowerTop(id, top)) tops.push_back(top);
+  }
+  for (float width = CutHalfWidth; width > CutMinHalfWidth; width -= CutWidthStep) {
+    const glm::vec3 a = middle + side * width;
+    const glm::vec3 b = middle - side * width;
+    const bool clear = std::all_of(tops.begin(), tops.end(), [&](const glm::vec3& top) {
+      return GroundDistanceToSegment(top, a, b) >= CutTowerClearance;
+    });
+    if (clear) return width;
+  }
+  return CutMinHalfWidth;
+}
 
 }  // namespace
 
@@ -54,6 +93,16 @@ bool GuideService::IsHaveGuide() {
     if (!IsGuideOver(type)) return true;
   }
   return false;
+}
+
+bool GuideService::MarkGuideLearnt(GuideType type) {
+  if (IsGuideOver(type) || (InGuide && MyGuideType == type)) return false;
+  const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, true);
+  if (config == nullptr || config->MaxStep() == 0) return false;
+  if (config->NeedGuide != GuideType::Null && !IsGuideOver(config->NeedGuide)) return false;
+  PlayerDataServices::Instance().SetGuideData(type, config->Function.back().Code, true);
+  Record[type] = true;
+  return true;
 }
 
 bool GuideService::StartGuide(GuideType type, bool skipInGuide) {
@@ -193,8 +242,9 @@ void GuideService::CutGesture() {
     // The direction turned by -90 and +90 degrees about the vertical axis.
     glm::vec3 left{-direction.z, direction.y, direction.x};
     glm::vec3 right{direction.z, direction.y, -direction.x};
-    PlayerBindings::Windows().ShowHand(from + left * CutHalfWidth + direction * half,
-                                       from + right * CutHalfWidth + direction * half);
+    const glm::vec3 middle = from + direction * half;
+    const float width = CutHalfWidthClearOfTowers(host, middle, left);
+    PlayerBindings::Windows().ShowHand(middle + left * width, middle + right * width);
   }
   host.PauseBattle(PauseCode);
 }

@@ -37,6 +37,9 @@ public:
   bool IsHaveGuide();
   bool IsGuideOver(GuideType type);
   bool StartGuide(GuideType type, bool skipInGuide);
+  // The player made the move a guide would teach before it ever ran: the guide counts as done and
+  // will not ask for that move again. False while it runs, once over, or before the guide it needs.
+  bool MarkGuideLearnt(GuideType type);
   // Advances the running guide by at most one step when a code names the next step.
   bool DoStepGuide(GuideType type, const std::vector<uint32_t>& codes);
   // stepCode -1 means any step.

@@ -53,6 +53,13 @@ void SkinServices::SetUseRoleModel(SkinType slot, const std::string& model) {
   if (showcaseSlot && roleObject != nullptr) PlayerBindings::Host().DressRole(roleObject, slot, model);
 }
 
+void SkinServices::PreviewRoleSkin(SkinType slot, int skinId) {
+  const bool showcaseSlot = slot == SkinType::Shield || slot == SkinType::Clothes || slot == SkinType::Weapon;
+  const std::string model = ModelOf(skinId);
+  if (!showcaseSlot || model.empty()) return;
+  if (engine::Object* role = RoleOBJ()) PlayerBindings::Host().DressRole(role, slot, model);
+}
+
 int SkinServices::GetDefaultSkinID(SkinType slot) { return PlayerBindings::Tuning().GetDefaultSkin(slot); }
 
 std::string SkinServices::GetDefaultSkinModelID(SkinType slot) { return ModelOf(GetDefaultSkinID(slot)); }

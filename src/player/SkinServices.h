@@ -74,6 +74,8 @@ public:
   // The main menu's showcase soldier, made on first use (null without a battle to make it).
   engine::Object* RoleOBJ();
   void ShowRole(bool show);
+  // Dresses the showcase soldier in a skin's model for a look; what is worn stays as it is.
+  void PreviewRoleSkin(SkinType slot, int skinId);
 
   RoleSkinEntity* GetRoleSkinEntity(SkinType slot, engine::Object* soldier, const std::string& modelID, bool isGpu);
   void PushRoleSkinEntity(RoleSkinEntity& entity);

@@ -5,6 +5,7 @@
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
@@ -27,10 +28,15 @@ int BattleDialogPorts::Coins() const {
   return info ? info->Coins : 0;
 }
 
+// The level flow's row, as for the title: LastLevelId already names the next level once a victory
+// was completed, and the tip would then name the next level's soldier kind.
 std::vector<int> BattleDialogPorts::LostTips() const {
-  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(BattleServices::Instance().LastLevelId);
+  auto row = LevelServices::Instance().CurInfoConfig;
+  if (!row) row = ConfigService::sharedInstance().Get<LevelInfoConfig>(BattleServices::Instance().LastLevelId);
   return row ? row->LostTips.Vector() : std::vector<int>{};
 }
+
+float BattleDialogPorts::ReviveStrengthRate() const { return GameConfigService::Instance().GetFightValueRate(); }
 
 int BattleDialogPorts::NowLevelId() const { return PlayerDataServices::Instance().NowLevelId.Value(); }
 

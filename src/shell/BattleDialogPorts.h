@@ -15,6 +15,7 @@ public:
   int LevelIndex() const override;
   int Coins() const override;
   std::vector<int> LostTips() const override;
+  float ReviveStrengthRate() const override;
   int NowLevelId() const override;
 
   void GamePause(bool isPause, const std::string& code) override;

@@ -5,8 +5,11 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
+#include "src/config/ConfigService.h"
+#include "src/config/LevelInfoConfig.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
+#include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/GameController.h"
@@ -23,6 +26,9 @@ bool MainMenuPorts::IsFlyGold() const { return GoldServices::Instance().IsFlyGol
 void MainMenuPorts::SetFlyGold(bool value) { GoldServices::Instance().IsFlyGold = value; }
 
 bool MainMenuPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+
+// The task chain follows the day, so it shows once the daily rules' clock knows the day.
+bool MainMenuPorts::IsWebTimeKnown() const { return PlayerBindings::Clock().IsGetWebTime(); }
 
 bool MainMenuPorts::CheckHaveADTask() const { return PlayerDataServices::Instance().CheckHaveADTask(); }
 
@@ -62,6 +68,11 @@ std::vector<int> MainMenuPorts::LevelIds() const {
   return ids;
 }
 
+int MainMenuPorts::LevelIndex() const {
+  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(PlayerDataServices::Instance().NowLevelId.Value());
+  return row ? row->LevelIndex : 1;
+}
+
 int MainMenuPorts::Area() const { return SDKConfig::Ensure().SdkConfigData.AreaInfo; }
 
 bool MainMenuPorts::HaveGuide() const { return GuideService::Instance().HaveGuide; }
@@ -77,6 +88,10 @@ bool MainMenuPorts::StartGuide(int guideType, bool skipInGuide) {
 bool MainMenuPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes) {
   return GuideService::Instance().DoStepGuide(static_cast<GuideType>(guideType),
                                               std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
+}
+
+bool MainMenuPorts::MarkGuideLearnt(int guideType) {
+  return GuideService::Instance().MarkGuideLearnt(static_cast<GuideType>(guideType));
 }
 
 void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }

@@ -15,6 +15,7 @@ public:
   void SetFlyGold(bool value) override;
   bool CheckNewPlayer() const override;
 
+  bool IsWebTimeKnown() const override;
   bool CheckHaveADTask() const override;
   bool CanGetReward() const override;
   int GetCurAdTaskMaxRate() const override;
@@ -30,12 +31,14 @@ public:
   bool SetCamera(int cameraType) override;
   engine::Object* ShowcaseModel() override;
   std::vector<int> LevelIds() const override;
+  int LevelIndex() const override;
   int Area() const override;
 
   bool HaveGuide() const override;
   bool IsGuideOver(int guideType) const override;
   bool StartGuide(int guideType, bool skipInGuide) override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
+  bool MarkGuideLearnt(int guideType) override;
   void ShowMask(engine::UiNode* target, int maskType) override;
 };
 

@@ -17,6 +17,7 @@ namespace siege {
 namespace {
 constexpr const char* PartShader = "Lit";
 constexpr size_t ShowcaseSlot = 1;
+constexpr size_t ShopSlot = 0;
 
 // The untinted first material every CPU-animated part shares; the second is the part's own.
 std::shared_ptr<engine::Material> SharedPartMaterial() {
@@ -33,11 +34,15 @@ RoleAI* SoldierOf(engine::Object* object) { return object ? object->GetComponent
 
 }  // namespace
 
-glm::vec3 ShowcaseRole::Position() {
+glm::vec3 ShowcaseRole::Position(bool inShop) {
   if (!GameConfigService::Exists()) return glm::vec3(0.0f);
   const std::vector<glm::vec3>& places = GameConfigService::Instance().GetMainRoleMeg();
   if (places.empty()) return glm::vec3(0.0f);
-  return places[std::min(ShowcaseSlot, places.size() - 1)];
+  return places[std::min(inShop ? ShopSlot : ShowcaseSlot, places.size() - 1)];
+}
+
+void ShowcaseRole::Place(engine::Object* role, bool inShop) {
+  if (role != nullptr) role->GetTransform().SetPosition(Position(inShop));
 }
 
 engine::Object* ShowcaseRole::Create() {
@@ -49,6 +54,7 @@ engine::Object* ShowcaseRole::Create() {
   engine::Transform& t = object->GetTransform();
   t.SetPosition(Position());
   t.SetEulerAngles(glm::vec3(0.0f, FacingDegrees, 0.0f));
+  t.SetLocalScale(glm::vec3(ShowcaseScale));
   return object;
 }
 

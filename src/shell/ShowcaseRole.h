@@ -17,6 +17,8 @@ class ShowcaseRole {
 public:
   // The soldier faces the camera of the menu and the skin shop, which look along +z.
   static constexpr float FacingDegrees = 180.0f;
+  // Battle soldiers are made to be read from above the whole map; the menu's one stands close.
+  static constexpr float ShowcaseScale = 10.0f;
 
   // A neutral infantry soldier at the tuning's showcase position, wearing nothing yet.
   static engine::Object* Create();
@@ -25,8 +27,11 @@ public:
   // A CPU-animated part of model `modelId` bound to `soldier`; false when the model is unknown.
   static bool CreatePart(SkinType slot, engine::Object* soldier, const std::string& modelId, RoleSkinEntity& entity);
   static void Retarget(RoleSkinEntity& entity, SkinType slot, engine::Object* soldier);
-  // Where the showcase stands: the middle of the tuning's menu positions.
-  static glm::vec3 Position();
+  // Where the showcase stands: the middle of the tuning's menu positions in the menu, the first
+  // one in the skin shop (whose camera always looks down the middle of the scene).
+  static glm::vec3 Position(bool inShop = false);
+  // Moves `role` to its place for the menu or the skin shop.
+  static void Place(engine::Object* role, bool inShop);
 };
 
 }  // namespace siege

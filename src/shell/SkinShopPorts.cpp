@@ -7,6 +7,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
+#include "src/shell/ShowcaseRole.h"
 #include "src/ui/UIGuideController.h"
 
 #include <utility>
@@ -80,6 +81,8 @@ bool SkinShopPorts::BuySkin(int slot, int id) {
   return !skins.GetHaveAD(Slot(slot), id);
 }
 
+void SkinShopPorts::PreviewSkin(int slot, int id) { SkinServices::Instance().PreviewRoleSkin(Slot(slot), id); }
+
 void SkinShopPorts::SetUseSkin(int slot, int id, bool& toDefault) {
   SkinServices::Instance().SetUseSkin(Slot(slot), id, toDefault);
 }
@@ -109,6 +112,8 @@ bool SkinShopPorts::SetCamera(int cameraType) {
 }
 
 engine::Object* SkinShopPorts::ShowcaseModel() { return SkinServices::Instance().RoleOBJ(); }
+
+void SkinShopPorts::PlaceShowcase(bool inShop) { ShowcaseRole::Place(SkinServices::Instance().RoleOBJ(), inShop); }
 
 bool SkinShopPorts::IsGuideOver(int guideType) const {
   return GuideService::Instance().IsGuideOver(static_cast<GuideType>(guideType));

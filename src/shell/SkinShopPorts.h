@@ -25,6 +25,7 @@ public:
   bool BuySkin(int slot, int id) override;
   int GetSkinPrice(int slot, int id) const override;
   void SetUseSkin(int slot, int id, bool& toDefault) override;
+  void PreviewSkin(int slot, int id) override;
   bool HaveNewSkin(int slot) const override;
   bool IsNewSkin(int slot, int id) const override;
   int GetSkinAddition(int roleType) const override;
@@ -36,6 +37,7 @@ public:
 
   bool SetCamera(int cameraType) override;
   engine::Object* ShowcaseModel() override;
+  void PlaceShowcase(bool inShop) override;
   bool IsGuideOver(int guideType) const override;
   bool DoStepGuide(int guideType, const std::vector<int>& stepCodes) override;
   void ShowMask(engine::UiNode* target, int maskType) override;

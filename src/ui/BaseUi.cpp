@@ -62,6 +62,11 @@ void BaseUi::OnInit() {
   if (ContentPane() != nullptr) {
     ContentPane()->SetSize(root.Width(), root.Height());
     AdaptivePanel = dynamic_cast<engine::UiGraph*>(ContentPane()->GetChild(AdaptivePanelName));
+    // Layouts are drawn for 750x1624; a taller phone would show an undimmed strip below the dim.
+    if (engine::UiNode* dim = ContentPane()->GetChild(DimName)) {
+      dim->SetXY(0.0f, 0.0f);
+      dim->SetSize(root.Width(), root.Height());
+    }
   }
   UIServices& services = UIServices::Instance();
   if (AdaptivePanel != nullptr && services.IsFullScreen) {

@@ -18,6 +18,8 @@ class BaseUi : public engine::UiWindow {
 public:
   static constexpr const char* InTransitionName = "UiInTrans";
   static constexpr const char* AdaptivePanelName = "AdaptivePanel";
+  // The full-screen graph that dims what lies behind a dialog.
+  static constexpr const char* DimName = "Dim";
 
   BaseUi();
 

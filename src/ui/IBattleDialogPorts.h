@@ -20,8 +20,10 @@ public:
   // The level being played (the level flow's current row).
   virtual int LevelIndex() const { return 1; }
   virtual int Coins() const { return 0; }
-  // LostTips of the row of the battle session's LastLevelId.
+  // LostTips of the level being played, the same row as LevelIndex.
   virtual std::vector<int> LostTips() const { return {}; }
+  // The strength factor a revival gives the player's towers (1 = none).
+  virtual float ReviveStrengthRate() const { return 1.0f; }
   virtual int NowLevelId() const { return 0; }
 
   virtual void GamePause(bool /*isPause*/, const std::string& /*code*/) {}

@@ -41,6 +41,8 @@ public:
   virtual bool SetCamera(int /*cameraType*/) { return true; }
   virtual engine::Object* ShowcaseModel() { return nullptr; }
   virtual std::vector<int> LevelIds() const { return {}; }
+  // The number shown for the level the start button plays.
+  virtual int LevelIndex() const { return 1; }
   // The build's area setting: 0 shows the Chinese logo.
   virtual int Area() const { return 0; }
 
@@ -48,6 +50,7 @@ public:
   virtual bool IsGuideOver(int /*guideType*/) const { return true; }
   virtual bool StartGuide(int /*guideType*/, bool /*skipInGuide*/) { return false; }
   virtual bool DoStepGuide(int /*guideType*/, const std::vector<int>& /*stepCodes*/) { return false; }
+  virtual bool MarkGuideLearnt(int /*guideType*/) { return false; }
   virtual void ShowMask(engine::UiNode* /*target*/, int /*maskType*/) {}
 };
 

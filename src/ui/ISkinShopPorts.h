@@ -51,6 +51,8 @@ public:
   // The gold price of a skin, 0 when it has none (only map skins are sold for gold).
   virtual int GetSkinPrice(int /*slot*/, int /*id*/) const { return 0; }
   virtual void SetUseSkin(int /*slot*/, int /*id*/, bool& toDefault) { toDefault = false; }
+  // Dresses the showcase soldier in a skin for a look, owned or not, without wearing it.
+  virtual void PreviewSkin(int /*slot*/, int /*id*/) {}
   virtual bool HaveNewSkin(int /*slot*/) const { return false; }
   virtual bool IsNewSkin(int /*slot*/, int /*id*/) const { return false; }
   virtual int GetSkinAddition(int /*roleType*/) const { return 0; }
@@ -63,6 +65,8 @@ public:
   // True when the camera accepts the move.
   virtual bool SetCamera(int /*cameraType*/) { return true; }
   virtual engine::Object* ShowcaseModel() { return nullptr; }
+  // Stands the showcase soldier where the shop's camera (true) or the menu's (false) shows it.
+  virtual void PlaceShowcase(bool /*inShop*/) {}
   virtual bool IsGuideOver(int /*guideType*/) const { return true; }
   virtual bool DoStepGuide(int /*guideType*/, const std::vector<int>& /*stepCodes*/) { return false; }
   virtual void ShowMask(engine::UiNode* /*target*/, int /*maskType*/) {}

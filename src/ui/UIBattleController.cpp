@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiPackage.h"
+#include "engine/ui/UiTransition.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
@@ -13,6 +14,7 @@ namespace siege {
 namespace {
 constexpr const char* PointDataComponent = "Com_PointData";
 constexpr const char* PointDataGraph = "PointData";
+constexpr const char* IntroTransition = "Show";
 
 }  // namespace
 
@@ -37,6 +39,9 @@ void UIBattleController::GetAllComponent() {
   Com_PlayerPoints = Find<engine::UiComponent>("Com_PlayerPoints");
   Com_PointsValue = Find<engine::UiComponent>("Com_PlayerPoints.Com_PointsValue");
   Text_LevelIndex = Find<engine::UiText>("Text_LevelIndex");
+  Com_LevelIntro = Find<engine::UiComponent>("Com_LevelIntro");
+  Text_IntroName = Find<engine::UiText>("Com_LevelIntro.Text_IntroName");
+  Text_IntroTip = Find<engine::UiText>("Com_LevelIntro.Text_IntroTip");
   Effect = Find<engine::UiGraph>("Effect");
   Btn_Cemera = Find<engine::UiButton>("Btn_Cemera");
   if (Com_PointsValue == nullptr) return;
@@ -79,14 +84,26 @@ void UIBattleController::OpenPanel() {
   ShowLevelIntro();
 }
 
-void UIBattleController::ShowLevelIntro() {
-  std::string text;
-  if (int name = Ports().LevelNameText(); name > 0) text = LanguageHelper::GetLanguage(name);
-  if (int tip = Ports().LevelTipText(); tip > 0) {
-    std::string line = LanguageHelper::GetLanguage(tip);
-    text += text.empty() || line.empty() ? line : "\n" + line;
+void UIBattleController::ShowLevelIntro() { ShowLevelIntro(Ports().LevelNameText(), Ports().LevelTipText()); }
+
+void UIBattleController::ShowLevelIntro(int nameText, int tipText) {
+  const std::string name = nameText > 0 ? LanguageHelper::GetLanguage(nameText) : std::string();
+  const std::string tip = tipText > 0 ? LanguageHelper::GetLanguage(tipText) : std::string();
+  if (Com_LevelIntro == nullptr || Text_IntroName == nullptr || Text_IntroTip == nullptr) {
+    const std::string text = name.empty() || tip.empty() ? name + tip : name + "\n" + tip;
+    if (!text.empty()) UIServices::Instance().ShowToast(text);
+    return;
   }
-  if (!text.empty()) UIServices::Instance().ShowToast(text);
+  Com_LevelIntro->SetVisible(!name.empty() || !tip.empty());
+  if (!Com_LevelIntro->Visible()) return;
+  Text_IntroName->SetText(name);
+  Text_IntroTip->SetText(tip);
+  if (engine::UiTransition* show = Com_LevelIntro->GetTransition(IntroTransition)) {
+    std::weak_ptr<engine::UiNode> banner = Com_LevelIntro->weak_from_this();
+    show->Play([banner] {
+      if (auto node = banner.lock()) node->SetVisible(false);
+    });
+  }
 }
 
 void UIBattleController::ClosePanel() {

@@ -33,6 +33,10 @@ public:
   engine::UiButton* Btn_Cemera = nullptr;
   engine::UiGraph* Graph_TouchArea = nullptr;
   engine::UiText* Text_LevelIndex = nullptr;
+  // The banner with the level's name as its title and its tip wrapped below.
+  engine::UiComponent* Com_LevelIntro = nullptr;
+  engine::UiText* Text_IntroName = nullptr;
+  engine::UiText* Text_IntroTip = nullptr;
   engine::UiComponent* Com_PlayerPoints = nullptr;
   engine::UiComponent* Com_PointsValue = nullptr;
   std::map<int, engine::UiComponent*> uiPointsDatas;
@@ -56,8 +60,10 @@ public:
   void OnUpdate() override;
 
   void ShowBtn_Pause(bool show);
-  // A toast with the level's name and tip as the battle opens.
+  // The banner with the level's name and tip as the battle opens; it fades by itself.
   void ShowLevelIntro();
+  // The banner for two language texts (0 = none); hidden when both are empty.
+  void ShowLevelIntro(int nameText, int tipText);
   // The first-game tutorial drops the hook that hides the pause button once it no longer needs it.
   void RemoveFirstGameHook();
   void SetUIPointsData(int side, float x, float width);

@@ -11,7 +11,7 @@ namespace siege {
 
 void UIEvaluateController::GetAllComponent() {
   Btn_Goto = Find<engine::UiButton>("Btn_Goto");
-  shadow = Find<engine::UiGraph>("shadow");
+  shadow = Find<engine::UiGraph>(DimName);
   BtnType = ContentPane()->GetController("BtnType");
   Btn_Confirm = Find<engine::UiButton>("Btn_Confirm");
   Btn_Cancel = Find<engine::UiButton>("Btn_Cancel");

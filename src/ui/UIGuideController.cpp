@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
@@ -486,14 +487,55 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   // Below a hole in the upper half of the screen, above one in the lower half; on the other side
   // when the hand's gesture would pass under the tip there.
   const bool upperHalf = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f;
-  float y = upperHalf ? below : above;
+  const float preferred = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
-  if (HandPassesUnder({x, y}) && !HandPassesUnder({x, other})) y = other;
-  // A gesture across most of a tall board leaves only the screen's ends free.
-  for (float end : {onScreen(screenHeight), onScreen(0.0f)}) {
-    if (HandPassesUnder({x, y}) && !HandPassesUnder({x, end})) y = end;
+  // Then further away on the preferred side, then the screen's ends (a gesture across most of a
+  // tall board leaves only those free): a tip must never hide a button or the hand's way.
+  std::vector<float> candidates = {preferred, other};
+  const float away = upperHalf ? TipStep : -TipStep;
+  for (float y = preferred + away; onScreen(y) == y; y += away) candidates.push_back(y);
+  candidates.push_back(onScreen(screenHeight));
+  candidates.push_back(onScreen(0.0f));
+  const std::vector<ScreenRect> buttons = OtherButtons();
+  const auto fits = [&](float y) {
+    const ScreenRect tip{{x, y}, glm::vec2(x, y) + Com_Tip->Size()};
+    const bool coversButton = std::any_of(buttons.begin(), buttons.end(), [&](const ScreenRect& button) {
+      return tip.low.x < button.high.x && button.low.x < tip.high.x && tip.low.y < button.high.y &&
+             button.low.y < tip.high.y;
+    });
+    return !coversButton && !HandPassesUnder({x, y});
+  };
+  const auto chosen = std::find_if(candidates.begin(), candidates.end(), fits);
+  float y = chosen != candidates.end() ? *chosen : preferred;
+  if (chosen == candidates.end()) {
+    // Every place covers a button: at least keep the tip off the hand's way.
+    for (float place : candidates) {
+      if (HandPassesUnder({x, y}) && !HandPassesUnder({x, place})) y = place;
+    }
   }
   Com_Tip->SetXY(x, y);
+}
+
+std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtons() const {
+  std::vector<ScreenRect> buttons;
+  if (!engine::UiRoot::Exists()) return buttons;
+  const std::shared_ptr<engine::UiNode> masked = target.lock();
+  std::vector<const engine::UiNode*> open = {&engine::UiRoot::Instance()};
+  while (!open.empty()) {
+    const engine::UiNode* node = open.back();
+    open.pop_back();
+    // The overlay itself and the masked button (with what it holds) are not in the tip's way.
+    if (!node->Visible() || node == this || node == masked.get()) continue;
+    // Untouchable ones too: a button waiting for its advertisement is still one the player reads.
+    if (dynamic_cast<const engine::UiButton*>(node) != nullptr) {
+      buttons.push_back({node->LocalToGlobal({0.0f, 0.0f}), node->LocalToGlobal(node->Size())});
+      continue;
+    }
+    if (const auto* component = dynamic_cast<const engine::UiComponent*>(node)) {
+      for (const auto& child : component->Children()) open.push_back(child.get());
+    }
+  }
+  return buttons;
 }
 
 void UIGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {

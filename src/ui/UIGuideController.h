@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace siege {
 
@@ -35,6 +36,8 @@ public:
   static constexpr float HandLoopDistance = 5.0f;
   // Room left around the target inside the hole, and the box hole's corner radius.
   static constexpr float HolePadding = 12.0f;
+  // How far at a time the tip moves away from the hole to find room beside no other button.
+  static constexpr float TipStep = 40.0f;
   static constexpr float BoxCornerRadius = 28.0f;
   // The round hole a battle drag must begin in, and the margin of the swipe's box hole.
   static constexpr float DragHoleSize = 220.0f;
@@ -119,6 +122,12 @@ private:
   void UnhookTarget();
   void ParkMask();
   void PlaceTip(glm::vec2 position, glm::vec2 size);
+  struct ScreenRect {
+    glm::vec2 low;
+    glm::vec2 high;
+  };
+  // Every shown button on screen in root space, but the masked one and the overlay's.
+  std::vector<ScreenRect> OtherButtons() const;
   // Whether the moving hand would pass under the tip placed at `tipAt`.
   bool HandPassesUnder(glm::vec2 tipAt) const;
   void UpdateHand(float dt);

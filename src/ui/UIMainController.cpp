@@ -15,6 +15,8 @@
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"
 
+#include <fmt/format.h>
+
 namespace siege {
 namespace {
 constexpr const char* LevelItemTitle = "关卡ID ";
@@ -72,6 +74,7 @@ void UIMainController::GetAllComponent() {
   Btn_Setting = Find<engine::UiButton>("Btn_Setting");
   Btn_Gold = Find<engine::UiButton>("Btn_Gold");
   Loader_Gold = Find<engine::UiLoader>("Btn_Gold.Loader_Gold");
+  Text_LevelSign = Find<engine::UiText>("Text_LevelSign");
   Text_Addition = Find<engine::UiText>("Btn_Gold.Text_Addition");
   Btn_AdTask = Find<engine::UiButton>("Btn_AdTask");
   Pro_TaskRate = Find<engine::UiProgressBar>("Btn_AdTask.Pro_TaskRate");
@@ -127,7 +130,10 @@ void UIMainController::PlainStart() {
   UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
 }
 
-void UIMainController::StepTwoGame() { Ports().DoStepGuide(GuideTwoGame, {2}); }
+// A start the player makes before the second guide ever pointed at the button is the tap it teaches.
+void UIMainController::StepTwoGame() {
+  if (!Ports().DoStepGuide(GuideTwoGame, {2})) Ports().MarkGuideLearnt(GuideTwoGame);
+}
 
 void UIMainController::OverIntensify() {
   if (Ports().DoStepGuide(GuideIntensify, {6})) StartGame -= {this, &UIMainController::OverIntensify};
@@ -136,6 +142,7 @@ void UIMainController::OverIntensify() {
 void UIMainController::OpenPanel() {
   BaseUi::OpenPanel();
   FillLevelList();
+  RefreshLevelSign();
   Ports().ClearPauseCode();
   BackMainServices::Instance().OnBackMain();
   RefreshAdTask();
@@ -148,6 +155,11 @@ void UIMainController::OpenPanel() {
 void UIMainController::ClosePanel() {
   TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
   BaseUi::ClosePanel();
+}
+
+void UIMainController::RefreshLevelSign() {
+  if (Text_LevelSign == nullptr) return;
+  Text_LevelSign->SetText(fmt::format("{0} {1}", LanguageHelper::GetLanguage(LevelSignText), Ports().LevelIndex()));
 }
 
 void UIMainController::FillLevelList() {

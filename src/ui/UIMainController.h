@@ -35,6 +35,7 @@ public:
   static constexpr int MaskBox = 1;
   static constexpr int GuideTaskUses = 6;
   static constexpr int FlyGoldCount = 7;
+  static constexpr int LevelSignText = 100020;
   static constexpr float FlyDelaySeconds = 0.5f;
   static constexpr float GoldCountSeconds = 1.0f;
   static constexpr float AdStartLockSeconds = 1.0f;
@@ -62,6 +63,8 @@ public:
   engine::UiButton* Btn_Setting = nullptr;
   engine::UiButton* Btn_Gold = nullptr;
   engine::UiLoader* Loader_Gold = nullptr;
+  // The level the start button plays, above it.
+  engine::UiText* Text_LevelSign = nullptr;
   engine::UiText* Text_Addition = nullptr;
   engine::UiButton* Btn_AdTask = nullptr;
   engine::UiProgressBar* Pro_TaskRate = nullptr;
@@ -110,6 +113,7 @@ private:
   void StepTwoGame();
   void CreateLogo();
   void FillLevelList();
+  void RefreshLevelSign();
   void SubscribeClicks(bool add);
 
   bool webTimeWatched = false;

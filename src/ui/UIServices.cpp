@@ -19,7 +19,6 @@
 namespace siege {
 namespace {
 constexpr const char* ToastComponent = "Com_TextTip";
-constexpr const char* ToastText = "Text_Toast";
 
 class WindowBackMainContext : public IBackMainContext {
 public:

@@ -23,6 +23,8 @@ namespace siege {
 class UIServices : public engine::Singleton<UIServices> {
 public:
   static constexpr int ToastSortingOrder = 60;
+  // The text field of a toast component.
+  static constexpr const char* ToastText = "Text_Toast";
   static constexpr int NormalButtonSound = 10000;
   static constexpr float TallScreenRatio = 2.0f;
   static constexpr const char* PublicSelectExtension = "ui://rt6m03uqglvjz";

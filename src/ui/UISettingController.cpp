@@ -85,6 +85,8 @@ void UISettingController::OpenPanel() {
     if (unused != nullptr) {
       unused->SetTouchable(false);
       unused->SetGrayed(true);
+      // The pills are grey already: only a faded button reads as switched off.
+      unused->SetAlpha(DisabledAlpha);
     }
   }
 }
@@ -193,7 +195,9 @@ void UISettingController::Btn_GuideDown(engine::UiEventContext& /*context*/) {
 
 void UISettingController::Btn_RateUsDown(engine::UiEventContext& /*context*/) {
   engine::UiRoot::Instance().SetTouchable(false);
-  Ports().OpenRatingPage();
+  // The store opens outside the game (or not at all on a desktop without a browser): say which.
+  const bool opened = Ports().OpenRatingPage();
+  UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(opened ? RateOpenedText : RateFailedText));
   CoroutineHelper::DelayToDo(
       CoroutineMonoHelper::Instance().GetObject(), RateLockSeconds,
       [] {

@@ -31,6 +31,9 @@ public:
   static constexpr int LoginedText = 100123;
   static constexpr int RateUsText = 110029;
   static constexpr float RateLockSeconds = 1.0f;
+  static constexpr int RateOpenedText = 100312;
+  static constexpr int RateFailedText = 100313;
+  static constexpr float DisabledAlpha = 0.4f;
 
   static inline UISettingController* Instance = nullptr;
 

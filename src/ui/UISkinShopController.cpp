@@ -179,6 +179,11 @@ void UISkinShopController::SetText() {
 
 void UISkinShopController::OpenPanel() {
   BaseUi::OpenPanel();
+  // Every open draws the tabs and rows anew: a window kept from an earlier open would otherwise
+  // keep the rows of the language and the skins of that time.
+  MySelectType = NoSlot;
+  if (ContentSelect != nullptr) ContentSelect->RefreshItems();
+  Ports().PlaceShowcase(true);
   SetContentSelect(ClothesSlot);
   UpdateGoldText();
   UpdateContentSelect();
@@ -189,6 +194,9 @@ void UISkinShopController::OpenPanel() {
 
 void UISkinShopController::ClosePanel() {
   TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+  // Back in what is worn: a look at a locked outfit ends with the shop.
+  Ports().PreviewSkin(ClothesSlot, Ports().GetUseSkin(ClothesSlot));
+  Ports().PlaceShowcase(false);
   BaseUi::ClosePanel();
 }
 
@@ -275,7 +283,7 @@ void UISkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinR
   if (engine::UiNode* name = meg.Item->GetChild("Text_Name")) name->SetText(LanguageHelper::GetLanguage(row.NameID));
   if (meg.Text_Addition != nullptr) {
     const bool bonus = meg.MySkinType != MapSlot && row.EnhanceLevels > 0;
-    meg.Text_Addition->SetText(bonus ? fmt::format("{0}lv+{1}", RoleName(row.EnhanceRole), row.EnhanceLevels) : "");
+    meg.Text_Addition->SetText(bonus ? fmt::format("{0} Lv+{1}", RoleName(row.EnhanceRole), row.EnhanceLevels) : "");
   }
   if (meg.Btn_Buy != nullptr) {
     const int price = Ports().GetSkinPrice(meg.MySkinType, meg.ID);
@@ -451,6 +459,8 @@ void UISkinShopController::ContentItem_Down(engine::UiNode& item) {
   if (it == showItems.end()) return;
   std::shared_ptr<ShowItemMeg> meg = it->second;
   ISkinShopPorts& ports = Ports();
+  // The soldier wears what the player looks at, so a locked outfit shows what its advertisements unlock.
+  if (meg->MySkinType != MapSlot) ports.PreviewSkin(meg->MySkinType, meg->ID);
   const bool inUse = ports.GetUseSkin(meg->MySkinType) == meg->ID;
   if (meg->IsHaveAD) return;
   if (inUse && ports.GetDefaultSkinID(meg->MySkinType) == meg->ID) return;

@@ -14,13 +14,17 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace siege {
 namespace {
 constexpr int TitleText = 100020;
 constexpr int BackText = 100022;
-constexpr int DoubleText = 100052;
+// "x{0} Gold": the multiplier under the arrow, so the button never promises double while it runs x2 to x5.
+constexpr int MultipliedGoldText = 100310;
+// "+{0}% strength": what the revival grants.
+constexpr int ReviveBonusText = 100311;
 constexpr int FightText = 100046;
 constexpr int FailedText = 100047;
 constexpr int TipsText = 100024;
@@ -91,6 +95,7 @@ void UIVictorController::GetAllComponent() {
   Btn_GetAdReward = Find<engine::UiButton>("Btn_GetAdReward");
   Btn_GetAdRewardTitle = Find<engine::UiText>("Btn_GetAdReward.Text_Title");
   Btn_Resurgence = Find<engine::UiButton>("Btn_Resurgence");
+  Btn_ResurgenceBonus = Find<engine::UiText>("Btn_Resurgence.Text_Title");
   Btn_PowerUp = Find<engine::UiButton>("Btn_PowerUp");
   Btn_ReStart = Find<engine::UiButton>("Btn_ReStart");
   Text_Tips = Find<engine::UiText>("Text_Tips");
@@ -182,7 +187,12 @@ void UIVictorController::ClosePanel() {
 void UIVictorController::SetText() {
   PlaySound(UIServices::NormalButtonSound);
   if (Btn_Back != nullptr) Btn_Back->SetTitle(LanguageHelper::GetLanguage(BackText));
-  if (Btn_GetAdRewardTitle != nullptr) Btn_GetAdRewardTitle->SetText("AD " + LanguageHelper::GetLanguage(DoubleText));
+  ShowMultiple(GetRewardMutiple());
+}
+
+void UIVictorController::ShowMultiple(int multiple) {
+  if (Btn_GetAdRewardTitle == nullptr) return;
+  Btn_GetAdRewardTitle->SetText(fmt::format(fmt::runtime(LanguageHelper::GetLanguage(MultipliedGoldText)), multiple));
 }
 
 void UIVictorController::SubscribeClicks(bool add) {
@@ -238,7 +248,9 @@ bool UIVictorController::ArrowTick() {
     dirction = glm::vec3(-moveSpeed, 0.0f, 0.0f);
   }
   Image_Arrows->SetXY(x + dirction.x, Image_Arrows->Y() + dirction.y);
-  if (Btn_GetAdReward != nullptr) Btn_GetAdReward->SetTitle(std::to_string(Ports().Coins() * GetRewardMutiple()));
+  const int multiple = GetRewardMutiple();
+  if (Btn_GetAdReward != nullptr) Btn_GetAdReward->SetTitle(std::to_string(Ports().Coins() * multiple));
+  ShowMultiple(multiple);
   return false;
 }
 
@@ -262,6 +274,7 @@ void UIVictorController::OnClickBtn_GetAdReward() {
   const int multiple = RaffleConfirm();
   const int coins = ports.Coins();
   if (Btn_GetAdReward != nullptr) Btn_GetAdReward->SetTitle(ShortNumber(static_cast<int64_t>(multiple) * coins));
+  ShowMultiple(multiple);
   const int extra = coins * (multiple - 1);
   if (!ports.IsHaveAd(DoubleVictoryAd)) {
     UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
@@ -329,6 +342,11 @@ void UIVictorController::SetDefeatTexts() {
   set(Btn_Resurgence, ResurgenceText);
   set(Btn_PowerUp, PowerUpText);
   set(Btn_ReStart, ReStartText);
+  if (Btn_ResurgenceBonus != nullptr) {
+    const int percent = static_cast<int>(std::lround((Ports().ReviveStrengthRate() - 1.0f) * 100.0f));
+    Btn_ResurgenceBonus->SetText(
+        percent > 0 ? fmt::format(fmt::runtime(LanguageHelper::GetLanguage(ReviveBonusText)), percent) : "");
+  }
   const std::vector<int> tips = Ports().LostTips();
   if (tips.empty()) return;
   for (const RoleTip& tip : RoleTips) {

@@ -68,6 +68,7 @@ public:
   engine::UiButton* Btn_GetAdReward = nullptr;
   engine::UiText* Btn_GetAdRewardTitle = nullptr;
   engine::UiButton* Btn_Resurgence = nullptr;
+  engine::UiText* Btn_ResurgenceBonus = nullptr;
   engine::UiButton* Btn_PowerUp = nullptr;
   engine::UiButton* Btn_ReStart = nullptr;
   engine::UiText* Text_Tips = nullptr;
@@ -104,6 +105,7 @@ private:
   void PrepareReward();
   void StartArrowTimer();
   bool ArrowTick();
+  void ShowMultiple(int multiple);
   void SetDefeatTexts();
   void ShowFirework();
   void HideFirework();

@@ -3,7 +3,11 @@
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UICodeHelper.h"
+#include "src/ui/UIEvaluateController.h"
+#include "src/ui/UIFlyItemController.h"
+#include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UIViewHelper.h"
 #include "src/ui/UIWindowFactory.h"
 
 #include <map>
@@ -12,6 +16,40 @@ namespace siege {
 namespace {
 // A text the game shows in the message window: "no advertisement ready".
 constexpr int SampleMessageText = 100055;
+// The rating prompt's title, question and button.
+constexpr int SampleEvaluateTitle = 110029;
+constexpr int SampleEvaluateText = 110030;
+constexpr int SampleEvaluateButton = 110028;
+constexpr int SampleFlyCount = 7;
+// Mid-flight: the icons have left the centre and not yet reached the gold counter.
+constexpr int FlySettleFrames = 24;
+constexpr const char* SampleMaskTarget = "Panel_Main/Btn_Start";
+constexpr const char* SampleFlyTarget = "Panel_Main/Btn_Gold";
+
+void FillEvaluate(BaseUi& window) {
+  if (auto* prompt = dynamic_cast<UIEvaluateController*>(&window)) {
+    prompt->SetEvaluateData(nullptr, LanguageHelper::GetLanguage(SampleEvaluateTitle),
+                            LanguageHelper::GetLanguage(SampleEvaluateText),
+                            LanguageHelper::GetLanguage(SampleEvaluateButton));
+  }
+}
+
+// The tap mask on the menu's start button, as the second tutorial shows it.
+void FillGuide(BaseUi& /*window*/) {
+  if (engine::UiNode* target = UIGuideController::ResolveTarget(SampleMaskTarget)) {
+    UIGuideController::ShowTapMask(target, UIGuideController::MaskBox);
+  }
+}
+
+// The gold the menu flies after a victory, from the centre to the gold counter.
+void FillFlyItem(BaseUi& window) {
+  auto* fly = dynamic_cast<UIFlyItemController*>(&window);
+  if (fly == nullptr) return;
+  engine::UiNode* gold = UIGuideController::ResolveTarget(SampleFlyTarget);
+  const glm::vec2 to = gold != nullptr ? gold->LocalToGlobal(gold->Size() * 0.5f) : glm::vec2(120.0f, 110.0f);
+  fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(), SampleFlyCount,
+           nullptr);
+}
 
 UiValues None() { return {}; }
 
@@ -23,6 +61,9 @@ const std::map<UiEnum, UiLayer>& Layers() {
   };
   return layers;
 }
+
+// Windows the game opens modal: the root's modal layer dims and holds what lies behind them.
+bool OpenedModal(UiEnum id) { return id == UiEnum::Panel_Upgrades; }
 
 const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
   static const std::map<UiEnum, std::vector<UiWindowVariant>> variants = {
@@ -50,6 +91,9 @@ const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
            return UiValues{0, false};
          }}}},
       {UiEnum::Panel_WinMeg, {{"", [] { return UiValues{LanguageHelper::GetLanguage(SampleMessageText)}; }}}},
+      {UiEnum::Panel_Evaluate, {{"", None, FillEvaluate}}},
+      {UiEnum::Panel_Guide, {{"", None, FillGuide}}},
+      {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames}}},
   };
   return variants;
 }
@@ -86,6 +130,7 @@ std::vector<UiWindowEntry> UiWindowCatalog::Openable() {
     }
     if (entry.Package == UiPackageEnum::Null) continue;
     entry.Layer = LayerOf(id);
+    entry.Modal = OpenedModal(id);
     entry.Variants = VariantsOf(id);
     entries.push_back(std::move(entry));
   }

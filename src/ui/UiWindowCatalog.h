@@ -13,11 +13,18 @@
 
 namespace siege {
 
+class BaseUi;
+
 struct UiWindowVariant {
   // Added to file and test names ("victory"); empty for the only variant.
   std::string Name;
   // Made when the window opens, so texts among them follow the language chosen then.
   std::function<UiValues()> Values;
+  // What the game hands the window by a call once it is open, for windows whose content does not
+  // come with the open values (a prompt's texts, a mask's target, a flight); may be empty.
+  std::function<void(BaseUi&)> Fill = nullptr;
+  // Frames to let pass before the window is looked at; 0 for the default. A flight is caught in the air.
+  int SettleFrames = 0;
 };
 
 struct UiWindowEntry {
@@ -25,6 +32,8 @@ struct UiWindowEntry {
   std::string ClassName;
   UiPackageEnum Package = UiPackageEnum::Null;
   UiLayer Layer = UiLayer::Low;
+  // Opened modal by the game (the root's modal layer under it instead of its own dim).
+  bool Modal = false;
   std::vector<UiWindowVariant> Variants;
   // Battle windows are shown over a battle, the others over the main menu.
   bool NeedsBattle() const { return Package == UiPackageEnum::Battle; }

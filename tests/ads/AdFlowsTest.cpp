@@ -126,7 +126,7 @@ protected:
         driver.RunFrames(60);
         // The viewer's own tap, made while the calling window holds the UI's touches.
         ASSERT_TRUE(ClickReaches(
-            dynamic_cast<engine::UiButton*>(engine::UiAutomation::Find("Panel_Advertisement/Btn_CloseAd"))));
+            dynamic_cast<engine::UiButton*>(engine::UiAutomation::Find("Panel_Advertisement/Com_Card/Btn_CloseAd"))));
         ASSERT_FALSE(Overlay().Visible());
         break;
       case Outcome::TimedOut:

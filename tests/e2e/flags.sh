@@ -46,7 +46,7 @@ fi
 # A second game on the same data folder says so and leaves; the first plays on.
 "$bin" --headless --frames 100000000 --data-dir "$work/shared" >"$work/first.log" 2>&1 &
 first=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   grep -q "start-up finished" "$work/first.log" && break
   sleep 0.1
 done

@@ -180,33 +180,39 @@ public:
   int LevelIndex() const override { return 7; }
 };
 
-TEST_F(GameWindowsTest, BattleOpensWithAToastOfTheLevelsNameAndTip) {
+TEST_F(GameWindowsTest, BattleOpensWithABannerOfTheLevelsNameAndTipThatFadesByItself) {
   struct Case {
     int name;
     int tip;
-    std::string expected;  // empty: no toast
   };
-  const std::vector<Case> cases = {
-      {300005, 310001, LanguageHelper::GetLanguage(300005) + "\n" + LanguageHelper::GetLanguage(310001)},
-      {300005, 0, LanguageHelper::GetLanguage(300005)},
-      {0, 0, ""},
-  };
+  const std::vector<Case> cases = {{300005, 310001}, {300005, 0}, {0, 310001}, {0, 0}};
   for (const Case& c : cases) {
     auto hud = std::make_shared<FakeHud>();
     hud->name = c.name;
     hud->tip = c.tip;
     UIBattleController::SetPorts(hud);
-    ASSERT_NE(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle), nullptr);
+    auto* battle =
+        dynamic_cast<UIBattleController*>(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle));
+    ASSERT_NE(battle, nullptr);
     driver.RunFrames(1);
-    const bool shown = engine::UiRoot::Instance().GetChild("Com_TextTip") != nullptr;
-    EXPECT_EQ(shown, !c.expected.empty()) << c.name;
-    if (shown) {
-      EXPECT_EQ(engine::UiAutomation::ReadText("Com_TextTip/Text_Toast"), c.expected);
+    const bool expected = c.name > 0 || c.tip > 0;
+    EXPECT_EQ(engine::UiAutomation::IsShown("Panel_Battle/Com_LevelIntro"), expected) << c.name << " " << c.tip;
+    EXPECT_EQ(engine::UiRoot::Instance().GetChild("Com_TextTip"), nullptr) << "no squeezed one-line toast";
+    if (expected) {
+      EXPECT_EQ(battle->Text_IntroName->Text(), c.name > 0 ? LanguageHelper::GetLanguage(c.name) : "");
+      EXPECT_EQ(battle->Text_IntroTip->Text(), c.tip > 0 ? LanguageHelper::GetLanguage(c.tip) : "");
+      EXPECT_GT(battle->Text_IntroName->FontSize(), battle->Text_IntroTip->FontSize()) << "the name is the title";
+      if (c.tip > 0) {
+        EXPECT_GT(battle->Text_IntroTip->TextSize().y, battle->Text_IntroTip->FontSize() * 1.5f)
+            << "a long tip wraps onto more lines";
+      }
+      // The banner must not hold the battle up: it goes by itself and never takes a touch.
+      EXPECT_EQ(engine::UiAutomation::Find("Panel_Battle/Com_LevelIntro")->Touchable(), false);
+      EXPECT_TRUE(driver.WaitUntil([] { return !engine::UiAutomation::IsShown("Panel_Battle/Com_LevelIntro"); }, 8.0f));
     }
     ui().CloseWindow(UiEnum::Panel_Battle);
-    ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().GetChild("Com_TextTip") == nullptr; }, 3.0f));
+    driver.RunFrames(2);
   }
-  EXPECT_FALSE(LanguageHelper::GetLanguage(300005).empty());
 }
 
 TEST_F(GameWindowsTest, StrengthBarSplitsItsWidthAmongTheSidesWithSoldiers) {

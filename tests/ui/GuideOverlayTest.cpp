@@ -5,6 +5,7 @@
 #include "support/GameTest.h"
 
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
@@ -97,6 +98,9 @@ protected:
   engine::UiAutomation driver;
 };
 
+// How near a tower's centre on screen (design units) a touch picks that tower.
+constexpr float TowerPickRadius = 70.0f;
+
 TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   Boot();
   GuideService& guide = GuideService::Instance();
@@ -161,11 +165,14 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
     EXPECT_TRUE(end.x >= 0.0f && end.y >= 0.0f && end.x <= screen.x && end.y <= screen.y)
         << "the gesture stays on screen";
   }
-  // A short swipe across the middle of the road from 2 to 4, inside the gesture's hole.
-  const glm::vec2 middle = (TowerOnUi(2) + TowerOnUi(4)) * 0.5f;
-  const glm::vec2 across = glm::normalize(to - from) * 110.0f;
-  EXPECT_FALSE(Blocked(middle - across));
-  driver.Drag(middle - across, across * 2.0f, 20);
+  // A player copies the hand: its ends must lie off every tower, or the swipe would start a drag.
+  for (const auto& [tower, build] : BuildServices::Instance().AllBuild()) {
+    const glm::vec2 at = TowerOnUi(tower);
+    EXPECT_GT(glm::distance(from, at), TowerPickRadius) << "the gesture starts on tower " << tower;
+    EXPECT_GT(glm::distance(to, at), TowerPickRadius) << "the gesture ends on tower " << tower;
+  }
+  EXPECT_FALSE(Blocked(from));
+  driver.Drag(from, to - from, 20);
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 5.0f)) << "the cut ends with the last help page";
   EXPECT_FALSE(Paused(GuideService::PauseCode));
   CloseGuidedHelpBook(7);
@@ -200,6 +207,68 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::Intensify));
   EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide));
+  EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+}
+
+// Every shown button of the open windows but one, in root space.
+std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> ButtonsBut(const engine::UiNode* keep) {
+  std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> buttons;
+  std::vector<const engine::UiNode*> open = {&engine::UiRoot::Instance()};
+  while (!open.empty()) {
+    const engine::UiNode* node = open.back();
+    open.pop_back();
+    if (!node->Visible() || node == keep || node->name == "Panel_Guide") continue;
+    if (dynamic_cast<const engine::UiButton*>(node) != nullptr) {
+      buttons.push_back({node->name, {node->LocalToGlobal({0.0f, 0.0f}), node->LocalToGlobal(node->Size())}});
+      continue;
+    }
+    if (const auto* component = dynamic_cast<const engine::UiComponent*>(node)) {
+      for (const auto& child : component->Children()) open.push_back(child.get());
+    }
+  }
+  return buttons;
+}
+
+TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButton) {
+  Boot();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  driver.RunFrames(40);
+  // The menu buttons the tutorials point at.
+  for (const char* path : {"Panel_Main/Btn_Start", "Panel_Main/Btn_PowerUp", "Panel_Main/Btn_Clothes"}) {
+    engine::UiNode* button = engine::UiAutomation::Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(UIGuideController::ShowTapMask(button, UIGuideController::MaskBox)) << path;
+    driver.RunFrames(30);
+    UIGuideController* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->Com_Tip->Visible()) << path;
+    const glm::vec2 low = overlay->Com_Tip->LocalToGlobal({0.0f, 0.0f});
+    const glm::vec2 high = overlay->Com_Tip->LocalToGlobal(overlay->Com_Tip->Size());
+    for (const auto& [name, box] : ButtonsBut(button)) {
+      const bool overlaps =
+          low.x < box.second.x && box.first.x < high.x && low.y < box.second.y && box.first.y < high.y;
+      EXPECT_FALSE(overlaps) << "the hint beside " << path << " covers " << name;
+    }
+    overlay->HideMask();
+    UIServices::Instance().CloseWindow(UiEnum::Panel_Guide);
+    driver.RunFrames(5);
+  }
+}
+
+TEST_F(GuideOverlayTest, StartMadeBeforeTheSecondGuidePointedAtItEndsThatGuide) {
+  Boot();
+  PlayerDataServices& data = PlayerDataServices::Instance();
+  // The first game is over; the second guide waits for its level, which the player has passed.
+  data.SetGuideData(GuideType::FirstGame, 10, true);
+  data.NowLevelId.SetValue(10003);
+  Restart();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  driver.RunFrames(40);
+  ASSERT_FALSE(GuideService::Instance().IsGuideOver(GuideType::TwoGame));
+  ASSERT_FALSE(GuideService::Instance().IsInGuide(GuideType::TwoGame, 1)) << "not pointing at the start button";
+  ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::TwoGame))
+      << "the tap the guide teaches was made, so it never asks for it";
   EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
 }
 

@@ -3,6 +3,7 @@
 // tutorial form of the book, and the rating prompt's confirm.
 #include "support/GameTest.h"
 
+#include "engine/platform/OpenUrl.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleAutoplay.h"
@@ -109,6 +110,50 @@ TEST_F(SettingsTest, GuideButtonClosesTheSettingsAndOpensTheHelpBookAtItsFirstPa
   EXPECT_EQ(book->useIndex.x, 0);
   EXPECT_FALSE(book->isGuidance);
   EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }));
+}
+
+// The toasts on screen, newest last.
+std::vector<std::string> ToastTexts() {
+  std::vector<std::string> texts;
+  for (const auto& child : engine::UiRoot::Instance().Children()) {
+    auto* toast = dynamic_cast<engine::UiComponent*>(child.get());
+    if (toast == nullptr || !toast->Visible()) continue;
+    if (engine::UiNode* text = toast->GetChild(UIServices::ToastText)) texts.push_back(text->Text());
+  }
+  return texts;
+}
+
+TEST_F(SettingsTest, RateUsSaysWhetherTheStorePageOpenedAndButtonsWithoutAServiceLookSwitchedOff) {
+  Boot();
+  struct Case {
+    bool opens;
+    int answer;
+  };
+  for (const Case& rating :
+       {Case{true, UISettingController::RateOpenedText}, Case{false, UISettingController::RateFailedText}}) {
+    std::vector<std::string> launched;
+    engine::OpenUrl::SetLauncher([&](const std::vector<std::string>& arguments) {
+      launched = arguments;
+      return rating.opens;
+    });
+    UISettingController* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(driver.Click("Panel_Setting/Btn_RateUs"));
+    driver.RunFrames(2);
+    EXPECT_FALSE(launched.empty()) << "the store page was asked for";
+    const std::vector<std::string> toasts = ToastTexts();
+    ASSERT_FALSE(toasts.empty()) << "the press is answered on screen";
+    EXPECT_EQ(toasts.back(), LanguageHelper::GetLanguage(rating.answer));
+    for (engine::UiButton* off : {settings->Btn_Upload, settings->Btn_SyncData}) {
+      EXPECT_LT(off->Alpha(), 0.6f) << off->name << " is faded";
+      EXPECT_FALSE(off->Touchable()) << off->name << " takes no touch";
+    }
+    EXPECT_FLOAT_EQ(settings->Btn_RateUs->Alpha(), 1.0f);
+    driver.RunFrames(90);
+    ASSERT_TRUE(driver.Click("Panel_Setting/Btn_Close"));
+    ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }));
+  }
+  engine::OpenUrl::SetLauncher({});
 }
 
 class HandBookTest : public UiTest {

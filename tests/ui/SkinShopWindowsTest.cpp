@@ -14,6 +14,7 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/config/TimeHelper.h"
+#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
@@ -41,7 +42,7 @@ public:
 class SkinShopWindowsTest : public GameTest {
 protected:
   void Boot(engine::AdNetworkFailureMode failure = engine::AdNetworkFailureMode::None) {
-    SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+    SDKConfigData settings = BuildSettings::Current().Sdk;
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);
@@ -93,6 +94,27 @@ protected:
   UISkinShopController* shop = nullptr;
 };
 
+TEST_F(SkinShopWindowsTest, ReopenedShopDrawsItsTabsAndRowsInTheLanguageOfThatOpen) {
+  Boot();
+  constexpr int slot = UISkinShopController::ClothesSlot;
+  const int first = UISkinShopController::Ports().GetSkinConfig(slot, 0).Id;
+  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
+    LanguageHelper::SetSystemLanguage(language);
+    UIServices::Instance().CloseWindow(UiEnum::Panel_SkinShop);
+    driver.RunFrames(5);
+    UIServices::Instance().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
+    shop = UIServices::Instance().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    ASSERT_NE(shop, nullptr);
+    driver.RunFrames(5);
+    engine::UiComponent* item = Item(slot, first);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetChild("Text_Name")->Text(),
+              LanguageHelper::GetLanguage(UISkinShopController::Ports().GetSkinConfig(slot, 0).NameID));
+    EXPECT_EQ(shop->ContentSelect->ItemAt(0)->Text(), LanguageHelper::GetLanguage(100200)) << "the outfits tab";
+  }
+  EXPECT_NE(LanguageHelper::GetLanguage(100200), "Outfits") << "the last open was in Chinese";
+}
+
 TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCoolDownsBetween) {
   Boot();
   OpenShop();
@@ -103,7 +125,7 @@ TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCool
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(State(item), ShowItemMeg::Locked);
   EXPECT_EQ(item->GetChild("Btn_AD")->Text(), "(0/3)");
-  EXPECT_EQ(item->GetChild("Text_Addition")->Text(), LanguageHelper::GetLanguage(100014) + "lv+2");
+  EXPECT_EQ(item->GetChild("Text_Addition")->Text(), LanguageHelper::GetLanguage(100014) + " Lv+2");
   const int rate = TaskRate();
 
   WatchFor(item);

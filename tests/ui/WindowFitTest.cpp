@@ -5,8 +5,10 @@
 // draw every character of it.
 #include "engine/ui/UiFontManager.h"
 #include "engine/ui/UiText.h"
+#include "src/battle/LevelConfigCategory.h"
 #include "src/config/LanguageConfig.h"
 #include "src/config/StringHelper.h"
+#include "src/ui/UIBattleController.h"
 #include "src/ui/UiWindowCatalog.h"
 #include "ui/UiTestSupport.h"
 
@@ -19,6 +21,10 @@ namespace {
 
 // Shrinking to fit may go this far below the layout's size before the text counts as unreadable.
 constexpr float MinReadableScale = 0.6f;
+// Whatever the layout asks for, no text may be drawn smaller than this on the narrowest phone we ship on.
+constexpr float MinScreenPixels = 14.0f;
+constexpr float PhoneWidth = 450.0f;
+constexpr float MinDesignSize = MinScreenPixels * engine::UiDesignWidth / PhoneWidth;
 
 struct Column {
   const char* name;
@@ -80,6 +86,9 @@ protected:
               << text.Height() << " box";
     } else if (text.DrawnFontSize() < text.FontSize() * MinReadableScale) {
       problem << "fits only shrunk to " << text.DrawnFontSize() << " of " << text.FontSize() << " px";
+    } else if (text.DrawnFontSize() < MinDesignSize) {
+      problem << "drawn at " << text.DrawnFontSize() * PhoneWidth / engine::UiDesignWidth << " px on a " << PhoneWidth
+              << " wide phone, under " << MinScreenPixels << " px";
     }
     engine::UiFontManager& fonts = engine::UiFontManager::Instance();
     for (char32_t c : engine::UiTextLayout::DecodeUtf8(plain)) {
@@ -110,7 +119,9 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
         BaseUi* opened =
             ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
         ASSERT_NE(opened, nullptr) << window;
-        driver.RunFrames(3);
+        driver.RunFrames(1);
+        if (variant.Fill) variant.Fill(*opened);
+        driver.RunFrames(2);
         std::vector<engine::UiText*> texts;
         CollectTexts(*opened->ContentPane(), texts);
         for (engine::UiText* text : texts) {
@@ -130,6 +141,39 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// The battle's intro banner carries every level's name and tip; the catalog opens the battle window
+// with no level, so the banner is filled here with each level's texts in turn.
+TEST_F(WindowFitTest, EveryLevelsIntroBannerFitsInEveryLanguage) {
+  if (!engine::UiFontManager::Instance().CanRender(engine::UiFontManager::DefaultFontName)) {
+    GTEST_SKIP() << "no font file: text can only be measured by estimate";
+  }
+  auto designs = ResourcesService::Instance->GetAsset<LevelConfigCategory>("LevelConfigCategory", "config");
+  ASSERT_TRUE(designs);
+  ASSERT_FALSE(designs->LevelConfigs.empty());
+  UIServices::Instance().AddPackage(UiPackageEnum::Public);
+  auto* hud = dynamic_cast<UIBattleController*>(
+      ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle, false, WindowAnimationType::None));
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->Text_IntroName, nullptr);
+  ASSERT_NE(hud->Text_IntroTip, nullptr);
+  for (const Column& column : Columns) {
+    LanguageHelper::SetSystemLanguage(column.language);
+    UIServices::ApplyLanguageFace();
+    for (const LevelConfig& level : designs->LevelConfigs) {
+      hud->ShowLevelIntro(level.NameText, level.TipText);
+      ASSERT_TRUE(Shown(*hud->Com_LevelIntro)) << level.LevelId;
+      for (auto [text, id] : {std::pair{hud->Text_IntroName, level.NameText}, {hud->Text_IntroTip, level.TipText}}) {
+        if (!column.selectable) {
+          if (auto row = ConfigService::sharedInstance().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
+        }
+        const std::string problem = Problem(*text);
+        EXPECT_TRUE(problem.empty()) << "level " << level.LevelId << " " << text->name << " in " << column.name
+                                     << ": \"" << text->PlainText() << "\": " << problem;
+      }
+    }
+  }
 }
 
 }  // namespace

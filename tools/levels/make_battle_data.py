@@ -81,7 +81,8 @@ def tuning():
                      "DefaultAnimationCurve": ease},
             "Battle": {"FieldOfView": 50, "Pos": [3.5, 17, -1], "Angle": [70, 0, 0], "ShadowDistance": 60,
                        "ChangeTime": {"Main": 1.5}, "DefaultAnimationCurve": ease},
-            "SkinShop": {"FieldOfView": 40, "Pos": [0, 4, -6], "Angle": [15, 0, 0], "ShadowDistance": 20,
+            # Frames the large showcase soldier in the free upper half, above the shop's lists.
+            "SkinShop": {"FieldOfView": 40, "Pos": [3.5, 8, -13.5], "Angle": [25.7, 0, 0], "ShadowDistance": 30,
                          "ChangeTime": {"Main": 0.8}, "DefaultAnimationCurve": ease},
             "BattleModel_0": {"FieldOfView": 50, "Pos": [3.5, 17, 6], "Angle": [90, 0, 0], "ShadowDistance": 60,
                               "ChangeTime": {"BattleModel_1": 0.6}, "DefaultAnimationCurve": ease},
@@ -92,7 +93,9 @@ def tuning():
                                     "DefaultAnimationCurve": ease},
         },
         "CameraFieldView": [50, 55],
-        "MianRolePos": [[-1.2, 0, 0], [0, 0, 0], [1.2, 0, 0]],
+        # The showcase soldier stands where the camera looks: the first place in the skin shop (its camera
+        # keeps to the middle of the scene), the middle one in the menu, between the title and start.
+        "MianRolePos": [[0, 0, 4.5], [3.5, 0, 4.5], [1.2, 0, 0]],
     }
     clips = [{"Name": "Move", "isLoop": True, "FrameRange": [0, 24]},
              {"Name": "Attack", "isLoop": False, "FrameRange": [25, 45]},

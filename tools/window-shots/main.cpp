@@ -14,6 +14,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/CameraController.h"
 #include "src/config/LanguageHelper.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
@@ -38,6 +39,7 @@ constexpr int SettleFrames = 50;
 constexpr int CloseFrames = 20;
 constexpr double StartLimit = 20.0;
 constexpr double BattleLimit = 40.0;
+constexpr double CameraLimit = 5.0;
 constexpr int ShotLevel = 10004;
 constexpr const char* PauseCode = "WindowShots";
 
@@ -105,16 +107,30 @@ public:
     return true;
   }
 
+  // The camera where the game has it for a menu window: the shop's own view for the skin shop.
+  void ShowMenuScene(bool shop) {
+    if (siege::BattleServices::Instance().IsInScene(siege::GameType::Battle)) return;
+    siege::CameraController& camera = siege::CameraController::Ensure();
+    const siege::CameraType wanted = shop ? siege::CameraType::SkinShop : siege::CameraType::Main;
+    if (camera.MyCameraType == wanted && !camera.onChange) return;
+    RunUntil([&camera] { return !camera.onChange; }, CameraLimit);
+    camera.SetCamera(wanted);
+    RunUntil([&camera] { return !camera.onChange; }, CameraLimit);
+  }
+
   // True when the file was written.
   bool Shoot(const siege::UiWindowEntry& entry, const siege::UiWindowVariant& variant, const std::string& language) {
     CloseAll();
+    if (!entry.NeedsBattle()) ShowMenuScene(entry.Id == siege::UiEnum::Panel_SkinShop);
     if (entry.NeedsBattle() && !EnsureBattle()) {
       std::cerr << "window-shots: the battle did not start\n";
       return false;
     }
-    siege::UIServices::Instance().OpenWindow(entry.Id, entry.Layer, entry.Package, false,
-                                             siege::WindowAnimationType::None, variant.Values());
-    Frames(SettleFrames);
+    siege::BaseUi* window = siege::UIServices::Instance().OpenWindow(
+        entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
+    Frames(1);
+    if (window != nullptr && variant.Fill) variant.Fill(*window);
+    Frames(variant.SettleFrames > 0 ? variant.SettleFrames : SettleFrames);
     std::string name = siege::ToString(entry.Id);
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
