@@ -56,6 +56,10 @@ World& World::Current() {
   return *slot;
 }
 
+void World::PrepareRender() {
+  for (auto& system : systems) system->BeforeRender();
+}
+
 void World::Reset() {
   auto& slot = CurrentSlot();
   slot.reset();
@@ -310,7 +314,7 @@ void World::Frame(float realDt, bool render) {
   // By index: a click handled in the UI's LateFrame may start work that adds a system.
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(dt, realDt);
   if (render) {
-    for (auto& system : systems) system->BeforeRender();
+    PrepareRender();
     for (auto& system : systems) system->Render();
   }
   Time::phase = Time::Phase::End;

@@ -83,6 +83,9 @@ public:
 
   // Advances one frame by realDt seconds of wall time. render=false skips the draw phase.
   void Frame(float realDt, bool render);
+  // Lets every system bring what drawing reads up to date; Frame does it before rendering, and a
+  // frame drawn outside Frame (a screenshot) must call it first.
+  void PrepareRender();
   void BroadcastApplicationPause(bool paused);
   void BroadcastApplicationQuit();
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);

@@ -33,6 +33,8 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
     if (taken || seconds < options.ScreenshotAt) return;
     taken = true;
     engine::RenderSystem& render = engine::RenderSystem::Of(engine::World::Current());
+    // The soldiers' walk reaches their transforms only here, as the bot's frames draw nothing.
+    engine::World::Current().PrepareRender();
     render.Render();
     platform.Present();
     engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
