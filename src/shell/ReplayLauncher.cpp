@@ -100,6 +100,7 @@ int ReplayLauncher::RunInWindow(engine::Platform& platform, std::ostream& out, s
     platform.FrameDelta();
     if (paused || !player.Running()) {
       // Drawn again without a step: the battle stands still exactly where it is.
+      world.PrepareRender();
       engine::RenderSystem::Of(world).Render();
     } else {
       for (int i = 0; i < speed && player.Running(); ++i) world.Frame(player.BeforeFrame(), i + 1 == speed);
