@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   app.add_option("--automation", options.AutomationPath, "Drive the game with a step script (tests/e2e/*.steps)");
   app.add_option("--automation-out", options.AutomationOutput, "Where the script's screenshots go")
       ->capture_default_str();
+  app.add_option("--replay", options.ReplayPath, "Play back a recorded battle (<data-dir>/replays/*.replay)");
   app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
   app.add_flag("--check-data", checkData, "Validate every data file and exit");
   app.add_flag("--build-levels", buildLevels, "Compile data/levels/ into the level designs and the level table");

@@ -10,6 +10,7 @@
 #include "engine/platform/WebRequest.h"
 #include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/TarvoloAnalysis.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/TimerService.h"
 #include "tools/dev-services/DevServices.h"
 
@@ -101,7 +102,7 @@ void BM_AnalyticsSoak(benchmark::State& state) {
     collector.Stop();
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
-    siege::AnalyticsSettings::SetSettingsPath("");
+    siege::BuildSettings::SetPath("");
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
   }

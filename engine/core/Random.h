@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -18,6 +19,14 @@ public:
   // Float in [0, 1].
   static float Value();
   static std::mt19937_64& Generator();
+
+  // Raw generator outputs taken through Range and Value since start-up; a replay
+  // skips the draws a recorded player's own decisions took.
+  static uint64_t Draws();
+  static void Discard(uint64_t count);
+  // The generator's whole state as text, and back; LoadState throws std::invalid_argument on bad text.
+  static std::string SaveState();
+  static void LoadState(const std::string& text);
 };
 
 }  // namespace engine

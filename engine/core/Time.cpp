@@ -13,6 +13,7 @@ void Time::Reset() {
   frameCount = 0;
   fixedStepCount = 0;
   inFrame = false;
+  phase = Phase::Between;
   timeScale = 1.0f;
   targetFrameRate = 60;
 }

@@ -22,6 +22,9 @@ struct Time {
   static inline uint64_t fixedStepCount = 0;
   // True while World::Frame runs; routines started between frames belong to the next one.
   static inline bool inFrame = false;
+  // Which part of the frame runs now, so that a recorded input can be played back at the same point.
+  enum class Phase { Between, Fixed, Update, Late, Systems, End };
+  static inline Phase phase = Phase::Between;
   static inline float timeScale = 1.0f;
   static inline int targetFrameRate = 60;
 

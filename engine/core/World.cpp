@@ -56,6 +56,10 @@ World& World::Current() {
   return *slot;
 }
 
+void World::PrepareRender() {
+  for (auto& system : systems) system->BeforeRender();
+}
+
 void World::Reset() {
   auto& slot = CurrentSlot();
   slot.reset();
@@ -244,6 +248,7 @@ void World::Frame(float realDt, bool render) {
   FinishSceneLoads();
 
   fixedAccumulator += Time::deltaTime;
+  Time::phase = Time::Phase::Fixed;
   int steps = 0;
   const float fixedDt = Time::fixedDeltaTime;
   while (fixedAccumulator >= fixedDt && steps < Time::MaxFixedStepsPerFrame) {
@@ -269,6 +274,7 @@ void World::Frame(float realDt, bool render) {
   if (steps == Time::MaxFixedStepsPerFrame && fixedAccumulator > fixedDt) fixedAccumulator = 0.0f;
 
   const float dt = Time::deltaTime;
+  Time::phase = Time::Phase::Update;
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
   auto& updateList = phases[Component::UpdatePhase];
   size_t n = updateList.size();
@@ -291,6 +297,7 @@ void World::Frame(float realDt, bool render) {
 
   routines.RunFrame(Time::frameCount, Time::time, Time::realtimeSinceStartup);
 
+  Time::phase = Time::Phase::Late;
   auto& lateList = phases[Component::LatePhase];
   n = lateList.size();
   for (size_t i = 0; i < n; ++i) {
@@ -303,12 +310,14 @@ void World::Frame(float realDt, bool render) {
   }
   CompactLive();
 
+  Time::phase = Time::Phase::Systems;
   // By index: a click handled in the UI's LateFrame may start work that adds a system.
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(dt, realDt);
   if (render) {
-    for (auto& system : systems) system->BeforeRender();
+    PrepareRender();
     for (auto& system : systems) system->Render();
   }
+  Time::phase = Time::Phase::End;
   routines.RunEndOfFrame(Time::frameCount);
 
   // Destroys requested during the destroys themselves run in the same pass.
@@ -321,6 +330,7 @@ void World::Frame(float realDt, bool render) {
   }
   ++Time::frameCount;
   Time::inFrame = false;
+  Time::phase = Time::Phase::Between;
 }
 
 void World::BroadcastApplicationPause(bool paused) {

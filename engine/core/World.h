@@ -83,9 +83,16 @@ public:
 
   // Advances one frame by realDt seconds of wall time. render=false skips the draw phase.
   void Frame(float realDt, bool render);
+  // Lets every system bring what drawing reads up to date; Frame does it before rendering, and a
+  // frame drawn outside Frame (a screenshot) must call it first.
+  void PrepareRender();
   void BroadcastApplicationPause(bool paused);
   void BroadcastApplicationQuit();
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);
+
+  // Game time gathered towards the next fixed step; a replay restores it where its battle began.
+  float FixedAccumulator() const { return fixedAccumulator; }
+  void SetFixedAccumulator(float value) { fixedAccumulator = value; }
 
   // Registration of enabled components on active objects for the per-frame calls.
   void RegisterLive(Component& component);

@@ -4,20 +4,10 @@
 #include <utility>
 
 namespace siege {
-namespace {
-
-class SilentTracking : public IAdTracking {
-public:
-  void Event(const std::string& /*eventName*/) override {}
-  void Event(const std::string& /*eventName*/, const std::string& /*eventLabel*/) override {}
-};
-
-}  // namespace
-
-AdHooks::AdHooks() : tracking(std::make_shared<SilentTracking>()) {}
+AdHooks::AdHooks() : tracking(std::make_shared<SilentAdTracking>()) {}
 
 void AdHooks::SetTracking(std::shared_ptr<IAdTracking> value) {
-  tracking = value ? std::move(value) : std::make_shared<SilentTracking>();
+  tracking = value ? std::move(value) : std::make_shared<SilentAdTracking>();
 }
 
 }  // namespace siege

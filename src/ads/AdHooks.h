@@ -16,6 +16,13 @@
 
 namespace siege {
 
+// The tracking in use until event tracking is bound: it drops every event.
+class SilentAdTracking : public IAdTracking {
+public:
+  void Event(const std::string& /*eventName*/) override {}
+  void Event(const std::string& /*eventName*/, const std::string& /*eventLabel*/) override {}
+};
+
 class AdHooks : public engine::Singleton<AdHooks> {
 public:
   IAdPlayerData& PlayerData() { return Bound(playerData, "player data"); }

@@ -1,21 +1,10 @@
 #include "src/ads/SDKConfig.h"
 
-#include "engine/core/AppPaths.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-
-#include <filesystem>
-#include <optional>
+#include "src/player/BuildSettings.h"
 
 namespace siege {
-namespace {
-
-std::optional<std::string>& ChosenPath() {
-  static std::optional<std::string> path;
-  return path;
-}
-
-}  // namespace
 
 void SDKConfig::Awake() { Instance = this; }
 
@@ -25,7 +14,7 @@ void SDKConfig::OnDestroy() {
 
 SDKConfig& SDKConfig::Ensure() {
   if (Instance != nullptr) return *Instance;
-  return Create(SDKConfigData::Load(SettingsPath()));
+  return Create(BuildSettings::Current().Sdk);
 }
 
 SDKConfig& SDKConfig::Create(const SDKConfigData& data) {
@@ -37,12 +26,5 @@ SDKConfig& SDKConfig::Create(const SDKConfigData& data) {
   config->Channel = data.Channel;
   return *config;
 }
-
-std::string SDKConfig::SettingsPath() {
-  if (ChosenPath() && !ChosenPath()->empty()) return *ChosenPath();
-  return (std::filesystem::path(engine::AppPaths::AssetsDir()) / "settings" / "build.json").string();
-}
-
-void SDKConfig::SetSettingsPath(std::string path) { ChosenPath() = std::move(path); }
 
 }  // namespace siege

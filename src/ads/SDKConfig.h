@@ -7,8 +7,6 @@
 #include "src/ads/SDKConfigData.h"
 #include "src/ads/SDKTypes.h"
 
-#include <string>
-
 namespace siege {
 
 class SDKConfig : public engine::Component {
@@ -22,14 +20,10 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-  // The component in use, made from SettingsPath() on first use.
+  // The component in use, made from the build settings record on first use.
   static SDKConfig& Ensure();
   // Makes the scene's component with `data` (replacing a previous one).
   static SDKConfig& Create(const SDKConfigData& data);
-
-  // <assets>/settings/build.json unless SetSettingsPath chose another file (an empty path restores it).
-  static std::string SettingsPath();
-  static void SetSettingsPath(std::string path);
 };
 
 }  // namespace siege

@@ -1,7 +1,6 @@
 #include "src/ads/SDKConfigData.h"
 
 #include "engine/core/DataError.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/OpenUrl.h"
 
 #include <optional>
@@ -133,24 +132,16 @@ void ReadSignInSimulation(const Reader& reader, engine::SocialSignInSettings& ou
 
 }  // namespace
 
-SDKConfigData SDKConfigData::Load(const std::string& path) {
-  std::optional<std::string> text = engine::FileSystem::ReadFile(path);
-  if (!text) throw engine::DataError(path, 0, "", "a readable build settings file (missing)");
-  json value = json::parse(*text, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) throw engine::DataError(path, 0, "", "a JSON object");
-  return Parse(value, path);
-}
-
 SDKConfigData SDKConfigData::Parse(const json& value, const std::string& file) {
   SDKConfigData data;
   Reader reader(value, file, "");
   reader.Integer("areaInfo", data.AreaInfo, static_cast<int>(siege::AreaInfo::Mainland),
                  static_cast<int>(siege::AreaInfo::Overseas));
-  reader.Text("productName", data.ProductName);
+  reader.Text("ProductName", data.ProductName);
   reader.Text("packageName", data.PackageName);
   reader.Text("iOSAppId", data.iOSAppId);
   ReadEnum(
-      reader, "sdkChannel", data.Channel,
+      reader, "Channel", data.Channel,
       {{"AppStore", SDKChannel::AppStore}, {"GooglePlay", SDKChannel::GooglePlay}, {"Mainland", SDKChannel::Mainland}},
       "one of AppStore, GooglePlay, Mainland");
   ReadEnum(reader, "sdkPlatform", data.Platform,
@@ -161,9 +152,6 @@ SDKConfigData SDKConfigData::Parse(const json& value, const std::string& file) {
   reader.Url("userAgreementUrl", data.UserAgreementUrl);
   if (std::optional<Reader> services = reader.Object("services")) {
     ReadService(*services, "adNetwork", data.AdNetwork);
-    ReadService(*services, "attribution", data.Attribution);
-    ReadService(*services, "analytics", data.Analytics);
-    ReadService(*services, "crashReporter", data.CrashReporter);
     ReadService(*services, "social", data.Social);
     ReadService(*services, "cloudSave", data.CloudSave);
     ReadService(*services, "networkTime", data.NetworkTime);

@@ -1,7 +1,9 @@
 // SDKConfigData: the record of build settings the outside services read:
 // identity, channel, platform and area, the store and policy addresses, each
 // service's switch and key, and how the simulated ad network and sign-in
-// behave. Read from data/settings/build.json; every key is optional.
+// behave. Part of the one build settings record (BuildSettings); every key is
+// optional. The analytics, attribution and crash-reporter switches and keys are
+// the analytics part's ("UseAnalytics", "AnalyticsKey", ...).
 #pragma once
 
 #include "engine/services/AdNetworkSettings.h"
@@ -46,8 +48,7 @@ public:
   engine::AdNetworkSettings AdSimulation;
   engine::SocialSignInSettings SignInSimulation;
 
-  // Reads a settings file; a missing file, bad JSON or a key of the wrong kind throws engine::DataError.
-  static SDKConfigData Load(const std::string& path);
+  // Reads the keys of a settings object; a key of the wrong kind throws engine::DataError.
   static SDKConfigData Parse(const nlohmann::json& value, const std::string& file);
 };
 

@@ -1,19 +1,15 @@
 #include "src/analytics/AnalyticsSettings.h"
 
-#include "engine/core/AppPaths.h"
 #include "engine/core/DataError.h"
 #include "engine/platform/FileSystem.h"
+#include "src/player/BuildSettings.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <optional>
 
 namespace siege {
 namespace {
-
-std::string overridePath;
-std::optional<AnalyticsSettings> current;
 
 template <typename T>
 void Read(const nlohmann::json& root, const std::string& path, const char* key, T& field) {
@@ -29,11 +25,15 @@ void Read(const nlohmann::json& root, const std::string& path, const char* key, 
 }  // namespace
 
 AnalyticsSettings AnalyticsSettings::Load(const std::string& path) {
-  AnalyticsSettings settings;
   std::optional<std::string> text = engine::FileSystem::ReadFile(path);
-  if (!text) return settings;
+  if (!text) return AnalyticsSettings();
   nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
   if (!root.is_object()) throw engine::DataError(path, 0, "", "a JSON object of build settings");
+  return Parse(root, path);
+}
+
+AnalyticsSettings AnalyticsSettings::Parse(const nlohmann::json& root, const std::string& path) {
+  AnalyticsSettings settings;
   Read(root, path, "ProductName", settings.ProductName);
   Read(root, path, "Channel", settings.Channel);
   Read(root, path, "iOSAppId", settings.iOSAppId);
@@ -57,21 +57,8 @@ AnalyticsSettings AnalyticsSettings::Load(const std::string& path) {
   return settings;
 }
 
-const AnalyticsSettings& AnalyticsSettings::Current() {
-  if (!current) {
-    std::string path = overridePath.empty()
-                           ? (std::filesystem::path(engine::AppPaths::AssetsDir()) / ShippedFile).string()
-                           : overridePath;
-    current = Load(path);
-  }
-  return *current;
-}
+const AnalyticsSettings& AnalyticsSettings::Current() { return BuildSettings::Current().Analytics; }
 
-void AnalyticsSettings::SetSettingsPath(const std::string& path) {
-  overridePath = path;
-  current.reset();
-}
-
-void AnalyticsSettings::Override(const AnalyticsSettings& settings) { current = settings; }
+void AnalyticsSettings::Override(const AnalyticsSettings& settings) { BuildSettings::OverrideAnalytics(settings); }
 
 }  // namespace siege

@@ -1,7 +1,9 @@
-// AnalyticsSettings: the build settings the analytics client, the network
-// clock and event tracking read: hosts, signature offsets, names and keys.
-// Read once from data/settings/build.json, or from the file --settings names.
+// AnalyticsSettings: the analytics part of the build settings record, read by
+// the analytics client, the network clock and event tracking: hosts,
+// signature offsets, names and keys. It lives in BuildSettings, loaded once.
 #pragma once
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <string>
@@ -28,15 +30,12 @@ struct AnalyticsSettings {
   bool UseCrashReporter = true;
   std::string CrashReporterKey;
 
-  static constexpr const char* ShippedFile = "settings/build.json";
-
-  // The settings in use: loaded from the override path, else from the assets folder, on first
-  // use. A missing file gives the defaults (with no hosts); a damaged one throws DataError.
+  // The analytics part of the build settings in use (BuildSettings::Current()).
   static const AnalyticsSettings& Current();
-  // Reads one settings file; keys it does not name keep their defaults.
+  // Reads one settings file; keys it does not name keep their defaults, a missing file gives them all.
   static AnalyticsSettings Load(const std::string& path);
-  // The file --settings names; empty means the shipped one. Takes effect at the next Current().
-  static void SetSettingsPath(const std::string& path);
+  // Reads the analytics keys of a settings object; a key of the wrong kind throws DataError.
+  static AnalyticsSettings Parse(const nlohmann::json& root, const std::string& path);
   // Replaces the settings in use (tests and tools).
   static void Override(const AnalyticsSettings& settings);
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 namespace siege {
 namespace {
@@ -47,6 +48,12 @@ std::string LanguageName(engine::SystemLanguage language) {
     case engine::SystemLanguage::Unknown: break;
   }
   return "Unknown";
+}
+
+// Random, not the gameplay generator: ids must not shift the seeded battles.
+std::string NewRecordId() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  return fmt::format("{0:016x}{1:016x}", generator(), generator());
 }
 
 std::string ToUpper(std::string text) {
@@ -156,6 +163,7 @@ void TarvoloAnalysis::OnRegisterReply(HttpResponse& response) {
 void TarvoloAnalysis::AddSendData(const std::string& interfaceName, nlohmann::json json) {
   json["InterfaceName"] = interfaceName;
   json["DeviceTime"] = TimeHelper::ClientNowMillisecond();
+  json[RecordIdKey] = NewRecordId();
   SendDataSaveTool::AddSendData(json.dump());
 }
 
@@ -241,7 +249,7 @@ void TarvoloAnalysis::StartSendService() {
 }
 
 void TarvoloAnalysis::SendSavedData() {
-  if (_isInSend || !_isRegistered) return;
+  if (_isInSend || !_isRegistered || InBackoff()) return;
   _isInSend = true;
   std::string deviceTime = std::to_string(TimeHelper::ClientNowMillisecond());
   auto batch = std::make_shared<Batch>();
@@ -266,7 +274,7 @@ void TarvoloAnalysis::SendSavedData() {
   if (_sendClock) _sendClock->SetIsTerminate(true);
   _sendClock = TimerService::Instance().Increase(0.0f, RetryIntervalSeconds, [this, batch] {
     if (batch->done) return true;
-    if (batch->inFlight) return false;
+    if (batch->inFlight || (batch->failed > 0 && batch->failed < BatchAttempts && InBackoff())) return false;
     if (batch->failed >= BatchAttempts) {
       engine::Log::Warning("重试3次,发送{0}条数据失败", batch->count);
       batch->done = true;
@@ -292,15 +300,36 @@ void TarvoloAnalysis::OnBatchReply(const std::shared_ptr<Batch>& batch, HttpResp
   TarvoloHttpResponse reply = ConvertToTarvoloHttpResponse(response, SuccessCode);
   if (reply.IsAnyError()) {
     ++batch->failed;
+    BatchFailed();
     engine::Log::Warning("发送{0}条数据失败", batch->count);
     engine::Log::Debug("batch refused: {0}, {1}", reply.resultCode, reply.errorMessage);
     return;
   }
   batch->done = true;
   _isInSend = false;
+  failuresInARow = 0;
+  nextPostAllowed = {};
   if (_sendClock) _sendClock->SetIsTerminate(true);
   SendDataSaveTool::SendDataSuccess();
   engine::Log::Info("发送{0}条数据成功", batch->count);
+}
+
+bool TarvoloAnalysis::InBackoff() const { return std::chrono::steady_clock::now() < nextPostAllowed; }
+
+double TarvoloAnalysis::BackoffRemainingSeconds() const {
+  auto left = nextPostAllowed - std::chrono::steady_clock::now();
+  return std::max(0.0, std::chrono::duration<double>(left).count());
+}
+
+// A reply may be lost after the collector stored the batch: resending at once, again and
+// again, would flood it, so each failure in a row doubles the wait before the next post.
+void TarvoloAnalysis::BatchFailed() {
+  double wait = FirstBackoffSeconds;
+  for (int i = 0; i < failuresInARow && wait < MaxBackoffSeconds; ++i) wait *= 2.0;
+  ++failuresInARow;
+  nextPostAllowed =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(std::min(wait, MaxBackoffSeconds)));
 }
 
 std::string TarvoloAnalysis::GetSign(const HttpSender::Form& message, const std::optional<std::string>& orArgs,

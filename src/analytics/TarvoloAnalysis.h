@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,15 @@ public:
   static constexpr size_t CustomEventArgs = 5;
   static constexpr const char* RegisterPath = "register.json";
   static constexpr const char* BatchPath = "all_interface.json";
+  // Every record carries this id from the moment it is made, through the offline queue, so a
+  // collector that already holds it can ignore a resent copy.
+  static constexpr const char* RecordIdKey = "RecordId";
+  // A failed batch post is tried again no sooner than this many wall-clock seconds later,
+  // doubling with each failure in a row up to the maximum; a delivered batch resets it.
+  static constexpr double FirstBackoffSeconds = 1.0;
+  static constexpr double MaxBackoffSeconds = 300.0;
+  // The wall-clock wait before the next batch post may go out (0 when none is owed).
+  double BackoffRemainingSeconds() const;
 
 private:
   friend class engine::Singleton<TarvoloAnalysis>;
@@ -84,6 +94,8 @@ private:
   void OnRegisterReply(HttpResponse& response);
   void PostBatch(const std::shared_ptr<Batch>& batch);
   void OnBatchReply(const std::shared_ptr<Batch>& batch, HttpResponse& response);
+  bool InBackoff() const;
+  void BatchFailed();
 
   std::string userId;
   bool _isRegistered = false;
@@ -100,6 +112,8 @@ private:
   int registerAttempts = 0;
   bool registerInFlight = false;
   bool registerSucceeded = false;
+  int failuresInARow = 0;
+  std::chrono::steady_clock::time_point nextPostAllowed{};
 };
 
 }  // namespace siege

@@ -15,6 +15,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace siege {
 namespace {
@@ -52,6 +53,11 @@ void GuardedAttribution(Call call) {
   }
 }
 
+// The maker's analytics client gets every event as a custom record as well.
+void ToClient(const std::string& eventName, const std::vector<std::string>& args) {
+  Guarded("analytics client", [&] { TarvoloAnalysis::Instance().SendCustomEvent(eventName, args); });
+}
+
 }  // namespace
 
 void TrackEvent::Init() {
@@ -82,6 +88,7 @@ void TrackEvent::Event(const std::string& eventName) {
   if (!state._notUseUm) {
     Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, std::to_string(GetLoginDays())); });
   }
+  ToClient(eventName, {});
   GuardedAttribution([&] {
     state.attributionValues.clear();
     engine::AttributionService::TrackEvent(eventName, state.attributionValues);
@@ -98,6 +105,7 @@ void TrackEvent::Event(const std::string& eventName, const std::string& eventLab
     Guarded("analytics",
             [&] { engine::AnalyticsService::Event(eventName, fmt::format("{0} @ {1}", eventLabel, GetLoginDays())); });
   }
+  ToClient(eventName, {eventLabel});
   GuardedAttribution([&] {
     state.attributionValues.clear();
     state.attributionValues["type"] = eventLabel;
@@ -113,6 +121,10 @@ void TrackEvent::Event(const std::string& eventName, const std::string& eventLab
 void TrackEvent::Event(const std::string& eventName, const std::map<std::string, std::string>& data) {
   if (TrackEventState::Instance()._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, data); });
+  if (!TrackEventState::Instance()._isInit) return;
+  std::vector<std::string> args;
+  for (const auto& [key, value] : data) args.push_back(key + "=" + value);
+  ToClient(eventName, args);
 }
 
 void TrackEvent::Event(const std::string& eventName, const std::string& eventKey, const std::string& eventValue) {
@@ -121,18 +133,21 @@ void TrackEvent::Event(const std::string& eventName, const std::string& eventKey
   std::map<std::string, std::string> values = {{eventKey, eventValue}};
   if (!state._notUseUm) Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, values); });
   GuardedAttribution([&] { engine::AttributionService::TrackEvent(eventName, values); });
+  ToClient(eventName, {eventKey, eventValue});
 }
 
 void TrackEvent::StartLevel(const std::string& levelId) {
   TrackEventState& state = TrackEventState::Instance();
   if (!state._isInit || state._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::StartLevel(levelId); });
+  ToClient(StartLevelEvent, {levelId});
 }
 
 void TrackEvent::FailLevel(const std::string& levelId) {
   TrackEventState& state = TrackEventState::Instance();
   if (!state._isInit || state._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::FailLevel(levelId); });
+  ToClient(FailLevelEvent, {levelId});
 }
 
 void TrackEvent::FinishLevel(const std::string& levelId) {
@@ -147,6 +162,7 @@ void TrackEvent::FinishLevel(const std::string& levelId) {
   Guarded("social", [&] {
     if (engine::SocialEventLog::IsInitialized()) engine::SocialEventLog::LogLevelAchieved(levelId);
   });
+  ToClient(FinishLevelEvent, {levelId});
 }
 
 int TrackEvent::GetLoginDays() {

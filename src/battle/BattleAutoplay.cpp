@@ -70,6 +70,7 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     BattleHooks::Window().ClosePanelMain();
     RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
     double battleStart = engine::Time::time;
+    const int64_t startFrame = engine::Time::frameCount;
     for (int attempt = 0;; ++attempt) {
       bot->Begin();
       bool decided = RunUntil(
@@ -86,7 +87,8 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
       }
       battle.ResetGame();
     }
-    row.Seconds = engine::Time::time - battleStart;
+    // Counted in whole steps: the float clock's rounding grows with the time the run has been going.
+    row.Seconds = static_cast<double>(engine::Time::frameCount - startFrame) * static_cast<double>(FrameStep);
     row.Sent = RoleServices::Instance().SentBySide;
     row.Captured = capturedThisLevel;
     levels.LevelComplete(row.Result == "win", 0);

@@ -139,6 +139,7 @@ public:
   virtual void FinishLevel(const std::string& /*id*/) {}
   virtual void FailLevel(const std::string& /*id*/) {}
   virtual void Event(const std::string& /*name*/) {}
+  virtual void Event(const std::string& /*name*/, const std::string& /*label*/) {}
 };
 
 class BattleHooks : public engine::Singleton<BattleHooks> {

@@ -15,6 +15,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleServices.h"
 #include "src/config/AIRolePropertyConfig.h"
 #include "src/config/ConfigService.h"
@@ -164,6 +165,7 @@ void BattleServices::ResetGame() {
 }
 
 void BattleServices::Recycle(bool isResetGame) {
+  ReplayRecorder::Instance().BattleLeft();
   PlayerAIServices::Instance().Recycle();
   RoleServices::Instance().Recycle();
   BuildServices::Instance().Recycle(isResetGame);

@@ -11,6 +11,8 @@
 #include "src/battle/Floor.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/ReplayPlayer.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
 #include "src/resources/ObjectPoolHelper.h"
@@ -409,6 +411,8 @@ void BuildAI::OnChangeGroupType(GroupType target) {
   ActivityTime.x = 0.0f;
   BattlePathServices::Instance().OnChangeGroupType(OnUsePath(), this);
   AllPtah.clear();
+  ReplayRecorder::Instance().TowerChanged(BuildStartData.BuildId, old, target);
+  if (ReplayPlayer::Instance) ReplayPlayer::Instance->TowerChanged(BuildStartData.BuildId, old, target);
   EventServices::Broadcast<GroupType, GroupType, BuildAI*>(CustomEventType::BuildChangeGroup, old, target, this);
   exitData.x = -1;
   BuildData.GroupType = target;

@@ -14,6 +14,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LineServices.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/Define.h"
 
@@ -172,6 +173,7 @@ void InputController::Vibrate() {
 }
 
 void BattleTouchArea::TouchAreaBegin(const glm::vec2& screen) {
+  ReplayRecorder::Instance().Touch(ReplayInput::Kind::Begin, screen);
   InputController& input = *InputController::Instance;
   input.ScreenPos = screen;
   sourceBuildAi = nullptr;
@@ -193,6 +195,7 @@ void BattleTouchArea::TouchAreaBegin(const glm::vec2& screen) {
 }
 
 void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
+  ReplayRecorder::Instance().Touch(ReplayInput::Kind::Move, screen);
   InputController& input = *InputController::Instance;
   input.ScreenPos = screen;
   _movePos = input.GetTouchPos() + glm::vec3(0.0f, TouchLift, 0.0f);
@@ -230,6 +233,7 @@ void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
 }
 
 void BattleTouchArea::TouchAreaEnd(const glm::vec2& screen) {
+  ReplayRecorder::Instance().Touch(ReplayInput::Kind::End, screen);
   InputController& input = *InputController::Instance;
   input.ScreenPos = screen;
   BattleServices& battle = BattleServices::Instance();

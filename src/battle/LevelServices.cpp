@@ -7,6 +7,8 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/PlayerAIServices.h"
+#include "src/battle/ReplayPlayer.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/resources/ResourcesService.h"
@@ -56,6 +58,12 @@ const LevelConfig& LevelServices::GetLevelData(int levelConfigId) const {
 void LevelServices::DoStartLevel(bool isResetGame) {
   Victory = false;
   Decided = false;
+  // Recorded, or played back, from the generator's state before anything of the battle drew from it.
+  if (ReplayPlayer::Instance) {
+    ReplayPlayer::Instance->BattleStarting(isResetGame);
+  } else {
+    ReplayRecorder::Instance().BattleStarting(isResetGame);
+  }
   const LevelConfig& level = CurLevelConfig();
   BattleHooks::Track().StartLevel(std::to_string(BattleHooks::PlayerData().NowLevelId()));
   BuildServices::Instance().CreateTower(level);
@@ -63,6 +71,11 @@ void LevelServices::DoStartLevel(bool isResetGame) {
   if (!isResetGame) BuildServices::Instance().CreateMapPlane(level.MyMapPlaneData, true, false);
   PlayerAIServices::Instance().StartCreateAis(level);
   BattleServices::Instance().SetGroupRoleSkinMeg();
+  if (ReplayPlayer::Instance) {
+    ReplayPlayer::Instance->BattleStarted();
+  } else {
+    ReplayRecorder::Instance().BattleStarted();
+  }
 }
 
 void LevelServices::CheckLevelRate() {
@@ -112,13 +125,15 @@ bool LevelServices::OnOpenSuperReward() {
 void LevelServices::LevelComplete(bool victory, int addGold) {
   IPlayerDataView& player = BattleHooks::PlayerData();
   if (victory) {
+    // The finished level is reported, not the one the player moves on to.
+    const int finished = player.NowLevelId();
     int gold = addGold > 0 ? addGold : CurInfoConfig->Coins;
     player.AddGold(gold);
     int next = GetNextLevelId();
     player.SetNowLevelId(next);
     BattleServices::Instance().LastLevelId = next;
     player.TryFlyGold();
-    BattleHooks::Track().FinishLevel(std::to_string(player.NowLevelId()));
+    BattleHooks::Track().FinishLevel(std::to_string(finished));
   } else {
     BattleHooks::Track().FailLevel(std::to_string(player.NowLevelId()));
   }

@@ -12,6 +12,8 @@ void PlayerAIServices::InitData() {
 }
 
 void PlayerAIServices::StartCreateAis(const LevelConfig& level) {
+  // The sides think on a clock that starts with the battle, not with whatever ran before it.
+  _tempTime = 0.0f;
   PlayerAIData playerData;
   playerData.AILevel = 0;
   playerData.AiDataType = AiDataType::Inside;

@@ -1,11 +1,13 @@
 #include "src/battle/PlayerBot.h"
 
+#include "engine/core/Random.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/PlayerAIServices.h"
+#include "src/battle/ReplayRecorder.h"
 
 #include <algorithm>
 
@@ -37,7 +39,10 @@ void PlayerBot::Update(float dt) {
     gathered += dt;
     return;
   }
+  // The bot is the player: what its decisions draw is the player's input, so a replay can skip it.
+  const uint64_t draws = engine::Random::Draws();
   brain->Update(gathered);
+  ReplayRecorder::Instance().PlayerDrew(draws);
   gathered = 0.0f;
 }
 

@@ -8,6 +8,7 @@
 #include "src/shell/TimerService.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -42,6 +43,8 @@ constexpr int LastSucceeded = 1;
 // The network clock's state, one per run; a fresh game in a test starts from the device clock.
 struct WebTimeState : engine::Singleton<WebTimeState> {
   bool isGetWebTime = false;
+  bool dayFromDeviceClock = false;
+  int failuresInARow = 0;
   bool isInGetTime = false;
   int isLastSuccess = NoAttemptYet;
   int64_t netTime = 0;
@@ -59,8 +62,24 @@ std::chrono::sys_seconds DeviceNowSeconds() {
 bool UsesBackupSite() { return engine::DeviceInfo::Locale().Number == engine::SystemLanguage::ChineseSimplified; }
 
 // The clock's values are 32-bit seconds that still add the time zone and a day: a reply past
-// that, or before 1970, is no time this game can run at.
+// that is no time this game can run at.
 constexpr int64_t LatestWebSeconds = INT32_MAX - TimeHelper::OneDayMax - (-TimeHelper::UseTimeZone) * 2;
+constexpr int64_t MaxYearsAhead = 20;
+constexpr int64_t SecondsPerYear = 365LL * TimeHelper::OneDayMax;
+
+// The start of the day this file was compiled: no true time can be earlier.
+int64_t BuildDaySeconds() {
+  static const int64_t seconds = [] {
+    const std::string date = __DATE__;  // "Mmm dd yyyy"
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    unsigned month = static_cast<unsigned>(months.find(date.substr(0, 3)) / 3 + 1);
+    unsigned day = static_cast<unsigned>(std::stoi(date.substr(4, 2)));
+    int year = std::stoi(date.substr(7, 4));
+    std::chrono::sys_days built{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
+    return static_cast<int64_t>(std::chrono::sys_seconds(built).time_since_epoch().count());
+  }();
+  return seconds;
+}
 
 // The whole seconds before the first "." of a time reply; nothing when they are not an integer.
 std::optional<int64_t> ParseWebSeconds(const std::string& text) {
@@ -72,7 +91,10 @@ std::optional<int64_t> ParseWebSeconds(const std::string& text) {
   int64_t seconds = 0;
   auto [ptr, ec] = std::from_chars(head.data(), head.data() + head.size(), seconds);
   if (ec != std::errc() || ptr != head.data() + head.size()) return std::nullopt;
-  if (seconds < 0 || seconds > LatestWebSeconds) return std::nullopt;
+  // A small number, a time before this build existed or decades ahead is a broken reply, not the time.
+  const int64_t earliest = BuildDaySeconds() - TimeHelper::OneDayMax;
+  const int64_t latest = std::min(LatestWebSeconds, BuildDaySeconds() + MaxYearsAhead * SecondsPerYear);
+  if (seconds < earliest || seconds > latest) return std::nullopt;
   return seconds;
 }
 
@@ -85,7 +107,21 @@ std::string FormatDateTime(std::chrono::sys_seconds time) {
                      clock.minutes().count(), clock.seconds().count());
 }
 
+bool deviceClockDayAllowed = true;
+
+// With no network time to be had, the daily rules follow the device clock (never backwards: the
+// day check ignores a day earlier than the last one seen). The fetch goes on in the background.
+void UseDeviceClock(const char* why) {
+  WebTimeState& state = WebTimeState::Instance();
+  if (state.dayFromDeviceClock || state.isGetWebTime || !deviceClockDayAllowed) return;
+  state.dayFromDeviceClock = true;
+  engine::Log::Warning("network time: {0}; the day follows the device clock", why);
+}
+
 void RetryLater() {
+  WebTimeState& state = WebTimeState::Instance();
+  // Both sources have failed once: waiting longer would keep the daily rules stopped.
+  if (++state.failuresInARow >= TimeHelper::AttemptsBeforeDeviceClock) UseDeviceClock("no source answered");
   TimerService::Instance().Decrease(TimeHelper::RetrySeconds, [] { TimeHelper::GetWebTime(); });
 }
 
@@ -103,6 +139,7 @@ void OnWebTimeAnswer(HttpResponse& response) {
     return;
   }
   state.isLastSuccess = LastSucceeded;
+  state.failuresInARow = 0;
   state.netTime = *seconds + TimeHelper::UseTimeZone;
   state.webTimeOffset = *seconds - DeviceNowSeconds().time_since_epoch().count();
   state.isGetWebTime = true;
@@ -136,6 +173,10 @@ namespace siege {
 void TimeHelper::GetWebTime() {
   WebTimeState& state = WebTimeState::Instance();
   if (state.isGetWebTime || state.isInGetTime) return;
+  if (state.webTimeSite.empty() && state.webTimeSiteBackup.empty()) {
+    UseDeviceClock("no time source is set");
+    return;
+  }
   state.isInGetTime = true;
   if (state.isLastSuccess == LastFailed) std::swap(state.webTimeSite, state.webTimeSiteBackup);
   std::string url = NextWebTimeUrl();
@@ -182,6 +223,13 @@ int TimeHelper::TodayTime() {
 int TimeHelper::TomorrowTime() { return TodayTime() + OneDayMax; }
 
 bool TimeHelper::isGetWebTime() { return WebTimeState::Instance().isGetWebTime; }
+
+void TimeHelper::SetDeviceClockDayAllowed(bool allowed) { deviceClockDayAllowed = allowed; }
+
+bool TimeHelper::IsDayFromDeviceClock() {
+  WebTimeState& state = WebTimeState::Instance();
+  return state.dayFromDeviceClock && !state.isGetWebTime;
+}
 
 int64_t TimeHelper::WebTimeOffset() { return WebTimeState::Instance().webTimeOffset; }
 

@@ -22,7 +22,8 @@ public:
   static int DaysOfInterval(int now, int start);
 
   // Starts a fetch of the web time unless one is known or in flight. Failures retry after 2 s,
-  // alternating between the two sources, until one answers.
+  // alternating between the two sources, until one answers. A reply that is no plausible time
+  // (before this build, decades ahead) counts as a failure.
   static void GetWebTime();
   // Device UTC seconds since 1970 plus the web offset.
   static int ClientNowSeconds();
@@ -37,6 +38,12 @@ public:
   static int TodayTime();
   static int TomorrowTime();
   static bool isGetWebTime();
+  // No web time could be had (both sources failed, or none is set): the day follows the device
+  // clock until one answers.
+  static bool IsDayFromDeviceClock();
+  // Whether that fallback may happen at all (on by default). Tests of other things switch it
+  // off so that no day roll-over of the device clock runs behind their back.
+  static void SetDeviceClockDayAllowed(bool allowed);
   static int64_t WebTimeOffset();
   // Seconds from the web time's arrival to the next day start.
   static int TomorrowSeconds();
@@ -49,6 +56,7 @@ public:
   static constexpr int UseTimeZone = -28800;
   static constexpr float RetrySeconds = 2.0f;
   static constexpr int RequestTimeoutSeconds = 10;
+  static constexpr int AttemptsBeforeDeviceClock = 2;
 };
 
 }  // namespace siege

@@ -17,6 +17,7 @@ using nlohmann::json;
 struct SettingsState {
   std::optional<std::string> path;
   std::unique_ptr<BuildSettings> current;
+  std::optional<AnalyticsSettings> analyticsOverride;
   bool registered = false;
 };
 
@@ -64,19 +65,29 @@ int HexDigit(char c) {
 const BuildSettings& BuildSettings::Current() {
   TouchState();
   SettingsState& state = State();
-  if (!state.current) state.current = std::make_unique<BuildSettings>(Load(Path()));
+  if (!state.current) {
+    auto loaded = std::make_unique<BuildSettings>(Load(Path()));
+    if (state.analyticsOverride) loaded->Analytics = *state.analyticsOverride;
+    state.current = std::move(loaded);
+  }
   return *state.current;
 }
 
 std::string BuildSettings::Path() {
   SettingsState& state = State();
-  if (state.path) return *state.path;
+  if (state.path && !state.path->empty()) return *state.path;
   return (std::filesystem::path(engine::AppPaths::AssetsDir()) / "settings" / "build.json").string();
 }
 
 void BuildSettings::SetPath(std::string path) {
   State().path = std::move(path);
   State().current.reset();
+  State().analyticsOverride.reset();
+}
+
+void BuildSettings::OverrideAnalytics(const AnalyticsSettings& settings) {
+  State().analyticsOverride = settings;
+  if (State().current) State().current->Analytics = settings;
 }
 
 void BuildSettings::Set(const BuildSettings& settings) {
@@ -94,12 +105,6 @@ BuildSettings BuildSettings::Load(const std::string& path) {
 
 BuildSettings BuildSettings::Parse(const json& value, const std::string& file) {
   BuildSettings settings;
-  settings.Version = RequireText(value, file, "version");
-  settings.Channel = RequireText(value, file, "channel");
-  settings.Area = RequireText(value, file, "area");
-  settings.ProductName = RequireText(value, file, "productName");
-  settings.PackageName = RequireText(value, file, "packageName");
-
   std::string hex = RequireText(value, file, "saveFileKey");
   if (hex.size() != SaveKeyBytes * 2) throw engine::DataError(file, 0, "saveFileKey", "32 hex digits (16 bytes)");
   for (size_t i = 0; i < SaveKeyBytes; ++i) {
@@ -129,29 +134,12 @@ BuildSettings BuildSettings::Parse(const json& value, const std::string& file) {
       Require(value, file, "hideDoubleFactor", json::value_t::number_float, "a number").get<double>();
   if (settings.HideDoubleFactor == 0.0) throw engine::DataError(file, 0, "hideDoubleFactor", "a non-zero number");
 
-  if (value.contains("signatureOffsets")) {
-    const json& offsets = value.at("signatureOffsets");
-    if (!offsets.is_array()) throw engine::DataError(file, 0, "signatureOffsets", "a list of integers");
-    for (const json& item : offsets) {
-      if (!item.is_number_integer() || item.get<int>() < 0) {
-        throw engine::DataError(file, 0, "signatureOffsets", "a list of non-negative integers");
-      }
-      settings.SignatureOffsets.push_back(item.get<int>());
-    }
-  }
-  if (value.contains("analyticsBaseUrl")) settings.AnalyticsBaseUrl = RequireText(value, file, "analyticsBaseUrl");
-  if (value.contains("timeSourceUrls")) {
-    const json& urls = value.at("timeSourceUrls");
-    if (!urls.is_array()) throw engine::DataError(file, 0, "timeSourceUrls", "a list of texts");
-    for (const json& item : urls) {
-      if (!item.is_string()) throw engine::DataError(file, 0, "timeSourceUrls", "a list of texts");
-      settings.TimeSourceUrls.push_back(item.get<std::string>());
-    }
-  }
-  if (value.contains("adSimulation")) {
-    settings.AdSimulation = value.at("adSimulation");
-    if (!settings.AdSimulation.is_object()) throw engine::DataError(file, 0, "adSimulation", "an object");
-  }
+  settings.Analytics = AnalyticsSettings::Parse(value, file);
+  settings.Sdk = SDKConfigData::Parse(value, file);
+  // The outside services' switches and keys are the analytics part's; one key per value.
+  settings.Sdk.Analytics = {settings.Analytics.UseAnalytics, settings.Analytics.AnalyticsKey};
+  settings.Sdk.Attribution = {settings.Analytics.UseAttribution, settings.Analytics.AttributionKey};
+  settings.Sdk.CrashReporter = {settings.Analytics.UseCrashReporter, settings.Analytics.CrashReporterKey};
   return settings;
 }
 

@@ -18,20 +18,23 @@ std::chrono::sys_days ZoneDay(int64_t seconds) {
 int64_t NetworkPlayerClock::ClientNowSeconds() const { return TimeHelper::ClientNowSeconds(); }
 
 // The helper's own day stays on the day the web time arrived; a game left running over
-// midnight must still roll over, so the day follows the corrected clock once it is known.
+// midnight must still roll over, so the day follows the corrected clock once it is known
+// (or the device clock, on the same calendar, when no web time could be had).
 int NetworkPlayerClock::ClintNow() const {
-  if (!TimeHelper::isGetWebTime()) return TimeHelper::ClintNow();
+  if (!IsGetWebTime()) return TimeHelper::ClintNow();
   std::chrono::year_month_day date(ZoneDay(TimeHelper::ClientNowSeconds()));
   return static_cast<int>(date.year()) * 10000 + static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
          static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 int64_t NetworkPlayerClock::TomorrowTime() const {
-  if (!TimeHelper::isGetWebTime()) return TimeHelper::TomorrowTime();
+  if (!IsGetWebTime()) return TimeHelper::TomorrowTime();
   const int64_t dayStart = std::chrono::sys_seconds(ZoneDay(TimeHelper::ClientNowSeconds())).time_since_epoch().count();
   return dayStart - TimeHelper::UseTimeZone + TimeHelper::OneDayMax;
 }
 
-bool NetworkPlayerClock::IsGetWebTime() const { return TimeHelper::isGetWebTime(); }
+bool NetworkPlayerClock::IsGetWebTime() const {
+  return TimeHelper::isGetWebTime() || TimeHelper::IsDayFromDeviceClock();
+}
 
 }  // namespace siege

@@ -1,6 +1,6 @@
 // NetworkPlayerClock: the daily rules' clock over the network-corrected time.
-// It is not trusted until a web time source has answered, so the day
-// roll-over never takes the calendar day from the device clock alone.
+// It is trusted once a web time source has answered, or once none could be
+// reached: then the day follows the device clock (the day check never goes back).
 #pragma once
 
 #include "src/player/IPlayerClock.h"

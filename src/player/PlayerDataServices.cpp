@@ -226,6 +226,10 @@ void PlayerDataServices::ResetAdTaskData() {
   data.CurIndex = 0;
   data.CurRate = 0;
   ADTaskSaveData.Save();
+  // The row chosen before the day changed would otherwise stay the current task.
+  RefreshAdTaskConfig();
+  IPlayerWindows& windows = PlayerBindings::Windows();
+  if (windows.IsMainMenuOpen()) windows.RefreshAdTask();
 }
 
 int PlayerDataServices::GetCurAdTaskMaxRate() { return curAdTask ? curAdTask->AdCount : 0; }

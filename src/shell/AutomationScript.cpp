@@ -4,6 +4,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Input.h"
@@ -17,6 +18,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
 
@@ -627,7 +629,9 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
   if (BattleServices::Instance().IsPause() || elapsed < p.focusUntil) return StepResult::Working;
   p.gathered += engine::Time::deltaTime;
   if (p.gathered >= PlayerAIServices::UpdateTime) {
+    const uint64_t draws = engine::Random::Draws();
     p.brain->Update(p.gathered);
+    ReplayRecorder::Instance().PlayerDrew(draws);
     p.gathered = 0.0f;
   }
   return StepResult::Working;

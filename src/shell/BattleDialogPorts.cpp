@@ -7,12 +7,14 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/resources/ObjectPoolHelper.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/GameController.h"
+#include "src/shell/ReplayLauncher.h"
 
 #include <utility>
 
@@ -81,5 +83,13 @@ engine::Object* BattleDialogPorts::TakeFirework() {
 void BattleDialogPorts::ReturnFirework(engine::Object* firework) {
   if (firework != nullptr) ObjectPoolHelper::Instance().Push(firework);
 }
+
+// The window opens in the frame that decides the battle, while its record is still being closed.
+bool BattleDialogPorts::CanWatchReplay() const {
+  const ReplayRecorder& recorder = ReplayRecorder::Instance();
+  return recorder.Recording() || !recorder.LastPath().empty();
+}
+
+void BattleDialogPorts::WatchReplay() { ReplayLauncher::WatchInWindow(ReplayRecorder::Instance().LastPath()); }
 
 }  // namespace siege

@@ -31,6 +31,9 @@ public:
   bool IsHaveAd(const std::string& place) const override;
   void ShowAd(const std::string& place, std::function<void(bool)> done) override;
 
+  bool CanWatchReplay() const override;
+  void WatchReplay() override;
+
   engine::Object* TakeFirework() override;
   void ReturnFirework(engine::Object* firework) override;
 };

@@ -8,6 +8,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
+#include "src/battle/ReplayPlayer.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
 #include "src/resources/ResourcesService.h"
@@ -62,7 +63,8 @@ bool BattleHudPorts::IsGuideRunning(int guideType) const {
 }
 
 void BattleHudPorts::TouchAreaBegin(engine::UiEventContext& context) {
-  touching = InputController::Instance != nullptr;
+  // While a replay plays, the map takes only the recorded touches.
+  touching = InputController::Instance != nullptr && ReplayPlayer::Instance == nullptr;
   if (!touching) return;
   context.CaptureTouch();
   touch.TouchAreaBegin(context.screenPosition);

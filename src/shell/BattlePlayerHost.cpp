@@ -74,7 +74,12 @@ void BattlePlayerHost::DressRole(engine::Object* role, SkinType slot, const std:
 }
 
 void BattlePlayerHost::TrackEvent(const std::string& name, const std::string& label) {
-  BattleHooks::Track().Event(label.empty() ? name : name + "_" + label);
+  // A guide's step index is its event's label, not part of the name.
+  if (label.empty()) {
+    BattleHooks::Track().Event(name);
+  } else {
+    BattleHooks::Track().Event(name, label);
+  }
 }
 
 void BattlePlayerHost::PlaySound(int soundId) { BattleHooks::Sound().PlaySound(soundId); }

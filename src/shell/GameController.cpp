@@ -62,7 +62,12 @@ void GameController::Start() {
   engine::World::SetDontDestroyOnLoad(&GetObject());
   // Before anything else, so the first service made already talks to the real others.
   ServiceBindings::Install();
-  InitConfig();
+  try {
+    InitConfig();
+  } catch (const std::exception& error) {
+    startupError = error.what();
+    return;
+  }
   Step("UIServices.SetupFonts");
   UIServices::SetupFonts();
   // Every button sounds on click, also those whose window does not ask for it.

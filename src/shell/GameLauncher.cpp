@@ -1,18 +1,29 @@
 #include "src/shell/GameLauncher.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/render/RenderSystem.h"
+#include "src/analytics/SendDataSaveTool.h"
+#include "src/analytics/TarvoloAnalysis.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLoop.h"
+#include "src/shell/ReplayLauncher.h"
 
+#include <chrono>
+#include <iostream>
 #include <optional>
 
 namespace siege {
 namespace {
+constexpr double DeliverySeconds = 5.0;
+constexpr int DeliveryPollMs = 10;
 // Set when an asked-for screenshot could not be written, so the run ends with an error code.
 bool screenshotFailed = false;
 
@@ -22,6 +33,8 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
     if (taken || seconds < options.ScreenshotAt) return;
     taken = true;
     engine::RenderSystem& render = engine::RenderSystem::Of(engine::World::Current());
+    // The soldiers' walk reaches their transforms only here, as the bot's frames draw nothing.
+    engine::World::Current().PrepareRender();
     render.Render();
     platform.Present();
     engine::Log::Info("battle screenshot: {0} renderers, {1} instances, {2} draw calls", render.RendererCount(),
@@ -31,6 +44,25 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
       screenshotFailed = true;
     }
   };
+}
+// A bot's run is over in moments of wall-clock time, long before the next batch is due: what it
+// queued goes to the collector now, as long as the collector answers within a few seconds.
+void DeliverQueuedRecords() {
+  TarvoloAnalysis& client = TarvoloAnalysis::Instance();
+  SendDataSaveTool::Flush();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(DeliverySeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    // A registration in flight is waited for; without one there is no one to deliver to.
+    if (!client.IsInSend()) {
+      if (!client.IsRegistered()) return;
+      client.SendSavedData();
+      // Nothing queued, or a failed post waits for its back-off: the rest goes with the next run.
+      if (!client.IsInSend()) return;
+    }
+    engine::World::Current().Frame(engine::HeadlessPlatform::DefaultFrameStep, false);
+    if (engine::WebRequest::RunningCount() > 0) engine::WebRequest::WaitForActivity(DeliveryPollMs);
+  }
+  engine::Log::Warning("analytics: records left queued for the next run");
 }
 }  // namespace
 
@@ -42,10 +74,23 @@ GameController* GameLauncher::CreateRoot() {
 }
 
 int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
+  // Every reader shares one settings record: it is chosen and read before anything else runs.
+  BuildSettings::SetPath(options.SettingsPath);
+  try {
+    BuildSettings::Current();
+  } catch (const engine::DataError& error) {
+    engine::Log::Error("build settings: {0}", error.what());
+    return 2;
+  }
+  if (!options.ReplayPath.empty()) {
+    if (options.Seed) engine::Random::Seed(*options.Seed);
+    return ReplayLauncher::Run(platform, options, std::cout, std::cerr);
+  }
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     screenshotFailed = false;
     int autoplayCode = BattleAutoplay::Run(options);
+    if (autoplayCode == 0) DeliverQueuedRecords();
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();
     if (autoplayCode == 0 && screenshotFailed) return GameLoop::ScreenshotFailedCode;

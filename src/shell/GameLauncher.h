@@ -25,6 +25,8 @@ struct LaunchOptions {
   // A step script that drives the game (see AutomationScript) and where its screenshots go.
   std::string AutomationPath;
   std::string AutomationOutput = ".";
+  // A recorded battle to play back instead of the game (see ReplayLauncher).
+  std::string ReplayPath;
 };
 
 class GameController;

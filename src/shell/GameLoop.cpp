@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/shell/GameController.h"
 
 namespace siege {
@@ -33,7 +32,6 @@ std::optional<int> GameLoop::Start() {
     script->SetScreenshotDirectory(options.AutomationOutput);
   }
   if (options.Seed) engine::Random::Seed(*options.Seed);
-  if (!options.SettingsPath.empty()) AnalyticsSettings::SetSettingsPath(options.SettingsPath);
   controller = GameLauncher::CreateRoot();
   limit = options.Frames;
   if (!options.ScreenshotPath.empty() && limit == 0) limit = DefaultScreenshotFrame;

@@ -15,12 +15,14 @@
 #include "src/battle/LevelSource.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/GameController.h"
+#include "src/shell/PresetLadder.h"
 
 #include <fmt/format.h>
 
@@ -160,11 +162,12 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   }
   LevelCheck::ScorePresets(table);
   table.Games = static_cast<int>(2 * presets) * seeds;
+  table.Seeds = seeds;
   return table;
 }
 
 std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std::string>& broken,
-                   const LevelCheckOptions& options, const PresetMatchTable& presets) {
+                   const LevelCheckOptions& options, const PresetMatchTable& presets, const std::string& ladder) {
   std::string text =
       "# Campaign levels\n\n"
       "Every level is played headless by a strong player bot (preset " +
@@ -193,10 +196,17 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
         "strength {2}). A cell is the player's wins / the opponent's wins; the rest ran out of time "
         "({3:.0f} s). The score is the share of all its games a preset won. The ladder is meant to rise with the "
         "preset within the measurement's standard error ({4:.0f}%); where it does not, the findings below say so. "
-        "They do not fail the check: the campaign's levels are tuned against the presets as they play today.\n\n",
-        options.Seeds * LevelCheck::PresetSeedFactor, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength,
-        LevelCheck::LongestBattle, presets.StandardError() * 100);
+        "These score findings do not fail the check; the rated ladder below does.\n\n",
+        presets.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength, LevelCheck::LongestBattle,
+        presets.StandardError() * 100);
     text += LevelCheck::PresetTable(presets) + "\n";
+    text += fmt::format(
+        "### Rated ladder\n\n"
+        "Bradley-Terry ratings of the same games on the Elo scale (400 points are ten times the odds), preset 0 "
+        "at 0. Each preset must stand {0:.0f} points above the one below it, every rating measured to a standard "
+        "error of at most {1:.0f} points; the check fails otherwise.\n\n",
+        PresetLadder::StepPoints, PresetLadder::MaxStandardError);
+    text += ladder + "\n";
     for (const std::string& note : LevelCheck::PresetRules(presets)) text += "- Finding: " + note + "\n";
     text += "\n";
   }
@@ -276,6 +286,22 @@ void LevelCheck::ScorePresets(PresetMatchTable& table) {
   }
 }
 
+std::vector<std::vector<double>> LevelCheck::PresetWins(const PresetMatchTable& table) {
+  const size_t presets = table.PlayerWins.size();
+  std::vector<std::vector<double>> wins(presets, std::vector<double>(presets, 0.0));
+  for (size_t q = 0; q < presets; ++q) {
+    for (size_t p = 0; p < presets; ++p) {
+      if (p == q) continue;
+      const double player = table.PlayerWins[q][p] * table.Seeds;
+      const double opponent = table.OpponentWins[q][p] * table.Seeds;
+      const double undecided = table.Seeds - player - opponent;
+      wins[q][p] += player + 0.5 * undecided;
+      wins[p][q] += opponent + 0.5 * undecided;
+    }
+  }
+  return wins;
+}
+
 double PresetMatchTable::StandardError() const { return Games > 0 ? 0.5 / std::sqrt(static_cast<double>(Games)) : 1.0; }
 
 std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) {
@@ -342,6 +368,8 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     out << "--seeds expects at least 1 seed per level, got " << options.Seeds << "\n";
     return 1;
   }
+  // Thousands of test battles would push every battle worth watching out of the kept replays.
+  ReplayRecorder::Enabled = false;
   engine::Object* root = nullptr;
   try {
     root = BattleAutoplay::StartGame();
@@ -406,14 +434,19 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   std::vector<std::string> broken = options.PresetsOnly ? std::vector<std::string>{} : BrokenRules(rows);
   // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.
   PresetMatchTable presets;
+  std::string ladderTable;
   if (options.From == 0 && options.To == 0 && !levels.empty()) {
-    presets = PlayPresets(options.Seeds * PresetSeedFactor, levels.back()->Id, *bot);
+    presets = PlayPresets(std::max(options.Seeds * PresetSeedFactor, LadderSeeds), levels.back()->Id, *bot);
     out << PresetTable(presets);
     for (const std::string& line : PresetRules(presets)) out << "PRESET FINDING: " << line << "\n";
+    const PresetLadder ladder(PresetWins(presets));
+    ladderTable = ladder.Table();
+    out << ladderTable;
+    for (const std::string& line : ladder.BrokenRules()) broken.push_back(line);
   }
   for (const std::string& line : broken) out << "RULE BROKEN: " << line << "\n";
   if (!options.ReportPath.empty() &&
-      !engine::FileSystem::WriteFileAtomic(options.ReportPath, Report(rows, broken, options, presets))) {
+      !engine::FileSystem::WriteFileAtomic(options.ReportPath, Report(rows, broken, options, presets, ladderTable))) {
     out << "could not write " << options.ReportPath << "\n";
     return 1;
   }

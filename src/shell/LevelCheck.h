@@ -46,6 +46,8 @@ struct PresetMatchTable {
   std::vector<double> Score;
   // Games each preset played; the scores' standard error follows from it.
   int Games = 0;
+  // Seeds each cell was played over.
+  int Seeds = 0;
 
   // The largest standard error of a score: a share of `Games` games.
   double StandardError() const;
@@ -83,6 +85,10 @@ public:
   static constexpr int ArenaOpponentStrength = 6;
   // Preset matches are played over this many times the seeds of a level: one map shows less than a campaign.
   static constexpr int PresetSeedFactor = 2;
+  // Seeds per cell at least, so that the ratings' standard errors stay under 30 points.
+  static constexpr int LadderSeeds = 20;
+  // Games preset i won against preset j over both sides, a game that ran out of time half to each.
+  static std::vector<std::vector<double>> PresetWins(const PresetMatchTable& table);
   // Fills Score from the win tables.
   static void ScorePresets(PresetMatchTable& table);
   // Broken rules of the presets: the scores rise with the preset (a positive trend, and no preset

@@ -9,6 +9,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GoldServices.h"
 #include "src/player/GuideService.h"
+#include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/GameController.h"
@@ -25,6 +26,9 @@ bool MainMenuPorts::IsFlyGold() const { return GoldServices::Instance().IsFlyGol
 void MainMenuPorts::SetFlyGold(bool value) { GoldServices::Instance().IsFlyGold = value; }
 
 bool MainMenuPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+
+// The task chain follows the day, so it shows once the daily rules' clock knows the day.
+bool MainMenuPorts::IsWebTimeKnown() const { return PlayerBindings::Clock().IsGetWebTime(); }
 
 bool MainMenuPorts::CheckHaveADTask() const { return PlayerDataServices::Instance().CheckHaveADTask(); }
 

@@ -15,6 +15,7 @@ public:
   void SetFlyGold(bool value) override;
   bool CheckNewPlayer() const override;
 
+  bool IsWebTimeKnown() const override;
   bool CheckHaveADTask() const override;
   bool CanGetReward() const override;
   int GetCurAdTaskMaxRate() const override;

@@ -13,6 +13,7 @@
 #include "src/shell/BattlePlayerHost.h"
 #include "src/shell/EventServices.h"
 #include "src/shell/GameProgressionTuning.h"
+#include "src/shell/GameTracking.h"
 #include "src/shell/GoldRewardPorts.h"
 #include "src/shell/GuidePorts.h"
 #include "src/shell/GuideView.h"
@@ -46,6 +47,8 @@ void ServiceBindings::Install() {
   BattleHooks::SetAds(std::make_shared<AdView>());
   BattleHooks::SetEffects(std::make_shared<ParticleEffectPlayer>());
   BattleHooks::SetSound(std::make_shared<AudioSoundPlayer>());
+  auto tracking = std::make_shared<GameTracking>();
+  BattleHooks::SetTrack(tracking);
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
@@ -64,6 +67,7 @@ void ServiceBindings::Install() {
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());
   ads.SetAudio(std::make_shared<AdAudio>());
+  ads.SetTracking(tracking);
 }
 
 }  // namespace siege

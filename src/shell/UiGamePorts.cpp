@@ -1,6 +1,7 @@
 #include "src/shell/UiGamePorts.h"
 
 #include "engine/core/Time.h"
+#include "src/analytics/TrackEvent.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/resources/AudioServices.h"
@@ -17,6 +18,8 @@ void UiGamePorts::PlaySound(int soundId) {
   }
   AudioServices::Instance().Play2DSound(soundId);
 }
+
+void UiGamePorts::TrackEvent(const std::string& name) { siege::TrackEvent::Event(name); }
 
 bool UiGamePorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
 

@@ -1,6 +1,6 @@
 // UiGamePorts: the window manager's view of the game: button sounds through
 // the audio service (one a click, however many listeners ask), the new-player mark from the player data and whether a
-// guide runs. Event tracking keeps the port's silent default until analytics exists.
+// guide runs, and the windows' events through event tracking.
 #pragma once
 
 #include "src/ui/IUiGamePorts.h"
@@ -12,6 +12,7 @@ namespace siege {
 class UiGamePorts : public IUiGamePorts {
 public:
   void PlaySound(int soundId) override;
+  void TrackEvent(const std::string& name) override;
   bool CheckNewPlayer() const override;
   bool IsGuideRunning() const override;
 

@@ -41,6 +41,10 @@ public:
     if (done) done(false);
   }
 
+  // The battle just decided can be watched again (its replay was kept), and opens it.
+  virtual bool CanWatchReplay() const { return false; }
+  virtual void WatchReplay() {}
+
   // The victory firework, scaled and playing, or null; handed back when the window hides it.
   virtual engine::Object* TakeFirework() { return nullptr; }
   virtual void ReturnFirework(engine::Object* /*firework*/) {}

@@ -1,9 +1,11 @@
 #include "src/ui/UIFlyItemController.h"
 
-#include "engine/core/Random.h"
 #include "engine/ui/UiPackage.h"
 #include "src/shell/TimerService.h"
 #include "src/ui/UIServices.h"
+
+#include <algorithm>
+#include <random>
 
 namespace siege {
 namespace {
@@ -90,7 +92,13 @@ void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& i
 }
 
 void UIFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, std::pair<int, int> spread) {
-  auto r = [spread] { return static_cast<float>(engine::Random::Range(spread.first, spread.second + 1)); };
+  // The scatter is only for the eye and flies on while the next battle begins: it draws from a
+  // generator of its own, so the battle's draws never depend on how many coins flew before it.
+  static std::mt19937_64 scatter(ScatterSeed);
+  auto r = [spread] {
+    std::uniform_int_distribution<int> draw(spread.first, std::max(spread.first, spread.second));
+    return static_cast<float>(draw(scatter));
+  };
   if (item.icon != nullptr) item.icon->SetXY(0.0f, 0.0f);
   item.View->SetXY(DefaultPos.x, DefaultPos.y);
   item.View->SetAlpha(1.0f);

@@ -41,6 +41,7 @@ public:
   static constexpr int PlacedItems = 3;
   static constexpr float FlightSeconds = 10.0f;
   static constexpr float LaunchInterval = 0.02f;
+  static constexpr uint64_t ScatterSeed = 20261225;
 
   std::vector<std::shared_ptr<FlyItem>> flyItems;
   std::vector<std::shared_ptr<FlyItem>> curList;

@@ -98,6 +98,7 @@ void UIVictorController::GetAllComponent() {
   Btn_ResurgenceBonus = Find<engine::UiText>("Btn_Resurgence.Text_Title");
   Btn_PowerUp = Find<engine::UiButton>("Btn_PowerUp");
   Btn_ReStart = Find<engine::UiButton>("Btn_ReStart");
+  Btn_Replay = Find<engine::UiButton>("Btn_Replay");
   Text_Tips = Find<engine::UiText>("Text_Tips");
   Text_Tip = Find<engine::UiText>("Text_Tip");
   Text_Fight = Find<engine::UiText>("Text_Fight");
@@ -137,6 +138,7 @@ void UIVictorController::OpenPanel() {
     if (victor != nullptr) victor->SetSelectedIndex(DefeatPage);
     SetDefeatTexts();
   }
+  if (Btn_Replay != nullptr) Btn_Replay->SetVisible(ports.CanWatchReplay());
   CheckHaveAD();
   TimerService::Instance().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
   TimerService::Instance().OneSecondIncrease += {this, &UIVictorController::CheckHaveAD};
@@ -204,6 +206,7 @@ void UIVictorController::SubscribeClicks(bool add) {
   hook(Btn_Resurgence, {this, &UIVictorController::OnResurgence});
   hook(Btn_PowerUp, {this, &UIVictorController::OnPowerUp});
   hook(Btn_ReStart, {this, &UIVictorController::OnReStart});
+  hook(Btn_Replay, {this, &UIVictorController::OnReplay});
 }
 
 void UIVictorController::AddEvent() { SubscribeClicks(true); }

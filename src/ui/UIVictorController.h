@@ -71,6 +71,8 @@ public:
   engine::UiText* Btn_ResurgenceBonus = nullptr;
   engine::UiButton* Btn_PowerUp = nullptr;
   engine::UiButton* Btn_ReStart = nullptr;
+  // Watch the battle again (both pages); shown once its replay was kept.
+  engine::UiButton* Btn_Replay = nullptr;
   engine::UiText* Text_Tips = nullptr;
   engine::UiText* Text_Tip = nullptr;
   engine::UiText* Text_Fight = nullptr;
@@ -115,6 +117,7 @@ private:
   void OnResurgence(engine::UiEventContext& /*context*/) { Resurgence(); }
   void OnPowerUp(engine::UiEventContext& /*context*/) { BackToPowerUp(); }
   void OnReStart(engine::UiEventContext& /*context*/) { ResetGame(); }
+  void OnReplay(engine::UiEventContext& /*context*/) { Ports().WatchReplay(); }
 
   std::shared_ptr<Clock> arrowTimer;
   std::shared_ptr<engine::UiObjectWrapper> effectWrapper;

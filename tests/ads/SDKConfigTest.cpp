@@ -1,7 +1,9 @@
 #include "engine/core/DataError.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/OpenUrl.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SdkTool.h"
+#include "src/player/BuildSettings.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ protected:
 };
 
 TEST_F(SDKConfigTest, ShippedSettingsParseWithOpenableAddresses) {
-  SDKConfigData data = SDKConfigData::Load(SDKConfig::SettingsPath());
+  SDKConfigData data = BuildSettings::Current().Sdk;
   EXPECT_FALSE(data.PackageName.empty());
   EXPECT_TRUE(data.AdNetwork.Enabled);
   EXPECT_FALSE(data.AdSimulation.Instant) << "the shipped build shows real-length ads";
@@ -39,11 +41,11 @@ TEST_F(SDKConfigTest, ShippedSettingsParseWithOpenableAddresses) {
 TEST_F(SDKConfigTest, ReadsEveryKeyAndDefaultsWhatIsAbsent) {
   json file = {
       {"areaInfo", 0},
-      {"productName", "P"},
-      {"sdkChannel", "Mainland"},
+      {"ProductName", "P"},
+      {"Channel", "Mainland"},
       {"sdkPlatform", "Android"},
       {"storeUrl", "https://example.org/store"},
-      {"services", {{"analytics", {{"enabled", false}, {"key", "k1"}}}, {"cloudSave", {{"enabled", true}}}}},
+      {"services", {{"adNetwork", {{"enabled", false}, {"key", "k1"}}}, {"cloudSave", {{"enabled", true}}}}},
       {"adSimulation", {{"fillRate", 0.25}, {"loadDelaySeconds", 2}, {"failureMode", "no_fill"}, {"instant", true}}},
       {"signInSimulation", {{"failureMode", "cancel"}, {"email", "a@example.org"}}}};
   SDKConfigData data = SDKConfigData::Parse(file, "build.json");
@@ -52,8 +54,8 @@ TEST_F(SDKConfigTest, ReadsEveryKeyAndDefaultsWhatIsAbsent) {
   EXPECT_EQ(data.Channel, SDKChannel::Mainland);
   EXPECT_EQ(data.Platform, SDKPlatform::Android);
   EXPECT_EQ(data.StoreUrl, "https://example.org/store");
-  EXPECT_FALSE(data.Analytics.Enabled);
-  EXPECT_EQ(data.Analytics.Key, "k1");
+  EXPECT_FALSE(data.AdNetwork.Enabled);
+  EXPECT_EQ(data.AdNetwork.Key, "k1");
   EXPECT_TRUE(data.CloudSave.Enabled);
   EXPECT_DOUBLE_EQ(data.AdSimulation.FillRate, 0.25);
   EXPECT_DOUBLE_EQ(data.AdSimulation.LoadDelaySeconds, 2.0);
@@ -84,7 +86,7 @@ TEST_F(SDKConfigTest, BadValuesStopWithTheirKey) {
       {{{"privacyPolicyUrl", "file:///etc/passwd"}}, "privacyPolicyUrl"},
       {{{"userAgreementUrl", "https://example.org/a b"}}, "userAgreementUrl"},
       {{{"areaInfo", 3}}, "areaInfo"},
-      {{{"sdkChannel", 1}}, "sdkChannel"},
+      {{{"Channel", 1}}, "Channel"},
       {{{"services", {{"adNetwork", {{"enabled", "yes"}}}}}}, "services.adNetwork.enabled"},
       {{{"signInSimulation", {{"failureMode", "maybe"}}}}, "signInSimulation.failureMode"},
   };
@@ -97,19 +99,6 @@ TEST_F(SDKConfigTest, BadValuesStopWithTheirKey) {
       EXPECT_EQ(error.Field(), c.field);
       EXPECT_EQ(error.File(), "build.json");
     }
-  }
-}
-
-TEST_F(SDKConfigTest, MissingOrDamagedFileStopsWithItsPath) {
-  std::string missing = dataDir + "/none.json";
-  EXPECT_THROW(SDKConfigData::Load(missing), engine::DataError);
-  std::string damaged = dataDir + "/damaged.json";
-  std::ofstream(damaged) << "{\"storeUrl\": ";
-  try {
-    SDKConfigData::Load(damaged);
-    ADD_FAILURE() << "accepted";
-  } catch (const engine::DataError& error) {
-    EXPECT_EQ(error.File(), damaged);
   }
 }
 
@@ -130,14 +119,17 @@ TEST_F(SDKConfigTest, StoreAndPolicyPagesOpenTheirSettingsAddressInTheBrowser) {
                                                              {"xdg-open", "https://example.org/privacy"}}));
 }
 
-TEST_F(SDKConfigTest, ComponentPublishesItselfAndEnsureMakesOneFromTheSettingsFile) {
+TEST_F(SDKConfigTest, ComponentPublishesItselfAndEnsureMakesOneFromTheSettingsRecord) {
   EXPECT_EQ(SDKConfig::Instance, nullptr);
   std::string path = dataDir + "/settings.json";
-  std::ofstream(path) << R"({"sdkChannel": "AppStore", "productName": "From file"})";
-  SDKConfig::SetSettingsPath(path);
+  json file = json::parse(*engine::FileSystem::ReadFile(BuildSettings::Path()));
+  file["Channel"] = "AppStore";
+  file["ProductName"] = "From file";
+  std::ofstream(path) << file.dump();
+  BuildSettings::SetPath(path);
   SDKConfig& config = SDKConfig::Ensure();
-  SDKConfig::SetSettingsPath("");
-  EXPECT_EQ(SDKConfig::SettingsPath(),
+  BuildSettings::SetPath("");
+  EXPECT_EQ(BuildSettings::Path(),
             (std::filesystem::path(engine::AppPaths::AssetsDir()) / "settings" / "build.json").string());
   EXPECT_EQ(SDKConfig::Instance, &config);
   EXPECT_EQ(config.Channel, SDKChannel::AppStore);

@@ -3,6 +3,7 @@
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
 #include "src/config/TimeHelper.h"
+#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
@@ -27,7 +28,7 @@ protected:
   }
   void TearDown() override {
     GameTest::TearDown();
-    AnalyticsSettings::SetSettingsPath("");
+    BuildSettings::SetPath("");
   }
 
   void StartCollector(int port = 0) {
@@ -64,10 +65,10 @@ protected:
     return true;
   }
 
-  // Records per (interface, device time): every record must appear once.
-  std::map<std::pair<std::string, int64_t>, int> Arrived() {
-    std::map<std::pair<std::string, int64_t>, int> out;
-    for (const auto& record : collector->Database().Records()) ++out[{record.InterfaceName, record.DeviceTime}];
+  // Copies per record (its body holds its id): every record must appear once.
+  std::map<std::pair<std::string, std::string>, int> Arrived() {
+    std::map<std::pair<std::string, std::string>, int> out;
+    for (const auto& record : collector->Database().Records()) ++out[{record.InterfaceName, record.Body}];
     return out;
   }
 
@@ -83,12 +84,23 @@ TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnc
   EXPECT_NEAR(TimeHelper::WebTimeOffset(), 120, 2);
   ASSERT_TRUE(Play([] { return TarvoloAnalysis::Instance().IsRegistered(); }, 10.0));
 
+  // The game's own events may still wait to be written, one a second, ahead of these two.
+  const size_t ahead = SendDataSaveTool::PendingCount();
   TarvoloAnalysis::Instance().SendCustomEvent("Level", {"1", "2"});
   TarvoloAnalysis::Instance().SendClickAdButton("StartGame", "Video", true);
   // Within one batch interval of the records reaching the disk, the collector holds them.
   float start = engine::Time::time;
-  ASSERT_TRUE(Play([&] { return collector->Database().RecordCount() >= 3; }, 15.0));
-  EXPECT_LE(engine::Time::time - start, 2 * SendDataSaveTool::WriteIntervalSeconds + BatchInterval + 1.0f);
+  auto holds = [&](const std::string& interfaceName, const std::string& eventName) {
+    for (const auto& record : collector->Database().Records()) {
+      auto body = nlohmann::json::parse(record.Body);
+      if (record.InterfaceName == interfaceName && body.value("EventName", "") == eventName) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(
+      Play([&] { return holds("login", "") && holds("custom_event", "Level") && holds("ad_request", ""); }, 15.0));
+  EXPECT_LE(engine::Time::time - start,
+            static_cast<float>(ahead + 2) * SendDataSaveTool::WriteIntervalSeconds + BatchInterval + 1.0f);
 
   auto arrived = Arrived();
   std::map<std::string, int> kinds;
@@ -97,7 +109,7 @@ TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnc
     ++kinds[key.first];
   }
   EXPECT_EQ(kinds["login"], 1);
-  EXPECT_EQ(kinds["custom_event"], 1);
+  EXPECT_GE(kinds["custom_event"], 1);
   EXPECT_EQ(kinds["ad_request"], 1);
   EXPECT_EQ(collector->RejectedSignatures(), 0);
   EXPECT_EQ(TarvoloAnalysisTool::Instance().LoginTimeCount(), 1);

@@ -9,6 +9,7 @@
 #include "engine/platform/WebRequest.h"
 #include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/IAnalyticsDataStore.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/TimerService.h"
 #include "support/GameTest.h"
 
@@ -48,7 +49,7 @@ protected:
 
   void TearDown() override {
     GameTest::TearDown();
-    AnalyticsSettings::SetSettingsPath("");
+    BuildSettings::SetPath("");
     IAnalyticsDataStore::SetCurrent(nullptr);
     engine::DeviceInfo::SetNetworkReachable(true);
   }

@@ -48,16 +48,16 @@ TEST_F(NetworkTimeTest, AnswerShiftsTheClockAndFreezesTheDay) {
 }
 
 TEST_F(NetworkTimeTest, FractionalReplyUsesWholeSecondsShiftedByTheTimeZone) {
-  // 2024-03-01 05:00:00.999 UTC is still 29 February at UTC-8.
+  // 2036-03-01 05:00:00.999 UTC is still 29 February at UTC-8.
   struct Case {
     std::string body;
     int day;
     int todayTime;
   };
   const std::vector<Case> cases = {
-      {"1709269200.999", 20240229, 1709164800 + 28800},
-      {"1709269200", 20240229, 1709164800 + 28800},
-      {"1709298000.5\n", 20240301, 1709251200 + 28800},
+      {"2087960400.999", 20360229, 2087856000 + 28800},
+      {"2087960400", 20360229, 2087856000 + 28800},
+      {"2087989200.5\n", 20360301, 2087942400 + 28800},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -85,7 +85,7 @@ TEST_F(NetworkTimeTest, BeforeAnyAnswerTheDayFollowsTheDeviceUtcDate) {
 }
 
 TEST_F(NetworkTimeTest, FailuresRetryEveryTwoSecondsAlternatingSourcesUntilOneAnswers) {
-  ScriptedServer server({200, "1709269200.5", 0});
+  ScriptedServer server({200, "2087960400.5", 0});
   server.Queue({200, "not a time", 0});
   server.Queue({500, "down", 0});
   server.Queue({200, "12ab.3", 0});
@@ -110,7 +110,7 @@ TEST_F(NetworkTimeTest, FailuresRetryEveryTwoSecondsAlternatingSourcesUntilOneAn
     EXPECT_EQ(onFirst, i % 2 == 0) << "attempt " << i << " asked " << seen[i].Path;
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
-  EXPECT_EQ(TimeHelper::ClintNow(), 20240229);
+  EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
 }
 
 TEST_F(NetworkTimeTest, NoServerMeansRetriesUntilItComesUp) {
@@ -129,7 +129,7 @@ TEST_F(NetworkTimeTest, NoServerMeansRetriesUntilItComesUp) {
 }
 
 TEST_F(NetworkTimeTest, WithoutNetworkTheFetchRepeatsEveryTwoSeconds) {
-  ScriptedServer server({200, "1709269200", 0});
+  ScriptedServer server({200, "2087960400", 0});
   PointAt(server);
   engine::DeviceInfo::SetNetworkReachable(false);
   TimeHelper::GetWebTime();
@@ -138,7 +138,7 @@ TEST_F(NetworkTimeTest, WithoutNetworkTheFetchRepeatsEveryTwoSeconds) {
   EXPECT_EQ(server.SeenCount(), 0u);
   engine::DeviceInfo::SetNetworkReachable(true);
   ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
-  EXPECT_EQ(TimeHelper::ClintNow(), 20240229);
+  EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
 }
 
 }  // namespace

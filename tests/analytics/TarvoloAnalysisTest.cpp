@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 namespace siege::test {
 namespace {
 
@@ -122,6 +124,16 @@ TEST_F(TarvoloAnalysisTest, RecordsCarryTheirInterfaceFieldsAndDeviceTime) {
       {[&] { a.SendClickAdButton("StartGame", "Video", true); },
        {{"InterfaceName", "ad_request"}, {"ButtonName", "StartGame"}, {"AdType", "Video"}, {"IsPlay", 1}}},
   };
+  // Each record carries an id of 32 hex digits that no other record has.
+  std::set<std::string> ids;
+  auto takeId = [&](json& record) {
+    ASSERT_TRUE(record[TarvoloAnalysis::RecordIdKey].is_string()) << record.dump();
+    std::string id = record[TarvoloAnalysis::RecordIdKey].get<std::string>();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    ids.insert(id);
+    record.erase(TarvoloAnalysis::RecordIdKey);
+  };
   for (const auto& [call, name] :
        std::vector<std::pair<void (TarvoloAnalysis::*)(const std::string&, const std::string&, const std::string&,
                                                        const std::string&, const std::string&, const std::string&),
@@ -132,6 +144,7 @@ TEST_F(TarvoloAnalysisTest, RecordsCarryTheirInterfaceFieldsAndDeviceTime) {
     std::vector<json> records = QueuedRecords();
     ASSERT_EQ(records.size(), 1u) << name;
     records[0].erase("DeviceTime");
+    takeId(records[0]);
     EXPECT_EQ(records[0], (json{{"InterfaceName", name},
                                 {"ButtonName", "Revive"},
                                 {"AdPositionId", "unit-7"},
@@ -149,8 +162,10 @@ TEST_F(TarvoloAnalysisTest, RecordsCarryTheirInterfaceFieldsAndDeviceTime) {
     ASSERT_TRUE(records[0]["DeviceTime"].is_number_integer());
     EXPECT_GE(records[0]["DeviceTime"].get<int64_t>(), before);
     records[0].erase("DeviceTime");
+    takeId(records[0]);
     EXPECT_EQ(records[0], c.fields);
   }
+  EXPECT_EQ(ids.size(), cases.size() + 3) << "every record has an id of its own";
 }
 
 TEST_F(TarvoloAnalysisTest, SwitchedOffTrackerQueuesNothing) {

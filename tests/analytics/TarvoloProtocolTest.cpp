@@ -1,17 +1,22 @@
 #include "analytics/AnalyticsTestSupport.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
+#include "tools/dev-services/CollectorDatabase.h"
 #include "tools/dev-services/DevServices.h"
 #include "tools/dev-services/SignatureCheck.h"
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 #include <set>
 
 namespace siege::test {
 namespace {
 
+using devservices::CollectorDatabase;
 using devservices::DevServices;
+using devservices::StoredRecord;
 constexpr const char* Organic = R"({"af_status":"Organic","install_time":"2026-01-01 10:00:00","campaign":null})";
 
 class TarvoloProtocolTest : public AnalyticsTest {
@@ -149,6 +154,56 @@ TEST_F(TarvoloProtocolTest, ThreeFailedPostsStopTheBatchAndTheNextBatchDelivers)
   ASSERT_TRUE(RunUntil([&] { return collector->Database().RecordCount() == 5; }, 20.0));
   EXPECT_EQ(collector->RequestCount(DevServices::BatchPath), 4);
   ExpectEachOnce(5);
+}
+
+TEST_F(TarvoloProtocolTest, LostRepliesBackOffAndTheCollectorStoresEachRecordOnce) {
+  StartCollector(0, 2.0f);
+  Register();
+  devservices::Faults faults;
+  faults.DropAfterStore = true;  // the batch is stored, then its reply is lost
+  faults.PathPrefix = DevServices::BatchPath;
+  collector->SetFaults(faults);
+  QueueLogins(5);
+  // Three wall-clock seconds of game frames as fast as they run: hundreds of game seconds, so
+  // retries paced by game time alone would post again and again.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  RunUntil([&] { return std::chrono::steady_clock::now() > end; }, 4.0, 1.0f);
+  const int posts = collector->RequestCount(DevServices::BatchPath);
+  EXPECT_GE(posts, 1);
+  // Waits of 1 s, then 2 s, then 4 s allow three posts in three seconds (one more on a slow
+  // machine); paced by game time alone there are hundreds.
+  EXPECT_LE(posts, 4) << "the posts back off";
+  EXPECT_GT(TarvoloAnalysis::Instance().BackoffRemainingSeconds(), 0.0);
+  ExpectEachOnce(5);
+
+  collector->SetFaults({});
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return !TarvoloAnalysis::Instance().IsInSend() &&
+               TarvoloAnalysis::Instance().BackoffRemainingSeconds() == 0.0 &&
+               collector->RequestCount(DevServices::BatchPath) > posts;
+      },
+      15.0));
+  RunGameSeconds(5.0f);
+  ExpectEachOnce(5);
+  auto left = SendDataSaveTool::GetSendData();
+  EXPECT_TRUE(!left || left->empty()) << "the delivered batch is gone from the queue";
+}
+
+TEST_F(TarvoloProtocolTest, CollectorKeepsEveryRecordWithoutAnIdAndEachIdOnce) {
+  CollectorDatabase database(":memory:");
+  const std::string user = database.RegisterUser("device", "APP", "{}");
+  const std::vector<StoredRecord> batch = {
+      {user, "login", 1, R"({"a":1})", "id-1"},
+      {user, "login", 1, R"({"a":1})", ""},  // an older client: no id
+      {user, "login", 1, R"({"a":1})", ""},
+  };
+  ASSERT_TRUE(database.AddRecords(user, "APP", batch));
+  ASSERT_TRUE(database.AddRecords(user, "APP", batch));  // the same batch sent again
+  std::multiset<std::string> ids;
+  for (const StoredRecord& record : database.Records()) ids.insert(record.RecordId);
+  EXPECT_EQ(ids.count("id-1"), 1u);
+  EXPECT_EQ(ids.count(""), 4u) << "records without an id cannot be told apart, so all are kept";
 }
 
 TEST_F(TarvoloProtocolTest, FaultyRepliesKeepTheRecordsUntilTheCollectorAnswers) {

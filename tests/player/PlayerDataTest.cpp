@@ -1,3 +1,4 @@
+#include "src/config/TimeHelper.h"
 #include "src/player/ADDataServices.h"
 #include "src/player/BuildSettings.h"
 #include "src/player/GoldServices.h"
@@ -198,6 +199,28 @@ TEST_F(PlayerDataTest, AdvertisementTasksChainAndCountEvenWhenAllAreDone) {
   Restart();
   EXPECT_EQ(Data().ADTaskSaveData.Value().CurIndex, 0);
   EXPECT_EQ(Data().ADTaskSaveData.Value().CurRate, 0);
+}
+
+TEST_F(PlayerDataTest, NewDayChoosesTheFirstTaskRowAgainAndRefreshesTheMenu) {
+  StartGame();
+  PlayerDataServices& data = Data();
+  auto rows = ConfigService::Instance().GetAll<ADTaskConfig>();
+  ASSERT_GE(rows.size(), 3u);
+  ASSERT_NE(rows[0]->AdCount, rows[2]->AdCount) << "the fixture tells the rows apart by their count";
+  clock->SetTimeKnown(true);
+  PlayerLifecycle::UpdateDay();
+  data.ChangeAdTask();
+  data.ChangeAdTask();
+  ASSERT_EQ(data.GetCurAdTaskMaxRate(), rows[2]->AdCount);
+  windows->MainMenuOpen = true;
+  const int refreshes = windows->AdTaskRefreshes;
+
+  clock->Advance(TimeHelper::OneDayMax);
+  PlayerLifecycle::UpdateDay();
+  EXPECT_EQ(data.ADTaskSaveData.Value().CurIndex, 0);
+  EXPECT_EQ(data.GetCurAdTaskMaxRate(), rows[0]->AdCount) << "the task of the new day, not yesterday's";
+  EXPECT_EQ(data.GetCurAdTaskMultiple(), rows[0]->GoldMultiple);
+  EXPECT_GT(windows->AdTaskRefreshes, refreshes) << "the open menu shows the new task";
 }
 
 TEST_F(PlayerDataTest, SuperRewardStopsAtTheDailyMaximumAndNeverGoesNegative) {

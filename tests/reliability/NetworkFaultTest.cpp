@@ -3,12 +3,15 @@
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/config/TimeHelper.h"
+#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 #include "tools/dev-services/DevServices.h"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <ostream>
@@ -60,7 +63,7 @@ protected:
     engine::WebRequest::SetTransport(nullptr);
     GameTest::TearDown();
     collector.reset();
-    AnalyticsSettings::SetSettingsPath("");
+    BuildSettings::SetPath("");
   }
 
   void StartCollector(const devservices::Faults& faults) {
@@ -107,14 +110,23 @@ protected:
     engine::World::Reset();
   }
 
-  std::map<std::pair<std::string, int64_t>, int> Arrived() {
-    std::map<std::pair<std::string, int64_t>, int> out;
-    for (const auto& record : collector->Database().Records()) ++out[{record.InterfaceName, record.DeviceTime}];
+  // Copies per record (its body holds its id): every record must appear once.
+  std::map<std::pair<std::string, std::string>, int> Arrived() {
+    std::map<std::pair<std::string, std::string>, int> out;
+    for (const auto& record : collector->Database().Records()) ++out[{record.InterfaceName, record.Body}];
     return out;
   }
   int Count(const std::string& interfaceName) {
     int count = 0;
     for (const auto& record : collector->Database().Records()) count += record.InterfaceName == interfaceName;
+    return count;
+  }
+  // The custom records of one event name (the game sends its own events as custom records too).
+  int CountEvent(const std::string& eventName) {
+    int count = 0;
+    for (const auto& record : collector->Database().Records()) {
+      count += nlohmann::json::parse(record.Body).value("EventName", "") == eventName;
+    }
     return count;
   }
 
@@ -168,10 +180,10 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
     StartCollector({});
   }
   Boot("http");
-  ASSERT_TRUE(Play([&] { return Count("login") >= 2 && Count("custom_event") >= 1; }, 30.0));
+  ASSERT_TRUE(Play([&] { return Count("login") >= 2 && CountEvent("FirstRun") >= 1; }, 30.0));
   for (const auto& [key, count] : Arrived()) EXPECT_EQ(count, 1) << key.first << " " << key.second;
   EXPECT_EQ(Count("login"), 2);
-  EXPECT_EQ(Count("custom_event"), 1);
+  EXPECT_EQ(CountEvent("FirstRun"), 1);
   EXPECT_TRUE(TimeHelper::isGetWebTime());
   EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
 }
@@ -205,8 +217,19 @@ TEST_F(NetworkReplyBoundsTest, OversizedReplyIsANetworkErrorNotAFullMemory) {
   EXPECT_NE(error->find("larger than"), std::string::npos) << *error;
 }
 
-TEST_F(NetworkReplyBoundsTest, TimesTheClockCannotHoldAreRefusedAndRetried) {
-  const std::vector<std::string> refused = {"-5", "4102444800.5", "9223372036854775807", "99999999999999999999999"};
+TEST_F(NetworkReplyBoundsTest, ImplausibleTimesAreRefusedAndRetried) {
+  const int64_t now = TimeHelper::ClientNowSeconds();
+  const int64_t year = 365LL * TimeHelper::OneDayMax;
+  const std::vector<std::string> refused = {
+      "12",                             // a small number, not a time
+      "0.5",                            // 1970
+      std::to_string(now - 30 * year),  // long before this build existed
+      std::to_string(now + 25 * year),  // decades ahead
+      "-5",
+      "4102444800.5",
+      "9223372036854775807",
+      "99999999999999999999999",
+  };
   for (const std::string& body : refused) {
     SCOPED_TRACE(body);
     SetUp();
@@ -216,9 +239,9 @@ TEST_F(NetworkReplyBoundsTest, TimesTheClockCannotHoldAreRefusedAndRetried) {
     TimeHelper::GetWebTime();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("时间格式错误"); }));
     EXPECT_FALSE(TimeHelper::isGetWebTime());
-    server.SetFallback({200, "1709269200.25", 0});
+    server.SetFallback({200, "2087960400.25", 0});  // 2036-03-01 05:00 UTC
     ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
-    EXPECT_EQ(TimeHelper::ClintNow(), 20240229);
+    EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
     TearDown();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/Define.h"
@@ -59,8 +60,10 @@ TEST_F(GameControllerTest, TimersAdvanceInPhysicsSteps) {
 
 TEST_F(GameControllerTest, MissingBundleStopsStartUpWithItsPath) {
   engine::AppPaths::SetAssetsDir(SIEGELINE_TEST_DATA_DIR);  // has no config bundle
+  BuildSettings::SetPath(SIEGELINE_SOURCE_DATA_DIR "/settings/build.json");
   Boot();
   RunFrames(3);
+  BuildSettings::SetPath("");
   ASSERT_TRUE(controller->StartupError().has_value());
   EXPECT_NE(controller->StartupError()->find("config"), std::string::npos);
   EXPECT_FALSE(controller->IsInit);

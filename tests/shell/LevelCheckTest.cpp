@@ -76,6 +76,19 @@ TEST(LevelCheckTest, PresetScoreCountsWinsOnBothSidesAndMustRise) {
       << LevelCheck::PresetTable(table);
 }
 
+TEST(LevelCheckTest, PresetWinsCountBothSidesAndSplitUndecidedGames) {
+  PresetMatchTable table;
+  table.Seeds = 10;
+  // As the player, preset 1 beats preset 0 in 7 of 10 games and loses 1; as the opponent, preset 1
+  // beats the player bot of preset 0 in 4 and loses 4; the rest ran out of time.
+  table.PlayerWins = {{0.5, 0.4}, {0.7, 0.0}};
+  table.OpponentWins = {{0.5, 0.4}, {0.1, 0.0}};
+  const auto wins = LevelCheck::PresetWins(table);
+  EXPECT_DOUBLE_EQ(wins[1][0], 7.0 + 1.0 + 0.4 * 10.0 + 1.0);
+  EXPECT_DOUBLE_EQ(wins[0][1], 1.0 + 1.0 + 0.4 * 10.0 + 1.0);
+  EXPECT_DOUBLE_EQ(wins[0][0], 0.0) << "a preset against itself says nothing of its rating";
+}
+
 TEST(LevelCheckTest, PresetRulesAllowNoiseButNotAFall) {
   struct Case {
     const char* name;

@@ -10,6 +10,7 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/CustomEventType.h"
 #include "src/shell/EventServices.h"
@@ -25,7 +26,7 @@ class MenuBindingTest : public GameTest {
 protected:
   // The shipped build settings with the simulated network made instant (and failing as asked).
   void Boot(engine::AdNetworkFailureMode failure = engine::AdNetworkFailureMode::None) {
-    SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+    SDKConfigData settings = BuildSettings::Current().Sdk;
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);

@@ -9,6 +9,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/config/TimeHelper.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ protected:
     engine::Time::Reset();
     engine::Random::Seed(12345);
     engine::Log::SetConsole(false);
+    // No day roll-over on the device clock unless a test asks for it (DeviceClockDay).
+    TimeHelper::SetDeviceClockDayAllowed(false);
     // Each test may run in its own process: the asset types must not depend on an earlier test.
     RegisterAssetTypes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -45,6 +49,9 @@ protected:
   }
 
   void TearDown() override {
+    TimeHelper::SetDeviceClockDayAllowed(true);
+    // A test's own settings file or analytics settings never reach the next test.
+    BuildSettings::SetPath("");
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();
     engine::Time::Reset();

@@ -10,6 +10,7 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/LevelServices.h"
+#include "src/battle/ReplayRecorder.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
@@ -35,6 +36,13 @@ public:
   }
   bool succeeds = false;
   std::vector<std::string> shown;
+};
+
+// Takes the "watch again" click instead of opening a second window.
+class WatchingPorts : public BattleDialogPorts {
+public:
+  void WatchReplay() override { watched.push_back(ReplayRecorder::Instance().LastPath()); }
+  std::vector<std::string> watched;
 };
 
 class BattleDialogsTest : public GameTest {
@@ -118,6 +126,26 @@ TEST_F(BattleDialogsTest, LostBattleShowsTheDefeatAndRestartRebuildsTheLevel) {
   EXPECT_FALSE(BuildServices::Instance().FindGroupBuildAi(GroupType::One).empty()) << "the player has towers again";
   EXPECT_FALSE(LevelServices::Instance().Decided);
   EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level) << "a loss does not advance";
+}
+
+TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
+  for (GroupType winner : {GroupType::One, GroupType::Two}) {
+    SCOPED_TRACE(winner == GroupType::One ? "victory" : "defeat");
+    EnterBattle();
+    auto ports = std::make_shared<WatchingPorts>();
+    UIVictorController::SetPorts(ports);
+    GiveAllTowersTo(winner);
+    ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
+    driver.RunFrames(ShowFrames);
+    ASSERT_TRUE(driver.Click("Panel_Victor/Btn_Replay"));
+    ASSERT_EQ(ports->watched.size(), 1u);
+    const BattleReplay replay = BattleReplay::Load(ports->watched[0]);
+    EXPECT_EQ(replay.Result.Result, winner == GroupType::One ? "win" : "loss");
+    EXPECT_EQ(replay.Level, LevelServices::Instance().CurInfoConfig->Id);
+    EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor)) << "the result waits for the player";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWindowUsable) {

@@ -10,6 +10,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
+#include "src/player/BuildSettings.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
@@ -330,7 +331,7 @@ protected:
 };
 
 TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATaskStep) {
-  SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+  SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
   BattleAutoplay::StartGame();
@@ -367,7 +368,7 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
 }
 
 TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysItsGoldOnTheWayBack) {
-  SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+  SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
   BattleAutoplay::StartGame();

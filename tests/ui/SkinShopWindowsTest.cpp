@@ -14,6 +14,7 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/config/TimeHelper.h"
+#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/EventServices.h"
@@ -41,7 +42,7 @@ public:
 class SkinShopWindowsTest : public GameTest {
 protected:
   void Boot(engine::AdNetworkFailureMode failure = engine::AdNetworkFailureMode::None) {
-    SDKConfigData settings = SDKConfigData::Load(SDKConfig::SettingsPath());
+    SDKConfigData settings = BuildSettings::Current().Sdk;
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);

@@ -64,6 +64,14 @@ CollectorDatabase::CollectorDatabase(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS records (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, "
       "app_name TEXT NOT NULL, interface_name TEXT NOT NULL, device_time INTEGER NOT NULL, body TEXT NOT NULL, "
       "received_ms INTEGER NOT NULL)");
+  // Databases made before records carried ids get the column; NULL ids never collide.
+  bool hasRecordId = false;
+  {
+    Statement columns(db, "PRAGMA table_info(records)");
+    while (columns.Step() == SQLITE_ROW) hasRecordId = hasRecordId || columns.Text(1) == "record_id";
+  }
+  if (!hasRecordId) Exec("ALTER TABLE records ADD COLUMN record_id TEXT");
+  Exec("CREATE UNIQUE INDEX IF NOT EXISTS records_by_record_id ON records (record_id)");
 }
 
 CollectorDatabase::~CollectorDatabase() { sqlite3_close(db); }
@@ -110,12 +118,13 @@ bool CollectorDatabase::AddRecords(const std::string& userId, const std::string&
   Exec("BEGIN IMMEDIATE");
   try {
     Statement insert(db,
-                     "INSERT INTO records (user_id, app_name, interface_name, device_time, body, received_ms) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                     "INSERT INTO records (user_id, app_name, interface_name, device_time, body, received_ms, "
+                     "record_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (record_id) DO NOTHING");
     int64_t now = NowMs();
     for (const StoredRecord& record : records) {
       insert.Bind(1, userId).Bind(2, appName).Bind(3, record.InterfaceName).Bind(4, record.DeviceTime);
       insert.Bind(5, record.Body).Bind(6, now);
+      if (!record.RecordId.empty()) insert.Bind(7, record.RecordId);
       if (insert.Step() != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
       insert.Reset();
     }
@@ -136,8 +145,8 @@ int64_t CollectorDatabase::RecordCount() {
 std::vector<StoredRecord> CollectorDatabase::Records() {
   std::lock_guard<std::mutex> guard(lock);
   std::vector<StoredRecord> out;
-  Statement all(db, "SELECT user_id, interface_name, device_time, body FROM records ORDER BY id");
-  while (all.Step() == SQLITE_ROW) out.push_back({all.Text(0), all.Text(1), all.Int(2), all.Text(3)});
+  Statement all(db, "SELECT user_id, interface_name, device_time, body, record_id FROM records ORDER BY id");
+  while (all.Step() == SQLITE_ROW) out.push_back({all.Text(0), all.Text(1), all.Int(2), all.Text(3), all.Text(4)});
   return out;
 }
 

@@ -1,6 +1,8 @@
 // CollectorDatabase: the SQLite store of the local analytics collector: the
 // registered installations (one user id per device id) and every accepted
-// record. Every value reaches SQL through bound parameters. Thread-safe.
+// record, each once: a record whose id it already holds is ignored (records
+// without an id are all kept). Every value reaches SQL through bound
+// parameters. Thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@ struct StoredRecord {
   std::string InterfaceName;
   int64_t DeviceTime = 0;
   std::string Body;
+  // Empty for a record sent without an id.
+  std::string RecordId;
 };
 
 class CollectorDatabase {
@@ -30,7 +34,7 @@ public:
   // The user id of the device id, made on its first registration.
   std::string RegisterUser(const std::string& deviceId, const std::string& appName, const std::string& form);
   bool HasUser(const std::string& userId);
-  // Stores a batch in one transaction: all records or none.
+  // Stores a batch in one transaction: all new records or none; copies of held ids are skipped.
   bool AddRecords(const std::string& userId, const std::string& appName, const std::vector<StoredRecord>& records);
   int64_t RecordCount();
   std::vector<StoredRecord> Records();

@@ -147,7 +147,16 @@ int DevServices::RequestCount(const std::string& path) {
   return it == requests.end() ? 0 : it->second;
 }
 
-bool DevServices::Fault(const std::string& path, void* raw) {
+namespace {
+
+void DropReply(httplib::Response& response) {
+  response.set_content_provider(DroppedBodySize, "text/plain",
+                                [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
+}  // namespace
+
+bool DevServices::Fault(const std::string& path, void* raw, bool* dropAfterStore) {
   auto& response = *static_cast<httplib::Response*>(raw);
   Faults active;
   {
@@ -160,10 +169,10 @@ bool DevServices::Fault(const std::string& path, void* raw) {
   }
   if (active.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(active.DelayMs));
   if (active.Drop) {
-    response.set_content_provider(DroppedBodySize, "text/plain",
-                                  [](size_t, size_t, httplib::DataSink&) { return false; });
+    DropReply(response);
     return true;
   }
+  if (active.DropAfterStore && dropAfterStore != nullptr) *dropAfterStore = true;
   if (active.Status != 0) {
     response.status = active.Status;
     response.set_content("fault injected", "text/plain");
@@ -209,7 +218,8 @@ void DevServices::Routes() {
 
   PostRoute(*server, BatchPath,
             [this](const httplib::Request& request, httplib::Response& response, const std::string& body) {
-              if (Fault(request.path, &response)) return;
+              bool dropAfterStore = false;
+              if (Fault(request.path, &response, &dropAfterStore)) return;
               auto form = FormOf(body);
               if (!HasAll(form, {"uId", "AppName", "DeviceTime", "sign", "JsonData"})) {
                 response.set_content(Reply(MissingFieldCode, "missing field"), JsonType);
@@ -235,7 +245,10 @@ void DevServices::Routes() {
                   valid = false;
                   break;
                 }
-                records.push_back({Get(form, "uId"), name->get<std::string>(), time->get<int64_t>(), record.dump()});
+                auto id = record.find("RecordId");
+                std::string recordId = id != record.end() && id->is_string() ? id->get<std::string>() : "";
+                records.push_back(
+                    {Get(form, "uId"), name->get<std::string>(), time->get<int64_t>(), record.dump(), recordId});
               }
               if (!valid) {
                 response.set_content(Reply(BadRecordsCode, "bad JsonData"), JsonType);
@@ -243,6 +256,10 @@ void DevServices::Routes() {
               }
               if (!database->AddRecords(Get(form, "uId"), Get(form, "AppName"), records)) {
                 response.set_content(Reply(StoreFailedCode, "store failed"), JsonType);
+                return;
+              }
+              if (dropAfterStore) {
+                DropReply(response);
                 return;
               }
               response.set_content(Reply(0, "success", {{"count", records.size()}}), JsonType);

@@ -25,11 +25,12 @@ namespace devservices {
 
 struct Faults {
   int DelayMs = 0;
-  int Status = 0;          // answer with this HTTP status instead (0: off)
-  bool Garbage = false;    // answer 200 with a body no client can parse
-  bool Drop = false;       // close the connection without a complete reply
-  int Count = -1;          // how many matching requests get the faults; -1: all
-  std::string PathPrefix;  // only requests under this path; empty: all
+  int Status = 0;               // answer with this HTTP status instead (0: off)
+  bool Garbage = false;         // answer 200 with a body no client can parse
+  bool Drop = false;            // close the connection without a complete reply
+  bool DropAfterStore = false;  // store a batch, then close the connection without a reply
+  int Count = -1;               // how many matching requests get the faults; -1: all
+  std::string PathPrefix;       // only requests under this path; empty: all
 };
 
 struct DevServicesOptions {
@@ -72,7 +73,8 @@ public:
 private:
   void Routes();
   // Applies the faults to one request; true when the reply was replaced by a fault.
-  bool Fault(const std::string& path, void* response);
+  // With `dropAfterStore`, that fault is handed back for the route to apply once it has stored.
+  bool Fault(const std::string& path, void* response, bool* dropAfterStore = nullptr);
 
   DevServicesOptions options;
   std::unique_ptr<CollectorDatabase> database;
