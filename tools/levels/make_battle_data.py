@@ -114,6 +114,19 @@ def tuning():
     ]})
 
 
+def mesh(name):
+    return {"type": "MeshRenderer", "mesh": name}
+
+
+def tower_piece(kind, piece):
+    # Every piece takes its side's colours; the top one also carries the side's banner.
+    obj = {"components": [{"type": "Floor", "ColorParts": 1}, mesh(f"{kind}_{piece}")]}
+    if piece == "Top":
+        obj["children"] = [{"name": "Banner", "position": BANNER_ANCHORS[kind], "components": [
+            mesh("Banner_0"), {"type": "BannerSelector"}]}]
+    return obj
+
+
 def models():
     build = [prefab("Tower", {"name": "Tower", "layer": 9, "tag": "House", "components": [
         {"type": "BoxCollider", "size": [2, 1, 2], "center": [0, 0.5, 0]}, {"type": "BuildAI"}]})]
