@@ -1,8 +1,7 @@
 #include "engine/platform/MultisampleTarget.h"
 
 #include "engine/core/Log.h"
-
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 
