@@ -73,6 +73,11 @@ int ReplayLauncher::Run(engine::Platform& platform, const LaunchOptions& options
 
 bool ReplayLauncher::WatchInWindow(const std::string& file) {
   if (file.empty()) return false;
+#ifdef __EMSCRIPTEN__
+  // A page cannot start a second game beside itself.
+  engine::Log::Warning("replay: a second window is not available in the browser");
+  return false;
+#else
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
@@ -83,6 +88,7 @@ bool ReplayLauncher::WatchInWindow(const std::string& file) {
   const std::string viewerData = (std::filesystem::path(engine::AppPaths::PersistentDataDir()) / ViewerFolder).string();
   return engine::OpenUrl::SpawnDetached(
       {self.string(), "--replay", file, "--assets", engine::AppPaths::AssetsDir(), "--data-dir", viewerData});
+#endif
 }
 
 int ReplayLauncher::RunInWindow(engine::Platform& platform, std::ostream& out, std::ostream& err) {
