@@ -3,11 +3,13 @@
 // has mounted the stored data folder and packed the game's data at /data
 // before this runs; arguments come from the page's address (see index.html).
 #include "engine/core/AppPaths.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "src/player/BuildSettings.h"
 #include "src/shell/GameLoop.h"
 
 #include <emscripten/emscripten.h>
@@ -81,6 +83,16 @@ int main(int argc, char** argv) {
   engine::AppPaths::SetAssetsDir(PackedAssetsDir);
   engine::AppPaths::SetPersistentDataDir(StoredDataDir);
   engine::Log::Info("data from {0}, stored data in {1}", PackedAssetsDir, StoredDataDir);
+
+  // Every reader shares one settings record, chosen and read before the game starts.
+  siege::BuildSettings::SetPath(options.SettingsPath);
+  try {
+    siege::BuildSettings::Current();
+  } catch (const engine::DataError& error) {
+    engine::Log::Error("build settings: {0}", error.what());
+    siegeline_report_exit(2);
+    return 2;
+  }
 
   // Lives for the whole page: the main loop below never returns to this frame.
   auto* run = new WebRun();

@@ -17,6 +17,13 @@ void MultisampleTarget::Release() {
 
 bool MultisampleTarget::Create(int w, int h) {
   Release();
+#ifdef __EMSCRIPTEN__
+  // WebGL resolves a multisampled buffer only into a same-sized, same-format rectangle,
+  // which the letterboxed game area is not; the page draws without it.
+  (void)w;
+  (void)h;
+  return false;
+#endif
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   const int wanted = std::min(WantedSamples, static_cast<int>(most));
