@@ -16,8 +16,9 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 32 clang-format --dry-
 if [ -f build/release/compile_commands.json ]; then
   sources=()
   for f in "${files[@]}"; do
-    # Only files of the release build have compile commands; fuzz targets need clang's fuzzer build.
-    case "$f" in fuzz/*) ;; *.cpp) sources+=("$f") ;; esac
+    # Only files of the release build have compile commands; fuzz targets need clang's fuzzer
+    # build and the browser's own files the web build.
+    case "$f" in fuzz/* | app/web/* | */platform/web/* | bench/web/*) ;; *.cpp) sources+=("$f") ;; esac
   done
   if [ ${#sources[@]} -gt 0 ]; then
     printf '%s\n' "${sources[@]}" |
