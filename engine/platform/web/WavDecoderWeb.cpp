@@ -41,10 +41,10 @@ private:
 };
 
 // SDL hands out the file's own sample format; everything becomes signed 16-bit at the file's rate.
-std::vector<int16_t> ToPcm16(const std::string& path, const SDL_AudioSpec& spec, const Uint8* bytes, Uint32 length) {
+std::vector<int16_t> ToPcm16(const std::string& path, const SDL_AudioSpec& layout, const Uint8* bytes, Uint32 length) {
   SDL_AudioCVT convert{};
-  const int needed =
-      SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+  const int needed = SDL_BuildAudioCVT(&convert, layout.format, layout.channels, layout.freq, AUDIO_S16SYS,
+                                       layout.channels, layout.freq);
   if (needed < 0) throw DataError(path, 0, "", std::string("16-bit PCM sound: ") + SDL_GetError());
   std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
   std::copy(bytes, bytes + length, buffer.begin());
@@ -63,25 +63,25 @@ std::vector<int16_t> ToPcm16(const std::string& path, const SDL_AudioSpec& spec,
 }  // namespace
 
 std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* bytes = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &layout, &bytes, &length) == nullptr) {
     throw DataError(path, 0, "", std::string("a readable WAV file: ") + SDL_GetError());
   }
-  if (spec.channels < 1 || spec.channels > 2 || spec.freq <= 0) {
+  if (layout.channels < 1 || layout.channels > 2 || layout.freq <= 0) {
     SDL_FreeWAV(bytes);
     throw DataError(path, 0, "", "mono or stereo sound");
   }
   std::vector<int16_t> samples;
   try {
-    samples = ToPcm16(path, spec, bytes, length);
+    samples = ToPcm16(path, layout, bytes, length);
   } catch (...) {
     SDL_FreeWAV(bytes);
     throw;
   }
   SDL_FreeWAV(bytes);
-  return std::make_unique<WavDecoder>(std::move(samples), spec.channels, spec.freq);
+  return std::make_unique<WavDecoder>(std::move(samples), layout.channels, layout.freq);
 }
 
 }  // namespace engine
