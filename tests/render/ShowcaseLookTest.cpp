@@ -1,6 +1,9 @@
 // The showcase soldier as a player sees it in the shipped game's window: the
 // main menu's soldier wears the outfit in use, and the skin shop's wears the
-// outfit tapped, each in its own colours, so two outfits look different.
+// outfit tapped, each in its own colours, so two outfits look different; and
+// every skin the shop sells has a model to show.
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SoldierMeshes.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiList.h"
 #include "engine/ui/UiRoot.h"
@@ -158,6 +161,25 @@ TEST_F(ShowcaseLookTest, TheShopSoldierWearsTheLockedOutfitTappedUntilTheShopClo
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   ASSERT_TRUE(driver.WaitUntil([] { return !CameraController::Ensure().onChange; }, 5.0f));
   EXPECT_GE(Look("menu-after-shop").Share(Hue::Red), 0.4f) << "back in the outfit in use";
+}
+
+class ShopOutfitTest : public GameTest {};
+
+TEST_F(ShopOutfitTest, EverySkinOfASoldierSlotHasAModelAndEveryOutfitItsOwnColours) {
+  BattleAutoplay::StartGame();
+  SkinServices& skins = SkinServices::Instance();
+  for (SkinType slot : {SkinType::Shield, SkinType::Clothes, SkinType::Weapon, SkinType::Lance, SkinType::Horse,
+                        SkinType::OnHorseWeapon}) {
+    ASSERT_GT(skins.GetSkimCount(slot), 0);
+    for (int index = 0; index < skins.GetSkimCount(slot); ++index) {
+      const std::string model = skins.GetSkinConfig(slot, index)->ModelID;
+      SCOPED_TRACE(model);
+      EXPECT_TRUE(engine::MeshLibrary::Instance().Has(model)) << "a soldier wearing it would miss the part";
+      glm::vec4 main(0.0f);
+      glm::vec4 dark(0.0f);
+      EXPECT_EQ(engine::SoldierMeshes::OutfitColours(model, main, dark), slot == SkinType::Clothes);
+    }
+  }
 }
 
 }  // namespace
