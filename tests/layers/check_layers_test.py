@@ -12,6 +12,7 @@ CHECK = os.path.join(SOURCE, "scripts", "check-layers")
 
 TABLE = """\
 # bottom first
+engine-only SDL GL/ curl/
 core      lib_engine  engine/core
 platform  lib_engine  engine/platform
 browser   lib_engine  engine/platform/web
@@ -51,7 +52,9 @@ class CheckLayersTest(unittest.TestCase):
                 "engine/platform/web/A.cpp": includes("engine/platform/B.h", "engine/core/C.h")},
             "outside the table": {"src/base/A.cpp": includes("support/GameTest.h", "nlohmann/json.hpp"),
                                   "tests/T.cpp": includes("src/shell/Top.h")},
-            "system headers": {"src/base/A.cpp": "#include <vector>\n#include <SDL.h>\n"},
+            "library headers where they may be": {"engine/platform/A.cpp": "#include <SDL.h>\n#include <GL/gl.h>\n",
+                                                   "src/base/A.cpp": "#include <vector>\n#include <glm/glm.hpp>\n",
+                                                   "tests/T.cpp": "#include <SDL.h>\n"},
         }
         for name, files in cases.items():
             with self.subTest(name):
@@ -73,6 +76,13 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(f"{path}:{line}: includes {target} of floor '{upper}' from floor '{lower}'", err)
                 self.assertIn("1 upward or unplaced", out)
 
+    def test_a_platform_library_header_in_the_game_fails(self):
+        for header in ["SDL.h", "GL/gl.h", "curl/curl.h"]:
+            with self.subTest(header):
+                code, _, err = run({"src/battle/A.cpp": f"#include <vector>\n#include <{header}>\n"})
+                self.assertEqual(code, 1)
+                self.assertIn(f"src/battle/A.cpp:2: includes <{header}>, which only engine/ may include", err)
+
     def test_every_upward_include_is_reported_not_only_the_first(self):
         code, _, err = run({"src/base/A.cpp": includes("src/battle/B.h", "src/base/A.h", "src/shell/C.h"),
                             "src/battle/B.h": includes("src/shell/C.h")})
@@ -87,7 +97,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_bad_table_stops_with_its_line(self):
         cases = {
-            "a folder on two floors": (TABLE + "again lib_x src/base\n", "layers.txt:8: src/base is already"),
+            "a folder on two floors": (TABLE + "again lib_x src/base\n", "layers.txt:9: src/base is already"),
             "a floor without folders": ("core lib_engine\n", "layers.txt:1: a floor needs"),
         }
         for name, (table, message) in cases.items():
