@@ -106,6 +106,40 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertNotEqual(code, 0)
                 self.assertIn(message, err)
 
+    def test_a_library_that_needs_a_symbol_of_a_library_above_fails(self):
+        # The call up passes the include check (a declaration of its own), so only the archives show it.
+        sources = {
+            "engine": "int EngineValue() { return 1; }\n",
+            "game": "int EngineValue();\nint GameValue() { return EngineValue() + 1; }\n",
+            "core": "int TopValue() { return 3; }\n",
+        }
+        with tempfile.TemporaryDirectory() as build:
+            table = os.path.join(build, "layers.txt")
+            with open(table, "w") as out:
+                out.write("a lib_engine engine/core\nb lib_game src/base\nc siegeline_core src/shell\n")
+
+            def archive(lower_calls_up):
+                for name, text in sources.items():
+                    if name == "engine" and lower_calls_up:
+                        text = "int TopValue();\nint EngineValue() { return TopValue(); }\n"
+                    with open(os.path.join(build, name + ".cpp"), "w") as out:
+                        out.write(text)
+                    subprocess.run(["c++", "-c", name + ".cpp", "-o", name + ".o"], cwd=build, check=True)
+                    library = "siegeline_core" if name == "core" else "lib_" + name
+                    target = os.path.join(build, f"lib{library}.a")
+                    if os.path.exists(target):
+                        os.remove(target)
+                    subprocess.run(["ar", "rcs", target, name + ".o"], cwd=build, check=True)
+                return subprocess.run([sys.executable, CHECK, "--root", build, "--table", table, "--libraries",
+                                       build], capture_output=True, text=True)
+
+            clean = archive(lower_calls_up=False)
+            self.assertEqual(clean.returncode, 0, clean.stderr)
+            self.assertIn("no library needs one above it", clean.stdout)
+            up = archive(lower_calls_up=True)
+            self.assertEqual(up.returncode, 1)
+            self.assertIn("liblib_engine.a needs TopValue() from libsiegeline_core.a above it", up.stderr)
+
     def test_the_tree_itself_has_no_upward_include(self):
         done = subprocess.run([sys.executable, CHECK, "--root", SOURCE], capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stderr)
