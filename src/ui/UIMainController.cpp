@@ -154,6 +154,11 @@ void UIMainController::OpenPanel() {
 
 void UIMainController::ClosePanel() {
   TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  // Hiding kills the count with its completion, which is what gives the touches back.
+  if (goldCount.IsActive()) {
+    goldCount.Kill();
+    EndGoldCount();
+  }
   BaseUi::ClosePanel();
 }
 
@@ -224,12 +229,15 @@ void UIMainController::RefreshGold() {
                                   })
                     .SetIgnoreTimeScale(true)
                     .SetTarget(this)
-                    .OnComplete([addition] {
-                      addition->SetVisible(false);
-                      engine::UiRoot::Instance().SetTouchable(true);
-                    });
+                    .OnComplete([this] { EndGoldCount(); });
   }
   SetGoldNub();
+}
+
+void UIMainController::EndGoldCount() {
+  if (Text_Addition != nullptr) Text_Addition->SetVisible(false);
+  SetGoldNub();
+  engine::UiRoot::Instance().SetTouchable(true);
 }
 
 void UIMainController::RefreshAdTask() {
