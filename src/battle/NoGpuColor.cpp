@@ -1,6 +1,7 @@
 #include "src/battle/NoGpuColor.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/render/Renderer.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/RoleAI.h"
@@ -19,7 +20,7 @@ void NoGpuColor::SetColor(GroupType side) {
   if (!MyRenderer || MyRenderer->sharedMaterials.size() <= TintMaterial) return;
   const auto& material = MyRenderer->sharedMaterials[TintMaterial];
   if (!material) return;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   material->SetColor("_Color", battle.GetGroupColor(side, StartColor));
   material->SetColor("_DarkColor", battle.GetGroupColor(side, EndColor));
 }

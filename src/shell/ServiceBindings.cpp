@@ -1,5 +1,6 @@
 #include "src/shell/ServiceBindings.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/AdHooks.h"
 #include "src/battle/BattleHooks.h"
 #include "src/player/PlayerBindings.h"
@@ -41,17 +42,17 @@
 namespace siege {
 
 void ServiceBindings::Install() {
-  BattleHooks::SetPlayerData(std::make_shared<PlayerDataView>());
-  BattleHooks::SetSkins(std::make_shared<SkinView>());
-  BattleHooks::SetGuide(std::make_shared<GuideView>());
-  BattleHooks::SetAds(std::make_shared<AdView>());
-  BattleHooks::SetEffects(std::make_shared<ParticleEffectPlayer>());
-  BattleHooks::SetSound(std::make_shared<AudioSoundPlayer>());
+  engine::Service<BattleHooks>().SetPlayerData(std::make_shared<PlayerDataView>());
+  engine::Service<BattleHooks>().SetSkins(std::make_shared<SkinView>());
+  engine::Service<BattleHooks>().SetGuide(std::make_shared<GuideView>());
+  engine::Service<BattleHooks>().SetAds(std::make_shared<AdView>());
+  engine::Service<BattleHooks>().SetEffects(std::make_shared<ParticleEffectPlayer>());
+  engine::Service<BattleHooks>().SetSound(std::make_shared<AudioSoundPlayer>());
   auto tracking = std::make_shared<GameTracking>();
-  BattleHooks::SetTrack(tracking);
+  engine::Service<BattleHooks>().SetTrack(tracking);
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
-  UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
+  engine::Service<UIServices>().SetPorts(std::make_shared<UiGamePorts>());
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
@@ -63,7 +64,7 @@ void ServiceBindings::Install() {
   UISettingController::SetPorts(std::make_shared<SettingPorts>());
   SettingPorts::BindAudioSettingsToSave();
   EventServices::AddListener(CustomEventType::DoGuide, EventCallBack<GuideType, int>(&PlayerWindows::ForwardDoGuide));
-  AdHooks& ads = AdHooks::Instance();
+  AdHooks& ads = engine::Service<AdHooks>();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());
   ads.SetAudio(std::make_shared<AdAudio>());

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/LevelCampaign.h"
 #include "src/battle/LevelSource.h"
@@ -46,7 +47,7 @@ TEST_F(DataCheckTest, TheBotPlaysEveryLevelOfDataThatPasses) {
   std::ostringstream out;
   ASSERT_EQ(DataCheck::Run(SIEGELINE_SOURCE_DATA_DIR, out), 0) << out.str();
   engine::Object* root = BattleAutoplay::StartGame();
-  const auto rows = ConfigService::sharedInstance().GetAll<LevelInfoConfig>();
+  const auto rows = engine::Service<ConfigService>().GetAll<LevelInfoConfig>();
   ASSERT_FALSE(rows.empty());
   std::vector<AutoplayResult> results = BattleAutoplay::PlayLevels(rows.front()->Id, rows.back()->Id, *root);
   ASSERT_EQ(results.size(), rows.size());

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -17,6 +18,7 @@
 #include "src/battle/CameraController.h"
 #include "src/config/LanguageHelper.h"
 #include "src/shell/GameController.h"
+#include "src/shell/GameContext.h"
 #include "src/shell/GameLauncher.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UiWindowCatalog.h"
@@ -80,7 +82,7 @@ public:
   }
 
   void CloseAll() {
-    siege::UIServices& ui = siege::UIServices::Instance();
+    siege::UIServices& ui = engine::Service<siege::UIServices>();
     for (siege::UiEnum id : siege::AllUiEnums()) {
       if (ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -94,22 +96,22 @@ public:
 
   // Brings the view to a paused battle on the shot level; false when the battle does not start.
   bool EnsureBattle() {
-    auto inBattle = [] { return siege::BattleServices::Instance().IsInScene(siege::GameType::Battle); };
+    auto inBattle = [] { return engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle); };
     if (inBattle()) return true;
     // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
-    RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
     CloseAll();
-    siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
-    siege::GameController::Root().LoadBattle();
+    engine::Service<siege::BattleHooks>().PlayerData().SetNowLevelId(ShotLevel);
+    engine::RequireService<siege::GameController>().LoadBattle();
     if (!RunUntil(inBattle, BattleLimit)) return false;
     // Soldiers keep their places while the battle windows are shown one after another.
-    siege::BattleServices::Instance().GamePause(true, PauseCode);
+    engine::Service<siege::BattleServices>().GamePause(true, PauseCode);
     return true;
   }
 
   // The camera where the game has it for a menu window: the shop's own view for the skin shop.
   void ShowMenuScene(bool shop) {
-    if (siege::BattleServices::Instance().IsInScene(siege::GameType::Battle)) return;
+    if (engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle)) return;
     siege::CameraController& camera = siege::CameraController::Ensure();
     const siege::CameraType wanted = shop ? siege::CameraType::SkinShop : siege::CameraType::Main;
     if (camera.MyCameraType == wanted && !camera.onChange) return;
@@ -126,7 +128,7 @@ public:
       std::cerr << "window-shots: the battle did not start\n";
       return false;
     }
-    siege::BaseUi* window = siege::UIServices::Instance().OpenWindow(
+    siege::BaseUi* window = engine::Service<siege::UIServices>().OpenWindow(
         entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
     Frames(1);
     if (window != nullptr && variant.Fill) variant.Fill(*window);
@@ -135,7 +137,7 @@ public:
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
     const std::string path = (std::filesystem::path(out) / name).string();
-    if (!siege::UIServices::Instance().IsWindowOpen(entry.Id)) {
+    if (!engine::Service<siege::UIServices>().IsWindowOpen(entry.Id)) {
       std::cerr << "window-shots: " << name << ": the window did not open\n";
       return false;
     }
@@ -218,13 +220,16 @@ int main(int argc, char** argv) {
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
     engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
     Shooter shooter(*platform, out, size);
+    // One game per window size; it ends (world, then services) before the next size starts.
+    siege::GameContext context;
     siege::GameController* controller = siege::GameLauncher::CreateRoot();
     if (!shooter.RunUntil([&] { return controller->LoadingFinished() || controller->StartupError(); }, StartLimit) ||
         controller->StartupError()) {
       std::cerr << "window-shots: the game did not start\n";
       return 2;
     }
-    shooter.RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, StartLimit);
+    shooter.RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
+                     StartLimit);
 
     const std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
     // Menu windows first, then the battle's: the battle is entered once and again only after a
@@ -241,7 +246,6 @@ int main(int argc, char** argv) {
       }
     }
     shooter.CloseAll();
-    engine::World::Reset();
   }
   engine::AudioDevice::Close();
   return failures == 0 ? 0 : 1;
