@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "src/player/BuildSettings.h"
 #include "engine/core/ServiceSet.h"
+#include "src/settings/BuildSettings.h"
 
 namespace siege {
 

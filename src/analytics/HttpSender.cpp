@@ -3,7 +3,7 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
-#include "src/shell/CoroutineMonoHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 
 
 namespace siege {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/ServiceSet.h"
-#include "src/shell/Clock.h"
+#include "src/base/Clock.h"
 
 #include <memory>
 #include <string>

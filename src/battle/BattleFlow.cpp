@@ -2,6 +2,8 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
+#include "src/base/EventServices.h"
+#include "src/base/TimerService.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -11,9 +13,6 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
-#include "src/shell/EventServices.h"
-#include "src/shell/GameController.h"
-#include "src/shell/TimerService.h"
 
 namespace siege {
 namespace {
@@ -66,7 +65,7 @@ void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
   IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (window.IsPanelBattleOpen()) window.ClosePanelBattle();
   engine::Service<TimerService>().Decrease(
-      CloudBackDelay, [] { engine::RequireService<GameController>().BackToMainMenu(); }, 1.0f);
+      CloudBackDelay, [] { engine::Service<BattleHooks>().Flow().BackToMainMenu(); }, 1.0f);
   if (engine::FindService<CameraController>()) engine::FindService<CameraController>()->AcMoveOver -= backListener;
 }
 

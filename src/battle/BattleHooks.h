@@ -6,7 +6,7 @@
 // One set of hooks per game, held in the game context.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
 
@@ -132,6 +132,18 @@ public:
   virtual bool TryOpenSuperReward() const = 0;
 };
 
+// The root object's flow between the menu and a battle.
+class IGameFlow {
+public:
+  virtual ~IGameFlow() = default;
+  // Leaves the main menu for a battle (the main menu's start action).
+  virtual void LoadBattle() = 0;
+  // Ends a battle: recycles it, flies the camera home and shows the logo again.
+  virtual void BackToMainMenu() = 0;
+  // Every newly made soldier takes this over as its GPU-body switch.
+  virtual bool IsGPUEntity() const = 0;
+};
+
 class ITrackEvent {
 public:
   virtual ~ITrackEvent() = default;
@@ -152,6 +164,9 @@ public:
   IGuideView& Guide() { return Bound(guide, "guides"); }
   IAdView& Ads() { return Bound(ads, "ads"); }
   ITrackEvent& Track() { return *track; }
+  IGameFlow& Flow() { return Bound(flow, "game flow"); }
+  // A soldier made with no flow bound (a test's bare battle) draws on the GPU, as the root's default does.
+  bool IsGPUEntity() const { return flow ? flow->IsGPUEntity() : true; }
 
   void SetWindow(std::shared_ptr<IBattleWindow> value) { window = std::move(value); }
   void SetSound(std::shared_ptr<ISoundPlayer> value) { sound = std::move(value); }
@@ -161,6 +176,7 @@ public:
   void SetGuide(std::shared_ptr<IGuideView> value) { guide = std::move(value); }
   void SetAds(std::shared_ptr<IAdView> value) { ads = std::move(value); }
   void SetTrack(std::shared_ptr<ITrackEvent> value) { track = std::move(value); }
+  void SetFlow(std::shared_ptr<IGameFlow> value) { flow = std::move(value); }
 
 private:
   template <typename T>
@@ -177,6 +193,7 @@ private:
   std::shared_ptr<IGuideView> guide;
   std::shared_ptr<IAdView> ads;
   std::shared_ptr<ITrackEvent> track = std::make_shared<ITrackEvent>();
+  std::shared_ptr<IGameFlow> flow;
 };
 
 }  // namespace siege

@@ -4,6 +4,7 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleFlow.h"
@@ -22,7 +23,6 @@
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 #include <set>
 #include <stdexcept>

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ServiceSet.h"
 #include "engine/physics/BoxCollider.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
@@ -17,7 +18,6 @@
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
 #include "src/resources/ObjectPoolHelper.h"
-#include "src/shell/EventServices.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
+#include "src/base/BackMainServices.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleHooks.h"
@@ -13,8 +14,6 @@
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/BackMainServices.h"
-#include "src/shell/GameController.h"
 
 #include <stdexcept>
 
@@ -140,7 +139,7 @@ void LevelServices::LevelComplete(bool victory, int addGold) {
     engine::Service<BattleHooks>().Track().FailLevel(std::to_string(player.NowLevelId()));
   }
   engine::Service<BattleHooks>().Window().ClosePanelBattle();
-  engine::RequireService<GameController>().BackToMainMenu();
+  engine::Service<BattleHooks>().Flow().BackToMainMenu();
 }
 
 int LevelServices::GetNextLevelId() {

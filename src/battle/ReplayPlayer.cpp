@@ -11,7 +11,6 @@
 #include "src/battle/ReplayFrameSystem.h"
 #include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleServices.h"
-#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
@@ -50,7 +49,7 @@ void ReplayPlayer::Play(BattleReplay recorded) {
   BattleServices& battle = engine::Service<BattleServices>();
   for (int i = 0; i < 3; ++i) battle.SetPlayerProperty(Kinds[i], replay.SoldierLevels[i]);
   CameraController::Ensure().FVCamera = static_cast<CameraType>(replay.Camera);
-  engine::RequireService<GameController>().LoadBattle();
+  engine::Service<BattleHooks>().Flow().LoadBattle();
   engine::Service<BattleHooks>().Window().ClosePanelMain();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Animator.h"
+#include "src/base/Define.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -14,7 +15,6 @@
 #include "src/battle/RoleServices.h"
 #include "src/battle/RoleWalk.h"
 #include "src/battle/UniversalRoleController.h"
-#include "src/shell/Define.h"
 
 namespace siege {
 namespace {

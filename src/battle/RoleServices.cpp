@@ -1,16 +1,16 @@
 #include "src/battle/RoleServices.h"
+#include "src/battle/BattleHooks.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "src/base/Define.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleWalkSystem.h"
 #include "src/config/LanguageHelper.h"
-#include "src/shell/Define.h"
-#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +43,7 @@ RoleAI* RoleServices::CreateRole() {
   role->Walk = &walk;
   role->WalkIndex = walk.Add(role);
   if (role->IsActiveAndEnabled()) walk.Enlist(role->WalkIndex);
-  role->InitData(engine::FindService<GameController>() ? engine::FindService<GameController>()->IsGPUEntity : true);
+  role->InitData(engine::Service<BattleHooks>().IsGPUEntity());
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->center = CapsuleCenter;
   capsule->radius = CapsuleRadius;

@@ -2,7 +2,7 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/RoleServices.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
+#include "src/base/BackMainServices.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/BackMainServices.h"
 
 namespace siege {
 

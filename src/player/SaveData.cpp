@@ -2,8 +2,8 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/platform/PreferenceStore.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
+#include "src/settings/BuildSettings.h"
 
 namespace siege {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
+#include "src/base/Define.h"
+#include "src/base/TimerService.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
-#include "src/shell/TimerService.h"
 
 #include <exception>
 

@@ -6,8 +6,8 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/base/Define.h"
 #include "src/resources/ObjectPoolHelper.h"
-#include "src/shell/Define.h"
 
 #include <stdexcept>
 

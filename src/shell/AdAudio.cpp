@@ -1,7 +1,7 @@
 #include "src/shell/AdAudio.h"
 
 #include "engine/core/ServiceSet.h"
-#include "src/resources/AudioServices.h"
+#include "src/audio/AudioServices.h"
 
 namespace siege {
 

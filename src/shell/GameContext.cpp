@@ -1,7 +1,7 @@
 #include "src/shell/GameContext.h"
 
 #include "engine/core/World.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 
 namespace siege {
 

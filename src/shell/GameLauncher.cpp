@@ -10,9 +10,10 @@
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLoop.h"
@@ -91,7 +92,7 @@ int GameLauncher::Run(GameContext& context, engine::Platform& platform, const La
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     screenshotFailed = false;
-    int autoplayCode = BattleAutoplay::Run(options);
+    int autoplayCode = AutoplayLauncher::Run(options);
     if (autoplayCode == 0) DeliverQueuedRecords();
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();

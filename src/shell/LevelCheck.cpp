@@ -10,10 +10,7 @@
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/GameConfigService.h"
-#include "src/battle/LevelCampaign.h"
-#include "src/battle/LevelCompiler.h"
 #include "src/battle/LevelServices.h"
-#include "src/battle/LevelSource.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/battle/ReplayRecorder.h"
@@ -21,7 +18,11 @@
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
+#include "src/levels/LevelCampaign.h"
+#include "src/levels/LevelCompiler.h"
+#include "src/levels/LevelSource.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/shell/PresetLadder.h"
 
@@ -373,7 +374,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   ReplayRecorder::Enabled = false;
   engine::Object* root = nullptr;
   try {
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
   } catch (const std::exception& error) {
     engine::Log::Error("start-up failed: {0}", error.what());
     return 2;

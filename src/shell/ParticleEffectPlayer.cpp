@@ -3,8 +3,8 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Renderer.h"
+#include "src/base/Define.h"
 #include "src/resources/ParticleService.h"
-#include "src/shell/Define.h"
 
 #include <vector>
 

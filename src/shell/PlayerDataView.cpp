@@ -1,9 +1,9 @@
 #include "src/shell/PlayerDataView.h"
 
 #include "engine/core/ServiceSet.h"
+#include "src/base/EventServices.h"
 #include "src/player/GoldServices.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/EventServices.h"
 
 namespace siege {
 

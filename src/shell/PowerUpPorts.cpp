@@ -2,6 +2,7 @@
 
 #include "engine/core/ServiceSet.h"
 #include "src/ads/SDKHelper.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PropertyData.h"
@@ -13,7 +14,6 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/player/SoldierUpgradeServices.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/UIGuideController.h"
 
 #include <stdexcept>

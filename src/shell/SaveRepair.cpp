@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"

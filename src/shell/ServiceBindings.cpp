@@ -2,6 +2,7 @@
 
 #include "engine/core/ServiceSet.h"
 #include "src/ads/AdHooks.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/player/PlayerBindings.h"
 #include "src/shell/AdAudio.h"
@@ -12,7 +13,7 @@
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
-#include "src/shell/EventServices.h"
+#include "src/shell/GameFlow.h"
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GameTracking.h"
 #include "src/shell/GoldRewardPorts.h"
@@ -50,6 +51,7 @@ void ServiceBindings::Install() {
   engine::Service<BattleHooks>().SetSound(std::make_shared<AudioSoundPlayer>());
   auto tracking = std::make_shared<GameTracking>();
   engine::Service<BattleHooks>().SetTrack(tracking);
+  engine::Service<BattleHooks>().SetFlow(std::make_shared<GameFlow>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
   engine::Service<UIServices>().SetPorts(std::make_shared<UiGamePorts>());

@@ -4,10 +4,10 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiText.h"
+#include "src/base/CoroutineHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/CoroutineHelper.h"
-#include "src/shell/CoroutineMonoHelper.h"
 #include "src/ui/UIServices.h"
 
 namespace siege {

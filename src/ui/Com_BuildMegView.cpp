@@ -1,7 +1,7 @@
 #include "src/ui/Com_BuildMegView.h"
 
 #include "engine/core/ServiceSet.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 #include "src/ui/SoldierCom.h"
 
 #include "engine/core/ServiceSet.h"
+#include "src/base/EventServices.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
 #include "src/ui/UIServices.h"
 
 #include <algorithm>

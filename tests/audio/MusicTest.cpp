@@ -5,8 +5,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
-#include "src/resources/AudioServices.h"
-#include "src/resources/SoundServices.h"
+#include "src/audio/AudioServices.h"
+#include "src/audio/SoundServices.h"
 #include "support/GameTest.h"
 
 #include <map>

@@ -2,10 +2,10 @@
 // start or end, and the sounds that come many times a second stay short and
 // quieter than the moments that end a battle.
 #include "engine/core/ServiceSet.h"
+#include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/resources/SoundServices.h"
 #include "support/GameTest.h"
 
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "src/battle/CameraController.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/battle/LevelServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
@@ -50,7 +51,7 @@ class BattleFramingTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10001);
     engine::RequireService<GameController>().LoadBattle();
     ASSERT_TRUE(

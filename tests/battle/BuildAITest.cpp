@@ -2,9 +2,9 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/RoleAI.h"
-#include "src/resources/AudioServices.h"
 #include "src/resources/ParticleService.h"
 
 namespace siege::test {

@@ -4,6 +4,7 @@
 
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
+#include "src/base/Define.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -15,7 +16,7 @@
 #include "src/battle/LinkWalls.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/GuideService.h"
-#include "src/shell/Define.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ class WalledLevelTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     engine::Service<GuideService>().SkipAllGuides();
     engine::Service<BattleHooks>().PlayerData().SetNowLevelId(WalledLevel);
     engine::RequireService<GameController>().LoadBattle();

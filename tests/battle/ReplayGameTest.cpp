@@ -4,11 +4,12 @@
 #include "support/GameTest.h"
 
 #include "engine/core/ServiceSet.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/ReplayPlayer.h"
 #include "src/battle/ReplayRecorder.h"
-#include "src/shell/EventServices.h"
+#include "src/shell/AutoplayLauncher.h"
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,7 @@ class ReplayGameTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
     history = &changes;
     EventServices::AddListener(CustomEventType::BuildChangeGroup, EventCallBack<GroupType, GroupType, BuildAI*>(&Note));
   }

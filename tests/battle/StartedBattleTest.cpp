@@ -15,6 +15,7 @@
 #include "src/battle/GameConfigService.h"
 #include "src/battle/InputController.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 
@@ -29,7 +30,7 @@ class StartedBattleTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     engine::Service<GuideService>().SkipAllGuides();
     engine::RequireService<GameController>().LoadBattle();
     ASSERT_TRUE(

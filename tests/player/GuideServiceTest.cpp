@@ -1,6 +1,6 @@
 #include "engine/core/ServiceSet.h"
+#include "src/base/EventServices.h"
 #include "src/player/GuideService.h"
-#include "src/shell/EventServices.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace siege::test {

@@ -1,6 +1,6 @@
 #include "engine/core/ServiceSet.h"
+#include "src/base/EventServices.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/core/ServiceSet.h"
+#include "src/base/TimerService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/SoldierUpgradeServices.h"
-#include "src/shell/TimerService.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <algorithm>

@@ -8,6 +8,8 @@
 #include "src/config/StringHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/player/SaveCipher.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "tests/support/TestContext.h"
 
@@ -44,7 +46,7 @@ protected:
   static constexpr int StoredGold = 4321;
   static constexpr int FramesAfterStartUp = 120;
 
-  void Boot() { BattleAutoplay::StartGame(); }
+  void Boot() { AutoplayLauncher::StartGame(); }
 
   // Ends the run without saving, as a killed process would.
   static void Shutdown() {
@@ -116,7 +118,7 @@ TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) 
       {"nested fifty thousand levels deep",
        [](const fs::path& save, const std::string&) {
          const size_t depth = 50000;
-         WriteBytes(save, StringHelper::Encode("{\"201\":" + std::string(depth, '[') + std::string(depth, ']') + "}"));
+         WriteBytes(save, SaveCipher::Encode("{\"201\":" + std::string(depth, '[') + std::string(depth, ']') + "}"));
        }},
       {"a symlink to elsewhere",
        [&](const fs::path& save, const std::string&) {
@@ -287,7 +289,7 @@ TEST_F(SaveFaultTest, FailedStartUpWritesNoSave) {
       fs::create_symlink(entry.path(), assets / "bundles" / entry.path().filename());
   }
   engine::AppPaths::SetAssetsDir(assets.string());
-  EXPECT_THROW(BattleAutoplay::StartGame(), std::runtime_error);
+  EXPECT_THROW(AutoplayLauncher::StartGame(), std::runtime_error);
   GameController* root = &engine::RequireService<GameController>();
   ASSERT_TRUE(root->StartupError().has_value());
   ASSERT_TRUE(DataSaveHelper::IsLoaded()) << "the save was read before the start-up stopped";

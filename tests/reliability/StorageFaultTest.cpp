@@ -7,6 +7,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "tests/support/TestContext.h"
 
@@ -56,7 +57,7 @@ protected:
     GameTest::TearDown();
   }
 
-  static void Boot() { BattleAutoplay::StartGame(); }
+  static void Boot() { AutoplayLauncher::StartGame(); }
   static void Shutdown() {
     siege::test::FreshContext();
     engine::Time::Reset();

@@ -13,6 +13,7 @@
 #include "src/battle/CameraController.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -139,7 +140,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
     engine::RequireService<GameController>().LoadBattle();
     ASSERT_TRUE(

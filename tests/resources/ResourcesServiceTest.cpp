@@ -2,10 +2,10 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/ServiceSet.h"
+#include "src/base/Define.h"
 #include "src/resources/ObjectPoolHelper.h"
 #include "src/resources/PathHelper.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 #include <filesystem>
 

@@ -3,12 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
 #include "engine/platform/WebRequest.h"
-#include "src/analytics/AnalyticsSettings.h"
+#include "src/analytics/TimeHelper.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/config/TimeHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/NetworkPlayerClock.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/settings/AnalyticsSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "tests/support/TestContext.h"
 
 #include <chrono>
@@ -42,7 +43,7 @@ protected:
     siege::test::FreshContext();
     engine::Time::Reset();
     TimeHelper::SetDeviceClockDayAllowed(true);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
   }
 };
 
@@ -54,7 +55,7 @@ TEST_F(DeviceClockDayTest, WithoutNetworkTheDayRollsOnTheDeviceClockButNeverBack
   AnalyticsSettings::Override(settings);
   engine::WebRequest::SetTransport([](engine::WebRequest& request) { request.Complete(0, "", "no network"); });
   engine::LogCapture log;
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return data.LastPlayGameDay.Value() != 0; }, 10.0));
   EXPECT_FALSE(TimeHelper::isGetWebTime());
@@ -84,7 +85,7 @@ TEST_F(DeviceClockDayTest, ShippedSettingsNameNoDeadTimeHostAndStillKnowTheDay) 
     if (request.Url().find("RK_Operate_Data") == std::string::npos) ADD_FAILURE() << "asked " << request.Url();
     request.Complete(0, "", "no network");
   });
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(
       BattleAutoplay::RunUntil([] { return engine::Service<PlayerDataServices>().LastPlayGameDay.Value() != 0; }, 5.0));
   EXPECT_EQ(engine::Service<PlayerDataServices>().LastPlayGameDay.Value(), DeviceDay());

@@ -11,6 +11,7 @@
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "tests/support/TestContext.h"
 
@@ -25,7 +26,7 @@ class GameSessionTest : public GameTest {
 protected:
   // Played without the tutorial, whose help pages would hold the first battle.
   void Boot() {
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
     engine::Service<GuideService>().SkipAllGuides();
   }
 

@@ -8,9 +8,10 @@
 #include "engine/audio/AudioStreamSource.h"
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
-#include "src/resources/AudioServices.h"
+#include "src/shell/AutoplayLauncher.h"
 
 namespace siege::test {
 namespace {
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   FinishAllGuides();
   // Button clicks stay out of what the device hears.
   engine::Service<AudioServices>().SetMute(true);

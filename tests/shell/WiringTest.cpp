@@ -5,18 +5,19 @@
 #include "engine/services/ServiceEventLog.h"
 #include "engine/ui/UiAutomation.h"
 #include "src/ads/AdHooks.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/SendDataSaveTool.h"
+#include "src/analytics/TimeHelper.h"
 #include "src/analytics/TrackEvent.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerBot.h"
-#include "src/config/TimeHelper.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/settings/AnalyticsSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIGoldRewardController.h"
@@ -104,7 +105,7 @@ bool Throws(const std::function<void()>& use) {
 }
 
 TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   struct Slot {
     const char* name;
     bool isDefault;
@@ -119,6 +120,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
       {"battle skins", Throws([] { engine::Service<BattleHooks>().Skins(); })},
       {"battle guides", Throws([] { engine::Service<BattleHooks>().Guide(); })},
       {"battle ads", Throws([] { engine::Service<BattleHooks>().Ads(); })},
+      {"battle game flow", Throws([] { engine::Service<BattleHooks>().Flow(); })},
       {"ad player data", Throws([&] { ads.PlayerData(); })},
       {"ad window manager", Throws([&] { ads.Ui(); })},
       {"ad audio", Throws([&] { ads.Audio(); })},
@@ -154,7 +156,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
 
 TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
   WithTimeSources();
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
   ASSERT_TRUE(engine::Service<PlayerDataServices>().CheckHaveADTask());
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
@@ -167,7 +169,7 @@ TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
 }
 
 TEST_F(WiringTest, WonLevelWritesItsStartAndFinishEvents) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   engine::Service<GuideService>().SkipAllGuides();
   BattleServices& battle = engine::Service<BattleServices>();
   LevelServices& levels = engine::Service<LevelServices>();

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
 #include "src/shell/AssetTypes.h"
 #include "tests/support/TestContext.h"
 

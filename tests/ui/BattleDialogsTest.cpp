@@ -16,6 +16,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
@@ -49,7 +50,7 @@ public:
 class BattleDialogsTest : public GameTest {
 protected:
   void EnterBattle(bool pastFirstTutorial = false) {
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     if (pastFirstTutorial) {
       GuideService& guides = engine::Service<GuideService>();
       guides.InGuide = false;

@@ -5,18 +5,19 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiRoot.h"
 #include "src/ads/SDKConfig.h"
+#include "src/base/TimerService.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/shell/TimerService.h"
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIGoldRewardController.h"
 #include "src/ui/UIMainController.h"
@@ -335,7 +336,7 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
   SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   PlayerBindings::SetWindows(std::make_shared<MenuFlyWindows>());
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
@@ -374,7 +375,7 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // The design that always offers the super reward after a win.

@@ -7,11 +7,12 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
-#include "src/resources/AudioServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/PlayerWindows.h"
 #include "src/ui/UIEvaluateController.h"
 #include "src/ui/UIGuideController.h"
@@ -50,7 +51,7 @@ public:
 
 class SettingsTest : public GameTest {
 protected:
-  void Boot() { BattleAutoplay::StartGame(); }
+  void Boot() { AutoplayLauncher::StartGame(); }
   void Restart() {
     ASSERT_TRUE(PlayerLifecycle::Save("test"));
     siege::test::FreshContext();

@@ -10,17 +10,18 @@
 #include "engine/ui/UiRoot.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SDKHelper.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/base/EventServices.h"
+#include "src/base/TimerService.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/GameConfigService.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/config/TimeHelper.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
+#include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/SkinShopPorts.h"
-#include "src/shell/TimerService.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
 #include "ui/UiTestSupport.h"
@@ -47,7 +48,7 @@ protected:
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   }
   void OpenShop() {

@@ -10,6 +10,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UiBuildMegView.h"
 
@@ -22,7 +23,7 @@ class TowerBadgeTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     engine::Service<GuideService>().SkipAllGuides();
     // A level with towers of all three kinds.
     engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10008);
