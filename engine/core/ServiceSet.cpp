@@ -45,8 +45,6 @@ void ServiceSet::Place(size_t slot, void* service) {
   slots[slot] = service;
 }
 
-void ThrowMissingService(const char* kind) {
-  throw std::logic_error(std::string("the game has no ") + kind + " yet");
-}
+void ThrowMissingService(const char* kind) { throw std::logic_error(std::string("the game has no ") + kind + " yet"); }
 
 }  // namespace engine

@@ -1,17 +1,15 @@
 #include "src/ads/SDKConfig.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/World.h"
 #include "engine/core/ServiceSet.h"
+#include "engine/core/World.h"
 #include "src/settings/BuildSettings.h"
 
 namespace siege {
 
 void SDKConfig::Awake() { engine::BindService(this); }
 
-void SDKConfig::OnDestroy() {
-  engine::UnbindService(this);
-}
+void SDKConfig::OnDestroy() { engine::UnbindService(this); }
 
 SDKConfig& SDKConfig::Ensure() {
   if (SDKConfig* live = engine::FindService<SDKConfig>()) return *live;

@@ -5,7 +5,6 @@
 #include "engine/platform/DeviceInfo.h"
 #include "src/base/CoroutineMonoHelper.h"
 
-
 namespace siege {
 namespace {
 

@@ -25,7 +25,6 @@ public:
 
   std::string BaseUrl;
 
-
   // GET BaseUrl + switcher, with "?" and the pairs (unescaped) when there are any.
   void HttpGet(engine::Object* holder, const std::string& switcher, const Form* form, Callback onCompleted,
                int timeoutSeconds);

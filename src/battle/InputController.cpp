@@ -74,9 +74,7 @@ void InputController::Awake() {
   HideTouchEffect();
 }
 
-void InputController::OnDestroy() {
-  engine::UnbindService(this);
-}
+void InputController::OnDestroy() { engine::UnbindService(this); }
 
 BuildAI* InputController::CheckTouch() const {
   if (!engine::FindService<CameraController>()) return nullptr;

@@ -18,7 +18,6 @@ namespace siege {
 
 class ConfigService {
 public:
-
   // Loads the "Config" bundle through the resource service and registers its tables.
   void PreLoad();
   // Clears the registry, then indexes (BeginInit) and registers every table

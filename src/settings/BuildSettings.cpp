@@ -75,9 +75,7 @@ void BuildSettings::OverrideAnalytics(const AnalyticsSettings& settings) {
   if (State().current) State().current->Analytics = settings;
 }
 
-void BuildSettings::Set(const BuildSettings& settings) {
-  State().current = std::make_unique<BuildSettings>(settings);
-}
+void BuildSettings::Set(const BuildSettings& settings) { State().current = std::make_unique<BuildSettings>(settings); }
 
 BuildSettings BuildSettings::Load(const std::string& path) {
   std::optional<std::string> text = engine::FileSystem::ReadFile(path);

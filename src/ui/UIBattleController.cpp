@@ -19,9 +19,7 @@ constexpr const char* IntroTransition = "Show";
 
 }  // namespace
 
-UIBattleController::~UIBattleController() {
-  engine::UnbindService(this);
-}
+UIBattleController::~UIBattleController() { engine::UnbindService(this); }
 
 void UIBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
   engine::Service<GamePorts<IBattleHudPorts>>().Slot() = std::move(value);

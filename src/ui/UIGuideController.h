@@ -50,7 +50,6 @@ public:
   // The hint of a mask that asks for a tap.
   static constexpr int TapTipText = 100254;
 
-
   engine::UiGraph* Obstruct = nullptr;
   engine::UiComponent* Com_Mask = nullptr;
   engine::UiGraph* Mask = nullptr;

@@ -24,9 +24,7 @@ const engine::UiColor OffColor = engine::ParseUiColor("#475569");
 
 }  // namespace
 
-UISettingController::~UISettingController() {
-  engine::UnbindService(this);
-}
+UISettingController::~UISettingController() { engine::UnbindService(this); }
 
 void UISettingController::SetPorts(std::shared_ptr<ISettingPorts> value) {
   engine::Service<GamePorts<ISettingPorts>>().Slot() = std::move(value);
