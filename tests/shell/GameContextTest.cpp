@@ -1,6 +1,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/base/TimerService.h"
 #include "src/settings/BuildSettings.h"

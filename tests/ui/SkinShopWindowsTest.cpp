@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
 TEST_F(SkinShopWindowsTest, TheSoldierWearsTheOutfitAnAdvertisementIsWatchedForUntilTheShopCloses) {
   Boot();
   auto worn = [] {
-    engine::Object* role = SkinServices::Instance().RoleOBJ();
+    engine::Object* role = engine::Service<SkinServices>().RoleOBJ();
     for (const RoleSkinPart& part : role->GetComponent<RoleAI>()->MySkin) {
       if (part.Type == SkinType::Clothes) return part.ModelID;
     }
