@@ -1,6 +1,6 @@
-// GameLauncher: the one entry the executable calls. It applies the launch
-// options, creates the root object and runs the loop on the given platform
-// until the game quits or the frame limit is reached.
+// GameLauncher: the one entry the executable calls. In the given game context
+// it applies the launch options, creates the root object and runs the loop on
+// the given platform until the game quits or the frame limit is reached.
 #pragma once
 
 #include "engine/platform/Platform.h"
@@ -33,15 +33,23 @@ struct LaunchOptions {
   int FramesPerDraw = 1;
 };
 
+class GameContext;
 class GameController;
+struct BotRunStopped;
 
 class GameLauncher {
 public:
+  // The exit code of a bot's run (--autoplay, --check-levels, a headless --replay) that a quit
+  // request (a closed window, Ctrl-C) ended before it had anything to report.
+  static constexpr int StoppedCode = 5;
+  // Logs why `run` stopped, lets the scene quit as a game does and returns StoppedCode.
+  static int Stopped(const char* run, const BotRunStopped& stopped);
+
   // The root object "GameController" with the resource service and the controller;
   // its start-up runs in the first frame.
   static GameController* CreateRoot();
   // Returns the process exit code.
-  static int Run(engine::Platform& platform, const LaunchOptions& options);
+  static int Run(GameContext& context, engine::Platform& platform, const LaunchOptions& options);
 };
 
 }  // namespace siege
