@@ -25,7 +25,8 @@ std::string UiColorToHex(const UiColor& color);
 enum class UiAlign { Left, Center, Right };
 enum class UiVAlign { Top, Middle, Bottom };
 enum class UiAutoSize { None, Both, Height, Shrink };
-enum class UiShape { Rect, RoundRect, Ellipse };
+// A star has five points, one up, its corners rounded by the shape's radius.
+enum class UiShape { Rect, RoundRect, Ellipse, Star };
 enum class UiButtonMode { Common, Check, Radio };
 
 // Handed to touch and click listeners. Listeners run on the target first and then on
