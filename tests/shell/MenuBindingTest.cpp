@@ -135,7 +135,7 @@ TEST_P(MenuClosedWhileLockedTest, ClosingTheMenuGivesTheTouchesBack) {
   EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
 
   engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::None);
+                                           WindowAnimationType::None);
   driver.RunFrames(150);
   EXPECT_EQ(GoldText(), std::to_string(engine::Service<PlayerDataServices>().Gold.Value()))
       << "the count ends where the gold is";
