@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderSystem.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
@@ -106,6 +107,8 @@ void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/,
   }
   const MapPlaneData& current = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
   MapGrids()->GetTransform().SetPosition(current.MapPos + current.MapPosAmend);
+  // The ground stays as laid until the battle is left: one draw instead of one per tile shape.
+  if (engine::RenderSystem::Attached()) groundBatch.Build(*MapGrids());
 }
 
 engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,
@@ -138,6 +141,7 @@ void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int 
 }
 
 void BuildServices::PushAllBrid() {
+  groundBatch.Clear();
   ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
   for (auto& [type, tiles] : curUsingObj) {
     for (engine::ObjectRef& ref : tiles) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
+#include "engine/render/StaticBatch.h"
 #include "src/battle/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 
@@ -54,6 +55,8 @@ public:
   void ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type);
   void PushAllBrid();
   engine::Object* MapGrids();
+  // The laid ground drawn as one mesh (in a window; headless nothing draws).
+  const engine::StaticBatch& GroundBatch() const { return groundBatch; }
 
   void CreateTower(const LevelConfig& levelConfig);
   Floor* CreateOneFloor(GroupType groupType, RoleType roleType, FloorBuildType floorType);
@@ -77,6 +80,7 @@ public:
 private:
   std::vector<std::pair<int, BuildAI*>> allBuild;
   engine::ObjectRef mapGrids;
+  engine::StaticBatch groundBatch;
 };
 
 }  // namespace siege
