@@ -8,7 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
 #include "engine/render/StaticBatch.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 
 #include <glm/glm.hpp>
