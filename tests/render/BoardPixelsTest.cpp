@@ -14,6 +14,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -71,7 +72,7 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform,
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     // The first levels' help pages would cover the board.
     GuideService::Instance().SkipAllGuides();
     engine::UiAutomation driver;
