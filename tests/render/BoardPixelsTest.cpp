@@ -1,6 +1,7 @@
 // A tall phone at full resolution (1080x2340) in a hidden window: the real game
 // plays a few seconds of several levels with its windows drawn over the scene,
 // and the board, as the frame shows it, holds no black pixel.
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
@@ -74,7 +75,7 @@ protected:
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
     AutoplayLauncher::StartGame();
     // The first levels' help pages would cover the board.
-    GuideService::Instance().SkipAllGuides();
+    engine::Service<GuideService>().SkipAllGuides();
     engine::UiAutomation driver;
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 30.0f));
   }
@@ -101,7 +102,7 @@ protected:
 
   // The board's top face on the screen, drawn in a little from its outer edge.
   static void BoardQuad(glm::vec2 (&quad)[4]) {
-    const MapPlaneData& plane = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+    const MapPlaneData& plane = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
     const glm::vec3 origin = plane.MapPos + plane.MapPosAmend;
     const float left = -0.5f + EdgeInset;
     const float right = static_cast<float>(plane.MapSize.x) - 0.5f - EdgeInset;
@@ -109,7 +110,7 @@ protected:
     const float far = static_cast<float>(plane.MapSize.y) - 0.5f - EdgeInset;
     const glm::vec3 corners[4] = {{left, 0.0f, near}, {right, 0.0f, near}, {right, 0.0f, far}, {left, 0.0f, far}};
     for (int i = 0; i < 4; ++i) {
-      const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(origin + corners[i]);
+      const glm::vec3 screen = engine::FindService<CameraController>()->WorldToScreenPoint(origin + corners[i]);
       quad[i] = glm::vec2(screen);
     }
   }
@@ -121,20 +122,21 @@ TEST_F(BoardPixelsTest, BoardShowsNoBlackPixelOnATallPhoneWhileLevelsArePlayed) 
   // The first battle, one with the origin of the board at the screen's bottom left, and busy ones.
   for (int level : {10001, 10004, 10009, 10021, 10036, 10060}) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
-    BattleHooks::PlayerData().SetNowLevelId(level);
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
     // As a player starts it: the menu's start button closes the menu and flies into the battle.
     engine::UiAutomation driver;
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 30.0f));
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
     ASSERT_EQ(engine::Screen::Width(), TallWidth);
     ASSERT_EQ(engine::Screen::Height(), TallHeight);
     // Roads, soldiers on them, fights and captures: everything a battle draws on the board.
-    auto* bot = GameController::Root().GetObject().AddComponent<PlayerBot>();
+    auto* bot = engine::RequireService<GameController>().GetObject().AddComponent<PlayerBot>();
     bot->Begin();
     BattleAutoplay::RunUntil([] { return false; }, 12.0);
     bot->End();
-    GameController::Root().GetObject().RemoveComponent(bot);
+    engine::RequireService<GameController>().GetObject().RemoveComponent(bot);
     const Frame frame = Shot("board-" + std::to_string(level) + ".png");
     ASSERT_EQ(frame.width, TallWidth);
     ASSERT_EQ(frame.height, TallHeight);
@@ -153,7 +155,7 @@ TEST_F(BoardPixelsTest, BoardShowsNoBlackPixelOnATallPhoneWhileLevelsArePlayed) 
     }
     EXPECT_GT(board, TallWidth * TallHeight / 5) << "the board covers a good part of the screen";
     EXPECT_EQ(black, 0) << "black pixels on the board, the first at " << first.x << "," << first.y;
-    GameController::Root().BackToMainMenu();
+    engine::RequireService<GameController>().BackToMainMenu();
   }
 }
 
