@@ -1,6 +1,7 @@
 // A tall phone at full resolution (1080x2340) in a hidden window: the real game
 // plays a few seconds of several levels with its windows drawn over the scene,
-// and the board, as the frame shows it, holds no black pixel.
+// and the board, as the frame shows it, holds no black pixel; it runs on past
+// the level's own rows to the screen's top and bottom.
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -11,6 +12,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
+#include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerBot.h"
@@ -156,6 +158,44 @@ TEST_F(BoardPixelsTest, BoardShowsNoBlackPixelOnATallPhoneWhileLevelsArePlayed) 
     EXPECT_GT(board, TallWidth * TallHeight / 5) << "the board covers a good part of the screen";
     EXPECT_EQ(black, 0) << "black pixels on the board, the first at " << first.x << "," << first.y;
     engine::RequireService<GameController>().BackToMainMenu();
+  }
+}
+
+TEST_F(BoardPixelsTest, TheBoardRunsOnToTheScreensTopAndBottom) {
+  // Levels whose towers leave the most free space above and below them.
+  for (int level : {10009, 10019}) {
+    SCOPED_TRACE(::testing::Message() << "level " << level);
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
+    engine::UiAutomation driver;
+    ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 30.0f));
+    ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    BattleAutoplay::RunUntil([] { return false; }, 3.0);
+    const BuildServices& build = engine::Service<BuildServices>();
+    const MapPlaneData& plane = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
+    const glm::ivec2 added = build.GroundRowsAdded();
+    EXPECT_GT(added.x, 0) << "rows laid before the first";
+    EXPECT_GT(added.y, 0) << "rows laid past the last";
+    size_t laid = 0;
+    for (const auto& [type, tiles] : build.curUsingObj) laid += tiles.size();
+    EXPECT_EQ(laid, static_cast<size_t>(plane.MapSize.x * (plane.MapSize.y + added.x + added.y)));
+    // The laid ground's near edge lies past the screen's bottom, its far edge past the top.
+    const glm::vec3 origin = plane.MapPos + plane.MapPosAmend;
+    const float middle = 0.5f * static_cast<float>(plane.MapSize.x - 1);
+    const CameraController& camera = *engine::FindService<CameraController>();
+    const glm::vec3 nearEdge = camera.WorldToScreenPoint(origin + glm::vec3(middle, 0.0f, -0.5f - added.x));
+    const glm::vec3 farEdge =
+        camera.WorldToScreenPoint(origin + glm::vec3(middle, 0.0f, plane.MapSize.y - 0.5f + added.y));
+    EXPECT_GE(nearEdge.y, static_cast<float>(TallHeight));
+    if (added.y < BuildServices::MostRowsAdded) {
+      EXPECT_LE(farEdge.y, 0.0f);
+    }
+    engine::RequireService<GameController>().BackToMainMenu();
+    BattleAutoplay::RunUntil([] { return false; }, 1.0);
+    size_t left = 0;
+    for (const auto& [type, tiles] : build.curUsingObj) left += tiles.size();
+    EXPECT_EQ(left, 0u) << "the menu returns every tile to its pool";
   }
 }
 
