@@ -125,11 +125,14 @@ glm::ivec2 BuildServices::RowsToScreenEdges(const MapPlaneData& data) const {
   const LevelConfig& level = engine::Service<LevelServices>().CurLevelConfig();
   const glm::vec2 screen(static_cast<float>(std::max(1, engine::Screen::Width())),
                          static_cast<float>(std::max(1, engine::Screen::Height())));
-  const glm::vec3& angles = level.CameraSaveData.Rotation;
-  const auto camera = BattleFraming::Place(level, angles, CameraController::CurCameraFieldView, screen);
-  if (!camera) return glm::ivec2(0);
-  glm::ivec2 rows =
-      BattleFraming::GroundReach(data, *camera, angles, CameraController::CurCameraFieldView, screen, MostRowsAdded);
+  // Enough for the slanted view the battle opens in and for the camera button's view straight down.
+  glm::ivec2 rows(0);
+  for (const glm::vec3& angles : {level.CameraSaveData.Rotation, CameraController::StraightDownAngles}) {
+    const auto camera = BattleFraming::Place(level, angles, CameraController::CurCameraFieldView, screen);
+    if (!camera) return glm::ivec2(0);
+    rows = glm::max(rows, BattleFraming::GroundReach(data, *camera, angles, CameraController::CurCameraFieldView,
+                                                     screen, MostRowsAdded));
+  }
   // Only a straight edge row can be carried on; a ragged one keeps its shape.
   if (!PlainEdgeRow(data, 0, GridPlaneType::LeftDownOuter, GridPlaneType::BottomEdge, GridPlaneType::RightDownOuter)) {
     rows.x = 0;
