@@ -21,6 +21,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/CheckerBattle.h"
 #include "src/shell/GameController.h"
 #include "src/shell/PresetLadder.h"
 
@@ -36,8 +37,6 @@ namespace siege {
 namespace {
 
 constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman};
-// Camera flights and menus take a few seconds at most.
-constexpr double MenuLimit = 30.0;
 
 // A map that is the same seen from either side (turned half a turn about its middle): each side
 // starts with one tower facing a pikeman and a cavalry tower of its own and a shared middle tower.
@@ -65,13 +64,6 @@ tower 7 id=7 side=Zero start=20
 opponent Two preset=0 strength=1
 )";
 
-struct Battle {
-  bool Won = false;
-  bool Decided = false;
-  double Seconds = 0.0;
-  int Sent = 0;
-};
-
 template <typename T>
 T Median(std::vector<T> values) {
   if (values.empty()) return T{};
@@ -82,36 +74,6 @@ T Median(std::vector<T> values) {
 void SetPlayerLevels(const std::array<int, 3>& levels) {
   PlayerDataServices& data = PlayerDataServices::Instance();
   for (size_t i = 0; i < Kinds.size(); ++i) data.AddRoleLevel(Kinds[i], levels[i] - data.GetRoleLevel(Kinds[i]));
-}
-
-// Plays `level`, or the arena design in its place (the level's table row still pays the rewards).
-Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena = nullptr) {
-  LevelServices& levels = LevelServices::Instance();
-  BattleServices& battle = BattleServices::Instance();
-  BattleHooks::PlayerData().SetNowLevelId(level);
-  RoleServices::Instance().SentBySide.clear();
-  levels.DesignOverride = arena;
-  GameController::Root().LoadBattle();
-  levels.DesignOverride = nullptr;
-  // As the menu's start does: the battle flies in and the menu goes.
-  BattleHooks::Window().ClosePanelMain();
-  if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
-  BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
-  // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
-  // would make a level's games depend on the levels checked before it rather than on the seed alone.
-  engine::Random::Seed(seed);
-  double start = engine::Time::time;
-  bot.Preset = preset;
-  bot.Begin();
-  Battle result;
-  result.Decided = BattleAutoplay::RunUntil([&] { return levels.Decided; }, LevelCheck::LongestBattle);
-  bot.End();
-  result.Won = result.Decided && levels.Victory;
-  result.Seconds = engine::Time::time - start;
-  result.Sent = RoleServices::Instance().SentBySide[GroupType::One];
-  levels.LevelComplete(result.Won, 0);
-  BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);
-  return result;
 }
 
 // The first comment line of a level's source says what the level teaches.
@@ -154,7 +116,8 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
       arena.PlayerAis.front().AILevel = static_cast<int>(p);
       for (int seed = 1; seed <= seeds; ++seed) {
         uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
-        Battle result = PlayOnce(rowLevel, static_cast<int>(q), base, bot, &arena);
+        CheckerBattleResult result =
+            CheckerBattle::Play(rowLevel, static_cast<int>(q), base, bot, &arena, LevelCheck::ArenaOpponentStrength);
         table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
         table.OpponentWins[q][p] += result.Decided && !result.Won ? 1.0 / seeds : 0.0;
       }
@@ -408,12 +371,12 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     int weakWins = 0;
     for (int seed = 1; seed <= options.Seeds; ++seed) {
       uint64_t base = static_cast<uint64_t>(id) * 1000u + static_cast<uint64_t>(seed);
-      Battle strong = PlayOnce(id, options.StrongPreset, base, *bot);
+      CheckerBattleResult strong = CheckerBattle::Play(id, options.StrongPreset, base, *bot);
       strongWins += strong.Won;
       seconds.push_back(strong.Seconds);
       sent.push_back(strong.Sent);
       row.LongestSeconds = std::max(row.LongestSeconds, strong.Decided ? strong.Seconds : LongestBattle + 1.0);
-      weakWins += PlayOnce(id, options.WeakPreset, base + 500u, *bot).Won;
+      weakWins += CheckerBattle::Play(id, options.WeakPreset, base + 500u, *bot).Won;
     }
     row.StrongWinRate = static_cast<double>(strongWins) / options.Seeds;
     row.WeakWinRate = static_cast<double>(weakWins) / options.Seeds;

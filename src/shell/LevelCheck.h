@@ -3,6 +3,8 @@
 // the difficulty curve. Drives `siegeline --check-levels`.
 #pragma once
 
+#include "src/shell/CheckerBattle.h"
+
 #include <array>
 #include <ostream>
 #include <string>
@@ -63,7 +65,7 @@ struct UpgradePlanInput {
 class LevelCheck {
 public:
   // Simulated seconds after which a battle of the strong bot counts as too long.
-  static constexpr double LongestBattle = 360.0;
+  static constexpr double LongestBattle = CheckerBattle::TimeLimit;
   // Share of seeds a bot must win for a level to count as won by it.
   static constexpr double MostSeeds = 0.5;
   static constexpr int WeakBotLevels = 10;
