@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -10,7 +11,6 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/battle/RoleServices.h"
-#include "src/shell/EventServices.h"
 #include "src/shell/GameController.h"
 
 namespace siege {

@@ -4,7 +4,7 @@
 // battles played before it in the same process.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <cstdint>
 #include <vector>
