@@ -6,6 +6,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/PlayerBot.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/CheckerBattle.h"
 
 namespace siege::test {
@@ -15,7 +16,7 @@ class CheckerBattleTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine::Object* root = BattleAutoplay::StartGame();
+    engine::Object* root = AutoplayLauncher::StartGame();
     bot = root->AddComponent<PlayerBot>();
     BattleHooks::Guide().SkipAllGuides();
   }
