@@ -1,5 +1,6 @@
 #include "src/battle/PlayerBotMemory.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/PlayerAI.h"
@@ -9,7 +10,7 @@
 namespace siege {
 
 void PlayerBotMemory::Think(PlayerAI& brain, float tickTime) {
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   std::vector<Note> kept;
   kept.reserve(towers.size());
   for (const auto& [id, tower] : towers) {

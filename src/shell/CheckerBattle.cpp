@@ -1,6 +1,7 @@
 #include "src/shell/CheckerBattle.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
@@ -27,15 +28,15 @@ void NoteCapture(GroupType from, GroupType to, BuildAI* tower) {
 
 CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena,
                                         int arenaStrength) {
-  LevelServices& levels = LevelServices::Instance();
-  BattleServices& battle = BattleServices::Instance();
-  BattleHooks::PlayerData().SetNowLevelId(level);
-  RoleServices::Instance().SentBySide.clear();
+  LevelServices& levels = engine::Service<LevelServices>();
+  BattleServices& battle = engine::Service<BattleServices>();
+  engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
+  engine::Service<RoleServices>().SentBySide.clear();
   levels.DesignOverride = arena;
-  GameController::Root().LoadBattle();
+  engine::RequireService<GameController>().LoadBattle();
   levels.DesignOverride = nullptr;
   // As the menu's start does: the battle flies in and the menu goes.
-  BattleHooks::Window().ClosePanelMain();
+  engine::Service<BattleHooks>().Window().ClosePanelMain();
   if (arena && arenaStrength > 0) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {arenaStrength});
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
@@ -60,7 +61,7 @@ CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, Pl
   // Whole frames: the float clock's rounding grows with the time the process has been running.
   result.Seconds =
       static_cast<double>(engine::Time::frameCount - firstFrame) * static_cast<double>(BattleAutoplay::FrameStep);
-  result.Sent = RoleServices::Instance().SentBySide[GroupType::One];
+  result.Sent = engine::Service<RoleServices>().SentBySide[GroupType::One];
   levels.LevelComplete(result.Won, 0);
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);
   return result;

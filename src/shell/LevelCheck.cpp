@@ -3,6 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "src/battle/BattleAutoplay.h"
@@ -73,7 +74,7 @@ T Median(std::vector<T> values) {
 }
 
 void SetPlayerLevels(const std::array<int, 3>& levels) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (size_t i = 0; i < Kinds.size(); ++i) data.AddRoleLevel(Kinds[i], levels[i] - data.GetRoleLevel(Kinds[i]));
 }
 
@@ -107,7 +108,7 @@ std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::strin
 
 PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
-  size_t presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas.size();
+  size_t presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas.size();
   PresetMatchTable table;
   table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
   table.OpponentWins = table.PlayerWins;
@@ -314,8 +315,8 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   }
   PlayerBot* bot = root->GetComponent<PlayerBot>();
   if (!bot) bot = root->AddComponent<PlayerBot>();
-  BattleHooks::Guide().SkipAllGuides();
-  ConfigService& config = ConfigService::sharedInstance();
+  engine::Service<BattleHooks>().Guide().SkipAllGuides();
+  ConfigService& config = engine::Service<ConfigService>();
   std::vector<const LevelInfoConfig*> levels;
   UpgradePlanInput plan;
   for (const auto& row : config.GetAll<LevelInfoConfig>()) {

@@ -18,7 +18,7 @@ protected:
     GameTest::SetUp();
     engine::Object* root = AutoplayLauncher::StartGame();
     bot = root->AddComponent<PlayerBot>();
-    BattleHooks::Guide().SkipAllGuides();
+    engine::Service<BattleHooks>().Guide().SkipAllGuides();
   }
   PlayerBot* bot = nullptr;
 };
