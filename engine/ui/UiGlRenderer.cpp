@@ -70,6 +70,10 @@ float Star(vec2 p, float r, float rounding) {
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) - rounding;
 }
 void main() {
+  if (vMode > 2.5 && vMode < 3.5) {
+    outColor = vFill;
+    return;
+  }
   if (vMode > 1.5 && vMode < 2.5) {
     float coverage = texture(uAtlas, vLocal).r;
     outColor = vec4(vFill.rgb, vFill.a * coverage);
@@ -77,7 +81,7 @@ void main() {
   }
   vec2 halfSize = vShape.xy * 0.5;
   vec2 p = vLocal - halfSize;
-  float d = vMode > 2.5   ? Star(p, min(halfSize.x, halfSize.y), vShape.z)
+  float d = vMode > 3.5   ? Star(p, min(halfSize.x, halfSize.y), vShape.z)
             : vMode > 0.5 ? Ellipse(p, halfSize)
                           : RoundBox(p, halfSize, vShape.z);
   float aa = max(fwidth(d), 1e-4);
@@ -221,9 +225,13 @@ void UiGlRenderer::Draw(const UiDrawList& list, int viewportX, int viewportY, in
       }
     }
     const bool glyph = command.kind == UiDrawCommand::Kind::Glyph;
+    const bool triangle = !glyph && command.shape == UiShape::Triangle;
+    // Shader modes: 0 rounded box, 1 ellipse, 2 glyph, 3 flat triangle (its edges are smoothed by multisampling),
+    // 4 star.
     const float mode = glyph                               ? 2.0f
+                       : triangle                          ? 3.0f
+                       : command.shape == UiShape::Star    ? 4.0f
                        : command.shape == UiShape::Ellipse ? 1.0f
-                       : command.shape == UiShape::Star    ? 3.0f
                                                            : 0.0f;
     const float radius = command.shape == UiShape::Rect ? 0.0f : command.radius;
     const glm::vec2 size = command.localSize;
@@ -237,7 +245,11 @@ void UiGlRenderer::Draw(const UiDrawList& list, int viewportX, int viewportY, in
                                 command.fill.r, command.fill.g, command.fill.b, command.fill.a, command.stroke.r,
                                 command.stroke.g, command.stroke.b, command.stroke.a, mode});
     };
-    for (int i : {0, 1, 2, 0, 2, 3}) vertex(i);
+    if (triangle) {
+      for (int i : {0, 1, 2}) vertex(i);
+    } else {
+      for (int i : {0, 1, 2, 0, 2, 3}) vertex(i);
+    }
   }
   Flush(vertices);
   glDisable(GL_SCISSOR_TEST);

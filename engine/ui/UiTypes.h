@@ -25,8 +25,9 @@ std::string UiColorToHex(const UiColor& color);
 enum class UiAlign { Left, Center, Right };
 enum class UiVAlign { Top, Middle, Bottom };
 enum class UiAutoSize { None, Both, Height, Shrink };
-// A star has five points, one up, its corners rounded by the shape's radius.
-enum class UiShape { Rect, RoundRect, Ellipse, Star };
+// Triangle: three corners, filled flat (pictures made by code, such as a model's portrait).
+// Star: five points, one up, its corners rounded by the shape's radius.
+enum class UiShape { Rect, RoundRect, Ellipse, Triangle, Star };
 enum class UiButtonMode { Common, Check, Radio };
 
 // Handed to touch and click listeners. Listeners run on the target first and then on

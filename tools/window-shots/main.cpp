@@ -240,7 +240,8 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   {
-    // One game per run; the window's screen size is kept in it, so it comes first and ends last.
+    // One game per window size; it ends (world, then services) before the next size starts. The
+    // window's screen size lives in the game's services, so the game comes first.
     siege::GameContext context;
     engine::SdlPlatformOptions options;
     options.Width = std::stoi(match[1]);
