@@ -340,6 +340,11 @@ AIData GameConfigAssets::ParseAIData(const json& value, const std::string& file,
   data.IsKnowSpecialTower = r.Bool("IsKnowSpecialTower", false);
   data.IsTryingCutPath = r.Bool("IsTryingCutPath", false);
   data.IsDefence = r.Bool("IsDefence", false);
+  data.IsLookAhead = r.Bool("IsLookAhead", false);
+  data.IsKnowCounters = r.Bool("IsKnowCounters", false);
+  data.IsGangUp = r.Bool("IsGangUp", false);
+  data.IsGuardFalling = r.Bool("IsGuardFalling", false);
+  data.IsCutUnpaid = r.Bool("IsCutUnpaid", false);
   return data;
 }
 

@@ -47,6 +47,17 @@ struct AIData {
   bool IsKnowSpecialTower = false;
   bool IsTryingCutPath = false;
   bool IsDefence = false;
+  // The smarter presets: attack only where the arriving soldiers beat the target's number and growth, and
+  // the target that falls soonest.
+  bool IsLookAhead = false;
+  // Count the soldier kinds' counters (and so pick the kind that beats the target).
+  bool IsKnowCounters = false;
+  // Every tower that can joins the attack on the target the whole side takes soonest.
+  bool IsGangUp = false;
+  // A tower about to fall stops sending and a neighbour reinforces it.
+  bool IsGuardFalling = false;
+  // Withdraw a link that no longer pays: an attack that cannot win, help a tower no longer needs.
+  bool IsCutUnpaid = false;
 };
 
 class GameAILevelConfig : public engine::Asset {

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <random>
 
 namespace siege {
 namespace {
@@ -39,31 +40,44 @@ constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry
 // Camera flights and menus take a few seconds at most.
 constexpr double MenuLimit = 30.0;
 
-// A map that is the same seen from either side (turned half a turn about its middle): each side
-// starts with one tower facing a pikeman and a cavalry tower of its own and a shared middle tower.
-constexpr const char* ArenaSource = R"(level 19001
-index 1
-coins 0
-lost-tips 0 1
-upgrades 0 0
-ground
-....2....
-.6.....5.
-.........
-....7....
-.........
-.4.....3.
-....1....
-end
-tower 1 id=1 side=One start=30
-tower 2 id=2 side=Two start=30
-tower 3 id=3 side=Zero kind=Pikeman start=10
-tower 6 id=6 side=Zero kind=Pikeman start=10
-tower 4 id=4 side=Zero kind=Cavalry start=10
-tower 5 id=5 side=Zero kind=Cavalry start=10
-tower 7 id=7 side=Zero start=20
-opponent Two preset=0 strength=1
-)";
+// A map that is the same seen from either side (turned half a turn about its middle): each side starts
+// with one tower between two neutral towers of its own half and a shared middle tower. The seed varies
+// the numbers, soldier kinds and tower kinds pair by pair, so that the presets meet on many maps rather
+// than replay one.
+std::string ArenaSource(int seed) {
+  std::mt19937 draw(static_cast<uint32_t>(seed) * 2654435761u + 12345u);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(draw); };
+  constexpr std::array<const char*, 3> SoldierKinds = {"Infantry", "Cavalry", "Pikeman"};
+  constexpr std::array<const char*, 3> TowerKinds = {"Normal", "Attack", "Defence"};
+  // A tower kind: one in four is special, attack or defence alike.
+  auto towerKind = [&] {
+    const bool special = pick(0, 3) == 3;
+    const int which = pick(1, 2);
+    return TowerKinds[special ? which : 0];
+  };
+  // Drawn one by one: the order of arguments in a call is not fixed.
+  const int start = pick(20, 40);
+  const char* own = SoldierKinds[pick(0, 2)];
+  const char* middleKind = SoldierKinds[pick(0, 2)];
+  const char* middleType = towerKind();
+  const int middleNumber = pick(10, 35);
+  std::string text = fmt::format(
+      "level 19001\nindex 1\ncoins 0\nlost-tips 0 1\nupgrades 0 0\nground\n....2....\n.6.....5.\n.........\n"
+      "....7....\n.........\n.4.....3.\n....1....\nend\n"
+      "tower 1 id=1 side=One kind={0} start={1}\ntower 2 id=2 side=Two kind={0} start={1}\n"
+      "tower 7 id=7 side=Zero kind={2} type={3} start={4}\n",
+      own, start, middleKind, middleType, middleNumber);
+  // 3 faces 6 and 4 faces 5 across the middle.
+  for (const auto& [near, far] : {std::pair{3, 6}, std::pair{4, 5}}) {
+    const char* kind = SoldierKinds[pick(0, 2)];
+    const char* type = towerKind();
+    const int number = pick(4, 20);
+    for (int id : {near, far}) {
+      text += fmt::format("tower {0} id={0} side=Zero kind={1} type={2} start={3}\n", id, kind, type, number);
+    }
+  }
+  return text + "opponent Two preset=0 strength=1\n";
+}
 
 struct Battle {
   bool Won = false;
@@ -143,7 +157,10 @@ std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::strin
 }
 
 PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
-  LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
+  std::vector<LevelConfig> arenas;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    arenas.push_back(LevelCompiler::Compile(LevelSource::Parse(ArenaSource(seed), "preset arena")));
+  }
   size_t presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas.size();
   PresetMatchTable table;
   table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
@@ -151,8 +168,9 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   SetPlayerLevels({LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel});
   for (size_t q = 0; q < presets; ++q) {
     for (size_t p = 0; p < presets; ++p) {
-      arena.PlayerAis.front().AILevel = static_cast<int>(p);
       for (int seed = 1; seed <= seeds; ++seed) {
+        LevelConfig& arena = arenas[static_cast<size_t>(seed - 1)];
+        arena.PlayerAis.front().AILevel = static_cast<int>(p);
         uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
         Battle result = PlayOnce(rowLevel, static_cast<int>(q), base, bot, &arena);
         table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
