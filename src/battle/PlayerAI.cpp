@@ -1,14 +1,12 @@
 #include "src/battle/PlayerAI.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/PlayerAIForesight.h"
-#include "src/shell/EventServices.h"
 
 #include <algorithm>
 

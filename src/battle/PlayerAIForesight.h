@@ -4,7 +4,7 @@
 // the towers as they stand and changes nothing; PlayerAI asks it.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <limits>
 #include <vector>
