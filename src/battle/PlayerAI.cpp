@@ -142,7 +142,8 @@ bool PlayerAI::DoAttack(int pass) {
     CanAttackPath.clear();
     if (!tower->CanAddPath() || !BuildServices::Instance().GetCanAttackPath(tower, CanAttackPath)) continue;
     if (AiData.IsLookAhead) {
-      if (LookAheadAttack(tower, focus, sight)) return true;
+      // A side that cuts its lines keeps one a tower: a second would only split what the tower sends.
+      if (!(AiData.IsCutUnpaid && tower->HavePath()) && LookAheadAttack(tower, focus, sight)) return true;
       continue;
     }
     const auto& choice = CanAttackPath[engine::Random::Range(0, static_cast<int>(CanAttackPath.size()))];
@@ -191,7 +192,8 @@ bool PlayerAI::Sends(const BuildAI* from, const BuildAI* target) const {
 std::vector<BuildAI*> PlayerAI::Helpers(BuildAI* target) {
   std::vector<BuildAI*> helpers;
   for (BuildAI* own : MyBuilds) {
-    if (own->CanAddPath() && own->IsCanLink(target->BuildStartData.BuildId) && !Sends(own, target)) {
+    if (AiData.IsCutUnpaid ? own->HavePath() : Sends(own, target)) continue;
+    if (own->CanAddPath() && own->IsCanLink(target->BuildStartData.BuildId)) {
       helpers.push_back(own);
     }
   }
@@ -294,6 +296,7 @@ bool PlayerAI::DoSelfAdd(int pass) {
   BattlePathServices& paths = BattlePathServices::Instance();
   for (BuildAI* t : list) {
     if (!t->CanAddPath() && !AiData.IsTryingCutPath) continue;
+    if (AiData.IsCutUnpaid && t->HavePath()) continue;
     for (auto it = MyBuilds.rbegin(); it != MyBuilds.rend(); ++it) {
       BuildAI* o = *it;
       if (o->IsBuildAI(*t) || !t->IsCanLink(o->BuildStartData.BuildId)) continue;

@@ -76,7 +76,7 @@ private:
   void Withdraw(BuildAI* from, BuildAI* target);
   std::vector<BuildAI*>& PassList(int pass);
   bool LookAheadAttack(BuildAI* tower, BuildAI* focus, const PlayerAIForesight& sight);
-  // Own towers that could open a new attack on `target`.
+  // Own towers that could open an attack on `target` (those that send nowhere yet, for a side that cuts).
   std::vector<BuildAI*> Helpers(BuildAI* target);
   bool Sends(const BuildAI* from, const BuildAI* target) const;
   bool HelpPays(BuildAI& from, BuildAI& target) const;
