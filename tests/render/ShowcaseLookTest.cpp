@@ -11,6 +11,7 @@
 #include "src/battle/CameraController.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/SkinShopPorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
@@ -66,7 +67,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     FinishAllGuides();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
     ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
@@ -166,7 +167,7 @@ TEST_F(ShowcaseLookTest, TheShopSoldierWearsTheLockedOutfitTappedUntilTheShopClo
 class ShopOutfitTest : public GameTest {};
 
 TEST_F(ShopOutfitTest, EverySkinOfASoldierSlotHasAModelAndEveryOutfitItsOwnColours) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   SkinServices& skins = SkinServices::Instance();
   for (SkinType slot : {SkinType::Shield, SkinType::Clothes, SkinType::Weapon, SkinType::Lance, SkinType::Horse,
                         SkinType::OnHorseWeapon}) {

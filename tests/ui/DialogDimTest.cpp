@@ -13,6 +13,7 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/Com_BuildMeg.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIVictorController.h"
@@ -56,7 +57,7 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform,
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     FinishAllGuides();
     EnterBattle();
   }
