@@ -1,6 +1,7 @@
 #include "src/battle/PlayerAI.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BuildAI.h"
@@ -16,11 +17,11 @@ constexpr int PassCount = 3;
 }  // namespace
 
 bool PlayerAI::Actions::Link(BuildAI* from, BuildAI* target) {
-  return BattlePathServices::Instance().AddBattlePath(from, target);
+  return engine::Service<BattlePathServices>().AddBattlePath(from, target);
 }
 
 void PlayerAI::Actions::Withdraw(BuildAI* from, BuildAI* target) {
-  BattlePathServices::Instance().RemovePath(from, target);
+  engine::Service<BattlePathServices>().RemovePath(from, target);
 }
 
 PlayerAI::~PlayerAI() {
@@ -42,11 +43,11 @@ void PlayerAI::Withdraw(BuildAI* from, BuildAI* target) {
 
 void PlayerAI::Init(const PlayerAIData& data) {
   PlayerAiData = data;
-  MyBuilds = BuildServices::Instance().FindGroupBuildAi(data.GroupType);
+  MyBuilds = engine::Service<BuildServices>().FindGroupBuildAi(data.GroupType);
   if (data.AiDataType == AiDataType::Custom) {
     AiData = data.AiData;
   } else {
-    const auto& presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas;
+    const auto& presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas;
     AiData = presets.at(static_cast<size_t>(data.AILevel));
   }
   MustDoActIndex = 0;
@@ -74,8 +75,8 @@ bool PlayerAI::DoMustAct() {
     if (tower->BuildStartData.BuildId != act.FromBuildId) continue;
     BuildAI* from = nullptr;
     BuildAI* target = nullptr;
-    BuildServices::Instance().GetBuildAI(act.FromBuildId, from);
-    BuildServices::Instance().GetBuildAI(act.ToBuildId, target);
+    engine::Service<BuildServices>().GetBuildAI(act.FromBuildId, from);
+    engine::Service<BuildServices>().GetBuildAI(act.ToBuildId, target);
     if (from && target) Link(from, target);
     return true;
   }
@@ -140,7 +141,7 @@ bool PlayerAI::DoAttack(int pass) {
   BuildAI* focus = AiData.IsLookAhead && AiData.IsGangUp ? GangTarget(sight) : nullptr;
   for (BuildAI* tower : list) {
     CanAttackPath.clear();
-    if (!tower->CanAddPath() || !BuildServices::Instance().GetCanAttackPath(tower, CanAttackPath)) continue;
+    if (!tower->CanAddPath() || !engine::Service<BuildServices>().GetCanAttackPath(tower, CanAttackPath)) continue;
     if (AiData.IsLookAhead) {
       // A side that cuts its lines keeps one a tower: a second would only split what the tower sends.
       if (!(AiData.IsCutUnpaid && tower->HavePath()) && LookAheadAttack(tower, focus, sight)) return true;
@@ -185,7 +186,7 @@ bool PlayerAI::LookAheadAttack(BuildAI* tower, BuildAI* focus, const PlayerAIFor
 }
 
 bool PlayerAI::Sends(const BuildAI* from, const BuildAI* target) const {
-  PathDirType dir = BattlePathServices::Instance().GetBattlePathMeg(from, target);
+  PathDirType dir = engine::Service<BattlePathServices>().GetBattlePathMeg(from, target);
   return dir != PathDirType::N && dir != PathDirType::BtoA;
 }
 
@@ -203,7 +204,7 @@ std::vector<BuildAI*> PlayerAI::Helpers(BuildAI* target) {
 BuildAI* PlayerAI::GangTarget(const PlayerAIForesight& sight) {
   BuildAI* best = nullptr;
   double bestTime = PayingSeconds;
-  for (const auto& [id, target] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [id, target] : engine::Service<BuildServices>().AllBuild()) {
     if (target->IsGroup(PlayerAiData.GroupType)) continue;
     std::vector<BuildAI*> helpers = Helpers(target);
     if (helpers.empty() && sight.Pressure(*target, PlayerAiData.GroupType) <= 0.0) continue;
@@ -234,7 +235,7 @@ bool PlayerAI::DoCutUnpaid(const PlayerAIForesight& sight) {
     for (BuildAI* target : attacked) {
       // Soldiers that meet the target's own on the way keep them off this tower.
       if (full || target->IsGroup(GroupType::Zero) ||
-          BattlePathServices::Instance().GetBattlePathMeg(tower, target) == PathDirType::Subtend) {
+          engine::Service<BattlePathServices>().GetBattlePathMeg(tower, target) == PathDirType::Subtend) {
         continue;
       }
       std::vector<BuildAI*> helpers = AiData.IsGangUp ? Helpers(target) : std::vector<BuildAI*>{};
@@ -267,7 +268,7 @@ bool PlayerAI::DoGuardFalling(const PlayerAIForesight& sight) {
   std::vector<BuildAI*> sending = needy->AttackPath();
   for (BuildAI* target : needy->SelfAddPath()) sending.push_back(target);
   for (BuildAI* target : sending) {
-    if (BattlePathServices::Instance().GetBattlePathMeg(needy, target) != PathDirType::Subtend) Withdraw(needy, target);
+    if (engine::Service<BattlePathServices>().GetBattlePathMeg(needy, target) != PathDirType::Subtend) Withdraw(needy, target);
   }
   BuildAI* giver = nullptr;
   double nearest = PlayerAIForesight::Never;
@@ -293,7 +294,7 @@ bool PlayerAI::DoSelfAdd(int pass) {
     std::stable_partition(list.begin(), list.end(),
                           [](const BuildAI* t) { return t->BuildData.TowerType == TowerGainType::Defence; });
   }
-  BattlePathServices& paths = BattlePathServices::Instance();
+  BattlePathServices& paths = engine::Service<BattlePathServices>();
   for (BuildAI* t : list) {
     if (!t->CanAddPath() && !AiData.IsTryingCutPath) continue;
     if (AiData.IsCutUnpaid && t->HavePath()) continue;

@@ -1,5 +1,6 @@
 #include "src/battle/PlayerAIForesight.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/GameConfigService.h"
 
@@ -16,7 +17,7 @@ double PlayerAIForesight::Flow(const BuildAI& from, int extraLinks) const {
 }
 
 double PlayerAIForesight::Worth(const BuildAI& from, const BuildAI& target) const {
-  const GameConfigService& config = GameConfigService::Instance();
+  const GameConfigService& config = engine::Service<GameConfigService>();
   double strength = from.FightValue();
   if (!from.IsGroup(target)) {
     if (knowsCounters) {
@@ -34,7 +35,7 @@ double PlayerAIForesight::Worth(const BuildAI& from, const BuildAI& target) cons
 double PlayerAIForesight::Travel(const BuildAI& from, const BuildAI& target) const {
   glm::vec3 way = target.Pos() - from.Pos();
   way.y = 0.0f;
-  const float speed = GameConfigService::Instance().GetRoleMoveSpeed(from.BuildStartData.ShowRoleType);
+  const float speed = engine::Service<GameConfigService>().GetRoleMoveSpeed(from.BuildStartData.ShowRoleType);
   return speed > 0.0f ? static_cast<double>(glm::length(way) / speed) : Never;
 }
 

@@ -1,6 +1,7 @@
 #include "src/battle/PlayerBot.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -20,7 +21,7 @@ std::unique_ptr<PlayerAI> PlayerBot::MakeBrain(int preset, PlayerAI::Actions& ac
   PlayerAIData data;
   data.GroupType = GroupType::One;
   data.AiDataType = AiDataType::Inside;
-  const auto& presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas;
+  const auto& presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas;
   data.AILevel = std::clamp(preset, 0, static_cast<int>(presets.size()) - 1);
   auto brain = std::make_unique<PlayerAI>();
   brain->ActsForPlayer = true;
@@ -37,7 +38,7 @@ void PlayerBot::Begin() {
 void PlayerBot::End() { brain.reset(); }
 
 void PlayerBot::Update(float dt) {
-  if (!brain || BattleServices::Instance().IsPause() || !InputController::Instance) return;
+  if (!brain || engine::Service<BattleServices>().IsPause() || !engine::FindService<InputController>()) return;
   if (gathered < PlayerAIServices::UpdateTime) {
     gathered += dt;
     return;
@@ -45,12 +46,12 @@ void PlayerBot::Update(float dt) {
   // The bot is the player: what its decisions draw is the player's input, so a replay can skip it.
   const uint64_t draws = engine::Random::Draws();
   brain->Update(gathered);
-  ReplayRecorder::Instance().PlayerDrew(draws);
+  engine::Service<ReplayRecorder>().PlayerDrew(draws);
   gathered = 0.0f;
 }
 
 glm::vec2 PlayerBot::Screen(const glm::vec3& world) const {
-  return glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
+  return glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(world));
 }
 
 PlayerBot::Gesture PlayerBot::LinkGesture(const BuildAI& from, const BuildAI& target) {
@@ -85,12 +86,12 @@ float SegmentGap(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 // `onTowerToo`, takes hold of no tower (a tall one covers ground behind it). Without a camera only the
 // distance to the towers counts.
 bool Lands(const glm::vec3& world, bool onTowerToo) {
-  const float adsorb = GameConfigService::Instance().GameContentValueConfig->ClosestBuildAdsorb;
-  if (!onTowerToo && adsorb > 0.0f && BuildServices::Instance().GetClosestBuildAi(world) != nullptr) return false;
-  InputController* input = InputController::Instance;
-  if (!input || !CameraController::Instance) return true;
+  const float adsorb = engine::Service<GameConfigService>().GameContentValueConfig->ClosestBuildAdsorb;
+  if (!onTowerToo && adsorb > 0.0f && engine::Service<BuildServices>().GetClosestBuildAi(world) != nullptr) return false;
+  InputController* input = engine::FindService<InputController>();
+  if (!input || !engine::FindService<CameraController>()) return true;
   const glm::vec2 kept = input->ScreenPos;
-  input->ScreenPos = glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
+  input->ScreenPos = glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(world));
   const glm::vec3 landed = input->GetTouchPos();
   const bool clear = (onTowerToo || input->CheckTouch() == nullptr) &&
                      glm::distance(glm::vec2(landed.x, landed.z), glm::vec2(world.x, world.z)) <= LandingSlack;
@@ -111,12 +112,12 @@ std::optional<PlayerBot::Gesture> PlayerBot::WithdrawGesture(const BuildAI& from
   const glm::vec3 across(-along.z, 0.0f, along.x);
   // The player's other lines: a swipe that meets one of them first would cut that one.
   std::vector<std::pair<glm::vec2, glm::vec2>> others;
-  for (const auto& path : BattlePathServices::Instance().AllBattlePath()) {
+  for (const auto& path : engine::Service<BattlePathServices>().AllBattlePath()) {
     for (BuildAI* sender : {path->A, path->B}) {
       BuildAI* end = sender == path->A ? path->B : path->A;
       if (!sender->IsGroup(GroupType::One) || (sender->IsBuildAI(from) && end->IsBuildAI(target))) continue;
-      if (BattlePathServices::Instance().GetBattlePathMeg(sender, end) == PathDirType::N ||
-          BattlePathServices::Instance().GetBattlePathMeg(sender, end) == PathDirType::BtoA) {
+      if (engine::Service<BattlePathServices>().GetBattlePathMeg(sender, end) == PathDirType::N ||
+          engine::Service<BattlePathServices>().GetBattlePathMeg(sender, end) == PathDirType::BtoA) {
         continue;
       }
       others.emplace_back(Flat(sender->Pos()), Flat(end->Pos()));
@@ -124,7 +125,7 @@ std::optional<PlayerBot::Gesture> PlayerBot::WithdrawGesture(const BuildAI& from
   }
   const float endKeep = std::sqrt(LineServices::CutEndSquared) + SwipeMargin;
   // The player's half of a two-way path ends in the middle, so nearer the sender first then.
-  const bool twoWay = BattlePathServices::Instance().GetBattlePathMeg(&from, &target) == PathDirType::Subtend;
+  const bool twoWay = engine::Service<BattlePathServices>().GetBattlePathMeg(&from, &target) == PathDirType::Subtend;
   const std::array<float, 7> spots = twoWay ? std::array<float, 7>{0.3f, 0.25f, 0.35f, 0.2f, 0.4f, 0.15f, 0.45f}
                                             : std::array<float, 7>{0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f};
   const float clearance = 0.5f * LineServices::ColliderWidth + 0.5f * SwipeMargin;

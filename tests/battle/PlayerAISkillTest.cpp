@@ -2,6 +2,7 @@
 // where the plain decisions would choose differently.
 #include "BattleFixture.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/PlayerAIForesight.h"
 #include "src/battle/PlayerAIServices.h"
@@ -28,15 +29,15 @@ protected:
     return tower;
   }
 
-  PlayerAI& Ai() { return *PlayerAIServices::Instance().PlayerAis()[1]; }
+  PlayerAI& Ai() { return *engine::Service<PlayerAIServices>().PlayerAis()[1]; }
   PathDirType Dir(int from, int target) {
-    return BattlePathServices::Instance().GetBattlePathMeg(Get(from), Get(target));
+    return engine::Service<BattlePathServices>().GetBattlePathMeg(Get(from), Get(target));
   }
   bool Sends(int from, int target) {
     PathDirType dir = Dir(from, target);
     return dir == PathDirType::AtoB || dir == PathDirType::Subtend;
   }
-  void Link(int from, int target) { ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(Get(from), Get(target))); }
+  void Link(int from, int target) { ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(from), Get(target))); }
 };
 
 template <typename Case>
