@@ -58,11 +58,16 @@ struct AIData {
   bool IsGuardFalling = false;
   // Withdraw a link that no longer pays: an attack that cannot win, help a tower no longer needs.
   bool IsCutUnpaid = false;
+  // A tower grows until it produces at its fastest (or is full) before it sends, unless the link takes
+  // its target within moments: a bigger tower makes soldiers faster.
+  bool IsGrowFirst = false;
 };
 
 class GameAILevelConfig : public engine::Asset {
 public:
   std::vector<AIData> PlayerAiDatas;
+  // The player bot's own strong setting (the checker's strong bot, autoplay); the last preset when absent.
+  AIData PlayerBotAiData;
 };
 
 class GameADConfig : public engine::Asset {

@@ -159,7 +159,7 @@ bool PlayerAI::DoAttack(int pass) {
 bool PlayerAI::LookAheadAttack(BuildAI* tower, BuildAI* focus, const PlayerAIForesight& sight) {
   if (AiData.IsGuardFalling && sight.FallTime(*tower) < FallingSeconds) return false;
   BuildAI* best = nullptr;
-  double bestTime = PayingSeconds;
+  double bestTime = Grown(*tower) ? PayingSeconds : QuickSeconds;
   for (const auto& [from, target] : CanAttackPath) {
     double time = target == focus ? sight.CaptureTime(*target, PlayerAiData.GroupType, Helpers(target)) * GangPreference
                                   : sight.CaptureTime(*target, PlayerAiData.GroupType, {from});
@@ -194,6 +194,7 @@ std::vector<BuildAI*> PlayerAI::Helpers(BuildAI* target) {
   std::vector<BuildAI*> helpers;
   for (BuildAI* own : MyBuilds) {
     if (AiData.IsCutUnpaid ? own->HavePath() : Sends(own, target)) continue;
+    if (!Grown(*own)) continue;
     if (own->CanAddPath() && own->IsCanLink(target->BuildStartData.BuildId)) {
       helpers.push_back(own);
     }
@@ -222,6 +223,7 @@ bool PlayerAI::HelpPays(BuildAI& from, BuildAI& target) const {
   if (target.Numner.x >= target.Numner.y) return false;
   const PlayerAIForesight sight(AiData.IsKnowCounters);
   if (AiData.IsGuardFalling && sight.FallTime(from) < PlayerAIForesight::Never) return false;
+  if (!Grown(from)) return sight.FallTime(target, &from) < PlayerAIForesight::Never;
   return from.Numner.x >= from.Numner.y || target.Numner.x < SafeNumber ||
          sight.FallTime(target, &from) < PlayerAIForesight::Never;
 }
@@ -268,7 +270,8 @@ bool PlayerAI::DoGuardFalling(const PlayerAIForesight& sight) {
   std::vector<BuildAI*> sending = needy->AttackPath();
   for (BuildAI* target : needy->SelfAddPath()) sending.push_back(target);
   for (BuildAI* target : sending) {
-    if (engine::Service<BattlePathServices>().GetBattlePathMeg(needy, target) != PathDirType::Subtend) Withdraw(needy, target);
+    if (engine::Service<BattlePathServices>().GetBattlePathMeg(needy, target) != PathDirType::Subtend)
+      Withdraw(needy, target);
   }
   BuildAI* giver = nullptr;
   double nearest = PlayerAIForesight::Never;
@@ -332,6 +335,10 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
     }
   }
   return false;
+}
+
+bool PlayerAI::Grown(const BuildAI& tower) const {
+  return !AiData.IsGrowFirst || tower.Numner.x >= tower.Numner.y || tower.ActivityTime.y <= tower.ActivityTimeConfig.y;
 }
 
 int PlayerAI::GetAllBuildPoints() const {

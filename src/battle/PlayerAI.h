@@ -70,6 +70,8 @@ public:
   // Capture times of the side's common target and of special towers count this much less.
   static constexpr double GangPreference = 0.5;
   static constexpr double SpecialPreference = 0.8;
+  // A tower that still grows towards its fastest production attacks only what it takes this soon.
+  static constexpr double QuickSeconds = 10.0;
 
 private:
   bool Link(BuildAI* from, BuildAI* target);
@@ -80,6 +82,8 @@ private:
   std::vector<BuildAI*> Helpers(BuildAI* target);
   bool Sends(const BuildAI* from, const BuildAI* target) const;
   bool HelpPays(BuildAI& from, BuildAI& target) const;
+  // Whether the tower may send yet: always, unless the side grows its towers first.
+  bool Grown(const BuildAI& tower) const;
   bool subscribed = false;
 };
 

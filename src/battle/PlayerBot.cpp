@@ -20,9 +20,14 @@ namespace siege {
 std::unique_ptr<PlayerAI> PlayerBot::MakeBrain(int preset, PlayerAI::Actions& actions) {
   PlayerAIData data;
   data.GroupType = GroupType::One;
-  data.AiDataType = AiDataType::Inside;
-  const auto& presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas;
-  data.AILevel = std::clamp(preset, 0, static_cast<int>(presets.size()) - 1);
+  const GameAILevelConfig& config = *engine::Service<GameConfigService>().GameAILevelConfig;
+  if (preset == StrongSetting) {
+    data.AiDataType = AiDataType::Custom;
+    data.AiData = config.PlayerBotAiData;
+  } else {
+    data.AiDataType = AiDataType::Inside;
+    data.AILevel = std::clamp(preset, 0, static_cast<int>(config.PlayerAiDatas.size()) - 1);
+  }
   auto brain = std::make_unique<PlayerAI>();
   brain->ActsForPlayer = true;
   brain->actions = &actions;
@@ -87,7 +92,8 @@ float SegmentGap(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 // distance to the towers counts.
 bool Lands(const glm::vec3& world, bool onTowerToo) {
   const float adsorb = engine::Service<GameConfigService>().GameContentValueConfig->ClosestBuildAdsorb;
-  if (!onTowerToo && adsorb > 0.0f && engine::Service<BuildServices>().GetClosestBuildAi(world) != nullptr) return false;
+  if (!onTowerToo && adsorb > 0.0f && engine::Service<BuildServices>().GetClosestBuildAi(world) != nullptr)
+    return false;
   InputController* input = engine::FindService<InputController>();
   if (!input || !engine::FindService<CameraController>()) return true;
   const glm::vec2 kept = input->ScreenPos;

@@ -81,6 +81,10 @@ std::string ArenaSource(int seed) {
   return text + "opponent Two preset=0 strength=1\n";
 }
 
+std::string BotName(int preset) {
+  return preset == PlayerBot::StrongSetting ? "its own strong setting" : "preset " + std::to_string(preset);
+}
+
 struct Battle {
   bool Won = false;
   bool Decided = false;
@@ -111,7 +115,7 @@ Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const Leve
   levels.DesignOverride = nullptr;
   // As the menu's start does: the battle flies in and the menu goes.
   engine::Service<BattleHooks>().Window().ClosePanelMain();
-  if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
+  if (arena) battle.MatchPlayerProperty(GroupType::Two);
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
   // would make a level's games depend on the levels checked before it rather than on the seed alone.
@@ -163,26 +167,34 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   for (int seed = 1; seed <= seeds; ++seed) {
     arenas.push_back(LevelCompiler::Compile(LevelSource::Parse(ArenaSource(seed), "preset arena")));
   }
-  size_t presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas.size();
+  const GameAILevelConfig& config = *engine::Service<GameConfigService>().GameAILevelConfig;
+  const size_t presets = config.PlayerAiDatas.size();
+  // The bot's strong setting enters last, on both sides like the presets.
+  const size_t entrants = presets + 1;
   PresetMatchTable table;
-  table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
+  table.PlayerWins.assign(entrants, std::vector<double>(entrants, 0.0));
   table.OpponentWins = table.PlayerWins;
   SetPlayerLevels({LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel});
-  for (size_t q = 0; q < presets; ++q) {
-    for (size_t p = 0; p < presets; ++p) {
+  for (size_t q = 0; q < entrants; ++q) {
+    for (size_t p = 0; p < entrants; ++p) {
       for (int seed = 1; seed <= seeds; ++seed) {
         LevelConfig& arena = arenas[static_cast<size_t>(seed - 1)];
-        arena.PlayerAis.front().AILevel = static_cast<int>(p);
+        PlayerAIData& opponent = arena.PlayerAis.front();
+        opponent.AiDataType = p < presets ? AiDataType::Inside : AiDataType::Custom;
+        opponent.AILevel = p < presets ? static_cast<int>(p) : 0;
+        opponent.AiData = config.PlayerBotAiData;
+        const int player = q < presets ? static_cast<int>(q) : PlayerBot::StrongSetting;
         uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
-        Battle result = PlayOnce(rowLevel, static_cast<int>(q), base, bot, &arena);
+        Battle result = PlayOnce(rowLevel, player, base, bot, &arena);
         table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
         table.OpponentWins[q][p] += result.Decided && !result.Won ? 1.0 / seeds : 0.0;
       }
     }
   }
   LevelCheck::ScorePresets(table);
-  table.Games = static_cast<int>(2 * presets) * seeds;
+  table.Games = static_cast<int>(2 * entrants) * seeds;
   table.Seeds = seeds;
+  table.Presets = presets;
   return table;
 }
 
@@ -190,9 +202,9 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
                    const LevelCheckOptions& options, const PresetMatchTable& presets, const std::string& ladder) {
   std::string text =
       "# Campaign levels\n\n"
-      "Every level is played headless by a strong player bot (preset " +
-      std::to_string(options.StrongPreset) + ") and a weak one (preset " + std::to_string(options.WeakPreset) +
-      ") over " + std::to_string(options.Seeds) +
+      "Every level is played headless by a strong player bot (" +
+      BotName(options.StrongPreset) + ") and a weak one (" + BotName(options.WeakPreset) + ") over " +
+      std::to_string(options.Seeds) +
       " seeds, with the soldier levels of a player who buys the cheapest upgrade after every win.\n"
       "Regenerate this file (from a release build) with:\n\n"
       "    rm -rf build/level-check && build/release/siegeline --check-levels --seeds " +
@@ -211,20 +223,20 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
   if (!presets.Score.empty()) {
     text += fmt::format(
         "## Opponent presets\n\n"
-        "Every preset plays every preset on a mirrored map, once as the player bot (rows) and once as the opponent "
-        "(columns), over {0} seeds, with soldiers of about the same strength (player level {1} against opponent "
-        "strength {2}). A cell is the player's wins / the opponent's wins; the rest ran out of time "
-        "({3:.0f} s). The score is the share of all its games a preset won. The ladder is meant to rise with the "
-        "preset within the measurement's standard error ({4:.0f}%); where it does not, the findings below say so. "
-        "These score findings do not fail the check; the rated ladder below does.\n\n",
-        presets.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength, LevelCheck::LongestBattle,
-        presets.StandardError() * 100);
+        "Every preset, and the player bot's own strong setting (bot), plays every other on mirrored maps that "
+        "vary with the seed, once as the player bot (rows) and once as the opponent (columns), over {0} seeds, "
+        "with soldiers of equal strength (the opponent gets the player's soldiers of level {1}). A cell is the "
+        "player's wins / the opponent's wins; the rest ran out of time ({2:.0f} s). The score is the share of "
+        "all its games an entrant won (standard error {3:.0f}%); where the presets' scores do not rise, the "
+        "findings below say so. These score findings do not fail the check; the rated ladder below does.\n\n",
+        presets.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::LongestBattle, presets.StandardError() * 100);
     text += LevelCheck::PresetTable(presets) + "\n";
     text += fmt::format(
         "### Rated ladder\n\n"
         "Bradley-Terry ratings of the same games on the Elo scale (400 points are ten times the odds), preset 0 "
-        "at 0. Each preset must stand {0:.0f} points above the one below it, every rating measured to a standard "
-        "error of at most {1:.0f} points; the check fails otherwise.\n\n",
+        "at 0; a game that ran out of time counts half to each side. Each preset must stand {0:.0f} points above "
+        "the one below it, the player bot no lower than the best preset by more than its standard error, and "
+        "every rating measured to a standard error of at most {1:.0f} points; the check fails otherwise.\n\n",
         PresetLadder::StepPoints, PresetLadder::MaxStandardError);
     text += ladder + "\n";
     for (const std::string& note : LevelCheck::PresetRules(presets)) text += "- Finding: " + note + "\n";
@@ -326,7 +338,8 @@ double PresetMatchTable::StandardError() const { return Games > 0 ? 0.5 / std::s
 
 std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) {
   std::vector<std::string> broken;
-  const std::vector<double>& score = table.Score;
+  const size_t presets = table.Presets == 0 ? table.Score.size() : std::min(table.Presets, table.Score.size());
+  const std::vector<double> score(table.Score.begin(), table.Score.begin() + static_cast<std::ptrdiff_t>(presets));
   if (score.size() < 2) return broken;
   double error = table.StandardError();
   // Least-squares slope of the score over the preset number.
@@ -356,13 +369,16 @@ std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) 
 std::string LevelCheck::PresetTable(const PresetMatchTable& table) {
   std::string text = "| player \\ opponent |";
   std::string rule = "|---|";
+  auto label = [&](size_t entrant) {
+    return table.Presets == 0 || entrant < table.Presets ? std::to_string(entrant) : std::string("bot");
+  };
   for (size_t p = 0; p < table.Score.size(); ++p) {
-    text += fmt::format(" {0} |", p);
+    text += fmt::format(" {0} |", label(p));
     rule += "---|";
   }
   text += " score |\n" + rule + "---|\n";
   for (size_t q = 0; q < table.Score.size(); ++q) {
-    text += fmt::format("| {0} |", q);
+    text += fmt::format("| {0} |", label(q));
     for (size_t p = 0; p < table.Score.size(); ++p) {
       text += fmt::format(" {0:.0f}% / {1:.0f}% |", table.PlayerWins[q][p] * 100, table.OpponentWins[q][p] * 100);
     }
@@ -459,7 +475,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     presets = PlayPresets(std::max(options.Seeds * PresetSeedFactor, LadderSeeds), levels.back()->Id, *bot);
     out << PresetTable(presets);
     for (const std::string& line : PresetRules(presets)) out << "PRESET FINDING: " << line << "\n";
-    const PresetLadder ladder(PresetWins(presets));
+    const PresetLadder ladder(PresetWins(presets), presets.Presets);
     ladderTable = ladder.Table();
     out << ladderTable;
     for (const std::string& line : ladder.BrokenRules()) broken.push_back(line);

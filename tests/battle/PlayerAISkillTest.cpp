@@ -37,7 +37,9 @@ protected:
     PathDirType dir = Dir(from, target);
     return dir == PathDirType::AtoB || dir == PathDirType::Subtend;
   }
-  void Link(int from, int target) { ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(from), Get(target))); }
+  void Link(int from, int target) {
+    ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(from), Get(target)));
+  }
 };
 
 template <typename Case>
@@ -182,6 +184,34 @@ INSTANTIATE_TEST_SUITE_P(PlayerAISkill, CutTest,
                                                    false},
                                            CutCase{"help to a full tower", false, 30, 30, false, true},
                                            CutCase{"help to a small tower", false, 5, 95, false, false}));
+
+// Tower 2 of side Two can reach only the neutral tower 3. A tower makes soldiers faster the bigger it is,
+// so a side that grows first lets a small tower grow rather than open a slow attack.
+struct GrowCase {
+  const char* name;
+  int units;    // of tower 2; from 50 on it makes soldiers at its fastest
+  int neutral;  // units of tower 3
+  bool growFirst;
+  bool attacks;
+};
+using GrowFirstTest = SkillCases<GrowCase>;
+
+TEST_P(GrowFirstTest, ASmallTowerGrowsBeforeItOpensASlowAttack) {
+  const GrowCase& c = GetParam();
+  AIData skills = LookAhead();
+  skills.IsGrowFirst = c.growFirst;
+  Start({Tower(1, GroupType::One, {0, 0, -9}, 20), Tower(2, GroupType::Two, {0, 0, 0}, c.units, {3}),
+         Tower(3, GroupType::Zero, {0, 0, 5}, c.neutral)},
+        {Opponent(skills)});
+  Ai().CheckAllBuilds();
+  EXPECT_EQ(Sends(2, 3), c.attacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerAISkill, GrowFirstTest,
+                         ::testing::Values(GrowCase{"a small tower waits", 20, 25, true, false},
+                                           GrowCase{"without the skill it attacks", 20, 25, false, true},
+                                           GrowCase{"a capture within moments does not wait", 20, 2, true, true},
+                                           GrowCase{"a tower at its fastest attacks", 55, 25, true, true}));
 
 }  // namespace
 }  // namespace siege::test
