@@ -26,7 +26,8 @@ void NoteCapture(GroupType from, GroupType to, BuildAI* tower) {
 
 }  // namespace
 
-CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena) {
+CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, PlayerBot& bot,
+                                        const LevelConfig* arena) {
   LevelServices& levels = engine::Service<LevelServices>();
   BattleServices& battle = engine::Service<BattleServices>();
   engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
