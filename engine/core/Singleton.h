@@ -20,23 +20,23 @@ template <typename T>
 class Singleton {
 public:
   static T& Instance() {
-    if (slot == nullptr) {
-      slot = new T();
+    if (instanceSlot == nullptr) {
+      instanceSlot = new T();
       SingletonRegistry::Register([] {
-        delete slot;
-        slot = nullptr;
+        delete instanceSlot;
+        instanceSlot = nullptr;
       });
     }
-    return *slot;
+    return *instanceSlot;
   }
-  static bool Exists() { return slot != nullptr; }
+  static bool Exists() { return instanceSlot != nullptr; }
 
 protected:
   Singleton() = default;
   ~Singleton() = default;
 
 private:
-  static inline T* slot = nullptr;
+  static inline T* instanceSlot = nullptr;
 };
 
 }  // namespace engine

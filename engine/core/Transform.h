@@ -15,7 +15,7 @@ class Object;
 
 class Transform {
 public:
-  explicit Transform(Object& owner) : owner(&owner) {}
+  explicit Transform(Object& ownerObject) : owner(&ownerObject) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 

@@ -40,7 +40,7 @@ struct TweenData {
 class TweenHandle {
 public:
   TweenHandle() = default;
-  explicit TweenHandle(std::shared_ptr<TweenData> data) : data(std::move(data)) {}
+  explicit TweenHandle(std::shared_ptr<TweenData> tweenData) : data(std::move(tweenData)) {}
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetCurve(AnimationCurve curve);
   TweenHandle& SetDelay(float seconds);

@@ -31,7 +31,7 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   if (positions.size() < 2) return;
   const Material* shared = sharedMaterial().get();
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   float total = 0.0f;
   for (size_t i = 1; i < positions.size(); ++i) total += glm::distance(positions[i - 1], positions[i]);
   if (total <= 0.0f) return;
@@ -46,8 +46,8 @@ void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   auto texture = shared ? shared->GetTexture("_MainTex") : nullptr;
   queue.BeginStream(texture, static_cast<int>(shared ? shared->blend : BlendMode::Alpha), SortingLayerId(),
                     sortingOrder);
-  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(), StreamGeometry::MaterialColor(shared, block),
-                         StreamGeometry::TextureScale(shared));
+  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(),
+                         StreamGeometry::MaterialColor(shared, propertyBlock), StreamGeometry::TextureScale(shared));
 }
 
 }  // namespace engine

@@ -162,8 +162,8 @@ UiNode* UiComponent::HitTestLocal(glm::vec2 local) {
   return opaque && ContainsLocal(local) ? this : nullptr;
 }
 
-void UiComponent::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  for (const auto& child : children) child->Draw(list, matrix, alpha, grayed);
+void UiComponent::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
+  for (const auto& child : children) child->Draw(list, matrix, parentAlpha, parentGrayed);
 }
 
 }  // namespace engine

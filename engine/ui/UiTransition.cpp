@@ -18,7 +18,8 @@ float ValueAt(const std::vector<float>& values, size_t index, float fallback) {
 }
 }  // namespace
 
-UiTransition::UiTransition(UiComponent& owner, std::string name) : owner(&owner), name(std::move(name)) {}
+UiTransition::UiTransition(UiComponent& ownerComponent, std::string transitionName)
+    : owner(&ownerComponent), name(std::move(transitionName)) {}
 
 UiTransition::~UiTransition() { Unregister(); }
 

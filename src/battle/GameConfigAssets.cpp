@@ -21,8 +21,9 @@ using nlohmann::json;
 // Reads fields of one JSON object, naming file and field path in every error.
 class Reader {
 public:
-  Reader(const json& value, std::string file, std::string path) : value(value), file(std::move(file)), path(path) {
-    if (!value.is_object()) Fail("", "an object");
+  Reader(const json& node, std::string fileName, std::string keyPath)
+      : value(node), file(std::move(fileName)), path(keyPath) {
+    if (!node.is_object()) Fail("", "an object");
   }
 
   [[noreturn]] void Fail(const std::string& field, const std::string& expected) const {

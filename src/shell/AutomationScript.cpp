@@ -416,15 +416,15 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
   return Fail(step, step.Args[0] + " cannot be clicked: " + *why);
 }
 
-AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps) {
+AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int stepCount) {
   const int frame = dragFrame++;
   if (frame == 0) {
     finger = nextFinger++;
     engine::Input::InjectTouch(finger, engine::TouchPhase::Began, fromScreen);
     return StepResult::Working;
   }
-  if (frame <= steps) {
-    const float t = static_cast<float>(frame) / static_cast<float>(steps);
+  if (frame <= stepCount) {
+    const float t = static_cast<float>(frame) / static_cast<float>(stepCount);
     engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, fromScreen + (toScreen - fromScreen) * t);
     return StepResult::Working;
   }

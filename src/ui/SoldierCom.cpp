@@ -20,8 +20,8 @@ void SetText(engine::UiNode* node, const std::string& text) {
 
 }  // namespace
 
-SoldierCom::SoldierCom(engine::UiComponent& view, BaseUi& window, int kind)
-    : view(&view), window(&window), kind(kind) {}
+SoldierCom::SoldierCom(engine::UiComponent& viewComponent, BaseUi& ownerWindow, int roleKind)
+    : view(&viewComponent), window(&ownerWindow), kind(roleKind) {}
 
 void SoldierCom::InitData() {
   auto find = [this]<typename T>(T*& slot, const char* path) { slot = dynamic_cast<T*>(view->GetChildByPath(path)); };

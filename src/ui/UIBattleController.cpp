@@ -87,16 +87,16 @@ void UIBattleController::OpenPanel() {
 void UIBattleController::ShowLevelIntro() { ShowLevelIntro(Ports().LevelNameText(), Ports().LevelTipText()); }
 
 void UIBattleController::ShowLevelIntro(int nameText, int tipText) {
-  const std::string name = nameText > 0 ? LanguageHelper::GetLanguage(nameText) : std::string();
+  const std::string levelName = nameText > 0 ? LanguageHelper::GetLanguage(nameText) : std::string();
   const std::string tip = tipText > 0 ? LanguageHelper::GetLanguage(tipText) : std::string();
   if (Com_LevelIntro == nullptr || Text_IntroName == nullptr || Text_IntroTip == nullptr) {
-    const std::string text = name.empty() || tip.empty() ? name + tip : name + "\n" + tip;
+    const std::string text = levelName.empty() || tip.empty() ? levelName + tip : levelName + "\n" + tip;
     if (!text.empty()) UIServices::Instance().ShowToast(text);
     return;
   }
-  Com_LevelIntro->SetVisible(!name.empty() || !tip.empty());
+  Com_LevelIntro->SetVisible(!levelName.empty() || !tip.empty());
   if (!Com_LevelIntro->Visible()) return;
-  Text_IntroName->SetText(name);
+  Text_IntroName->SetText(levelName);
   Text_IntroTip->SetText(tip);
   if (engine::UiTransition* show = Com_LevelIntro->GetTransition(IntroTransition)) {
     std::weak_ptr<engine::UiNode> banner = Com_LevelIntro->weak_from_this();

@@ -198,12 +198,12 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
   maskActive = true;
   clickAction = std::move(action);
   if (Com_Mask != nullptr) Com_Mask->SetXY(0.0f, 0.0f);
-  glm::vec2 position{0.0f};
-  glm::vec2 size{0.0f};
-  TargetRect(position, size);
-  holeRadiusAtTarget = maskKind == MaskCircle ? std::min(size.x, size.y) * 0.5f : BoxCornerRadius;
+  glm::vec2 targetAt{0.0f};
+  glm::vec2 targetExtent{0.0f};
+  TargetRect(targetAt, targetExtent);
+  holeRadiusAtTarget = maskKind == MaskCircle ? std::min(targetExtent.x, targetExtent.y) * 0.5f : BoxCornerRadius;
   if (!showAni) {
-    PlaceHole(position, size, holeRadiusAtTarget);
+    PlaceHole(targetAt, targetExtent, holeRadiusAtTarget);
     hookedTarget = node;
     hookedTargetRef = target;
     node->onClick.Add({this, &UIGuideController::OnTargetClick});
@@ -217,7 +217,7 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
     shrinkFromSize = Com_Mask != nullptr ? Com_Mask->Size() : glm::vec2(engine::UiDesignWidth, engine::UiDesignHeight);
   } else {
     shrinkFromSize = glm::vec2(CircleStartSize);
-    shrinkFromPosition = position + size * 0.5f - shrinkFromSize * 0.5f;
+    shrinkFromPosition = targetAt + targetExtent * 0.5f - shrinkFromSize * 0.5f;
   }
   shrinking = true;
   shrinkProgress = 0.0f;
@@ -237,10 +237,10 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
                  overlay->shrinking = false;
                  overlay->shrinkProgress = 1.0f;
                  overlay->FollowTarget();
-                 if (auto node = overlay->target.lock()) {
-                   overlay->hookedTarget = node.get();
-                   overlay->hookedTargetRef = node;
-                   node->onClick.Add({overlay.get(), &UIGuideController::OnTargetClick});
+                 if (auto overlayNode = overlay->target.lock()) {
+                   overlay->hookedTarget = overlayNode.get();
+                   overlay->hookedTargetRef = overlayNode;
+                   overlayNode->onClick.Add({overlay.get(), &UIGuideController::OnTargetClick});
                  }
                  if (complete) complete();
                  overlay->UseObstruct(false);
@@ -337,39 +337,39 @@ void UIGuideController::OnUpdate() {
   }
 }
 
-void UIGuideController::PlaceHole(glm::vec2 position, glm::vec2 size, float radius) {
-  if (maskLayer != nullptr) maskLayer->SetHole(position, size, radius);
+void UIGuideController::PlaceHole(glm::vec2 holeAt, glm::vec2 holeExtent, float radius) {
+  if (maskLayer != nullptr) maskLayer->SetHole(holeAt, holeExtent, radius);
   engine::UiGraph* hole = maskKind == MaskCircle ? Mask_Cricle : Mask_Box;
   engine::UiGraph* other = maskKind == MaskCircle ? Mask_Box : Mask_Cricle;
   engine::UiNode* outline = maskKind == MaskCircle ? Image_CricleFake : Image_BoxFake;
   engine::UiNode* otherOutline = maskKind == MaskCircle ? Image_BoxFake : Image_CricleFake;
   if (hole != nullptr) {
-    hole->SetXY(position.x, position.y);
-    hole->SetSize(size.x, size.y);
+    hole->SetXY(holeAt.x, holeAt.y);
+    hole->SetSize(holeExtent.x, holeExtent.y);
   }
   if (other != nullptr) other->SetXY(ParkPosition.x, ParkPosition.y);
   // The outline lies in the overlay's own space; the mask component sits at its origin while shown.
   const glm::vec2 offset = Com_Mask != nullptr ? Com_Mask->XY() : glm::vec2(0.0f);
   if (outline != nullptr) {
-    outline->SetXY(position.x + offset.x, position.y + offset.y);
-    outline->SetSize(size.x, size.y);
+    outline->SetXY(holeAt.x + offset.x, holeAt.y + offset.y);
+    outline->SetSize(holeExtent.x, holeExtent.y);
   }
   if (otherOutline != nullptr) otherOutline->SetXY(ParkPosition.x * 2.0f, ParkPosition.y * 2.0f);
-  if (Com_Tip != nullptr && Com_Tip->Visible()) PlaceTip(position, size);
+  if (Com_Tip != nullptr && Com_Tip->Visible()) PlaceTip(holeAt, holeExtent);
 }
 
-bool UIGuideController::TargetRect(glm::vec2& position, glm::vec2& size) const {
+bool UIGuideController::TargetRect(glm::vec2& targetAt, glm::vec2& targetExtent) const {
   auto node = target.lock();
   if (!node || Com_Mask == nullptr) return false;
   const glm::vec2 a = Com_Mask->GlobalToLocal(node->LocalToGlobal(glm::vec2(0.0f)));
   const glm::vec2 b = Com_Mask->GlobalToLocal(node->LocalToGlobal(node->Size()));
-  position = glm::min(a, b) - glm::vec2(HolePadding);
-  size = glm::abs(b - a) + glm::vec2(HolePadding * 2.0f);
+  targetAt = glm::min(a, b) - glm::vec2(HolePadding);
+  targetExtent = glm::abs(b - a) + glm::vec2(HolePadding * 2.0f);
   if (maskKind == MaskCircle) {
     // A round hole around the whole node: its diameter is the node's longer side.
-    const float diameter = std::max(size.x, size.y);
-    position += (size - glm::vec2(diameter)) * 0.5f;
-    size = glm::vec2(diameter);
+    const float diameter = std::max(targetExtent.x, targetExtent.y);
+    targetAt += (targetExtent - glm::vec2(diameter)) * 0.5f;
+    targetExtent = glm::vec2(diameter);
   }
   return true;
 }
@@ -384,22 +384,23 @@ void UIGuideController::FollowTarget() {
     AbandonMask(why);
     return;
   }
-  glm::vec2 position{0.0f};
-  glm::vec2 size{0.0f};
-  if (!TargetRect(position, size)) return;
+  glm::vec2 targetAt{0.0f};
+  glm::vec2 targetExtent{0.0f};
+  if (!TargetRect(targetAt, targetExtent)) return;
   const glm::vec2 screen(engine::UiRoot::Instance().Width(), engine::UiRoot::Instance().Height());
-  if (position.x + size.x <= 0.0f || position.y + size.y <= 0.0f || position.x >= screen.x || position.y >= screen.y) {
+  if (targetAt.x + targetExtent.x <= 0.0f || targetAt.y + targetExtent.y <= 0.0f || targetAt.x >= screen.x ||
+      targetAt.y >= screen.y) {
     AbandonMask("off the screen");
     return;
   }
-  holeRadiusAtTarget = maskKind == MaskCircle ? size.x * 0.5f : BoxCornerRadius;
+  holeRadiusAtTarget = maskKind == MaskCircle ? targetExtent.x * 0.5f : BoxCornerRadius;
   if (!shrinking) {
-    PlaceHole(position, size, holeRadiusAtTarget);
+    PlaceHole(targetAt, targetExtent, holeRadiusAtTarget);
     return;
   }
   const float t = std::clamp(shrinkProgress, 0.0f, 1.0f);
-  const glm::vec2 now = glm::mix(shrinkFromPosition, position, t);
-  const glm::vec2 nowSize = glm::mix(shrinkFromSize, size, t);
+  const glm::vec2 now = glm::mix(shrinkFromPosition, targetAt, t);
+  const glm::vec2 nowSize = glm::mix(shrinkFromSize, targetExtent, t);
   const float radius = maskKind == MaskCircle ? nowSize.x * 0.5f : BoxCornerRadius * t;
   PlaceHole(now, nowSize, radius);
 }
@@ -470,11 +471,11 @@ bool UIGuideController::HandPassesUnder(glm::vec2 tipAt) const {
   return SegmentInBox(handStart, handEnd, low, high, enter, leave);
 }
 
-void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
+void UIGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   if (Com_Tip == nullptr || Com_Mask == nullptr) return;
   const glm::vec2 offset = Com_Mask->XY();
   const float screenHeight = engine::UiRoot::Instance().Height();
-  const float centreX = position.x + offset.x + size.x * 0.5f;
+  const float centreX = targetAt.x + offset.x + targetExtent.x * 0.5f;
   constexpr float Gap = 36.0f;
   constexpr float Margin = 24.0f;
   float x = std::clamp(centreX - Com_Tip->Width() * 0.5f, Margin,
@@ -482,11 +483,11 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   const auto onScreen = [&](float y) {
     return std::clamp(y, Margin, std::max(Margin, screenHeight - Com_Tip->Height() - Margin));
   };
-  const float below = onScreen(position.y + offset.y + size.y + Gap);
-  const float above = onScreen(position.y + offset.y - Gap - Com_Tip->Height());
+  const float below = onScreen(targetAt.y + offset.y + targetExtent.y + Gap);
+  const float above = onScreen(targetAt.y + offset.y - Gap - Com_Tip->Height());
   // Below a hole in the upper half of the screen, above one in the lower half; on the other side
   // when the hand's gesture would pass under the tip there.
-  const bool upperHalf = position.y + offset.y + size.y * 0.5f < screenHeight * 0.5f;
+  const bool upperHalf = targetAt.y + offset.y + targetExtent.y * 0.5f < screenHeight * 0.5f;
   const float preferred = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
   // Then further away on the preferred side, then the screen's ends (a gesture across most of a
@@ -498,7 +499,7 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   candidates.push_back(onScreen(0.0f));
   std::vector<ScreenRect> buttons = OtherButtons();
   // Nor may it sit over the hole it points at.
-  buttons.push_back({position + offset, position + offset + size});
+  buttons.push_back({targetAt + offset, targetAt + offset + targetExtent});
   const auto fits = [&](float y) {
     const ScreenRect tip{{x, y}, glm::vec2(x, y) + Com_Tip->Size()};
     const bool coversButton = std::any_of(buttons.begin(), buttons.end(), [&](const ScreenRect& button) {

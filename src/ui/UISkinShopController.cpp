@@ -280,7 +280,8 @@ void UISkinShopController::SetContentSelect(int slot) {
 
 void UISkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinRow& row) {
   if (meg.Item == nullptr) return;
-  if (engine::UiNode* name = meg.Item->GetChild("Text_Name")) name->SetText(LanguageHelper::GetLanguage(row.NameID));
+  if (engine::UiNode* nameNode = meg.Item->GetChild("Text_Name"))
+    nameNode->SetText(LanguageHelper::GetLanguage(row.NameID));
   if (meg.Text_Addition != nullptr) {
     const bool bonus = meg.MySkinType != MapSlot && row.EnhanceLevels > 0;
     meg.Text_Addition->SetText(bonus ? fmt::format("{0} Lv+{1}", RoleName(row.EnhanceRole), row.EnhanceLevels) : "");

@@ -10,8 +10,8 @@
 
 namespace siege {
 
-UiBuildMegView::UiBuildMegView(const Com_BuildMeg& widget, std::shared_ptr<Com_BuildMegView> view)
-    : widget(widget), view(std::move(view)) {}
+UiBuildMegView::UiBuildMegView(const Com_BuildMeg& buildMeg, std::shared_ptr<Com_BuildMegView> megView)
+    : widget(buildMeg), view(std::move(megView)) {}
 
 void UiBuildMegView::SetData() {
   view->SetData(*this);

@@ -369,8 +369,8 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AdFlowsOutcomeTest,
                          ::testing::Values(Outcome::Watched, Outcome::ClosedEarly, Outcome::TimedOut, Outcome::NoFill),
-                         [](const ::testing::TestParamInfo<Outcome>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Outcome>& testCase) {
+                           switch (testCase.param) {
                              case Outcome::Watched: return std::string("Watched");
                              case Outcome::ClosedEarly: return std::string("ClosedEarly");
                              case Outcome::TimedOut: return std::string("TimedOut");

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkFault{"TlsRefused", {}, false, true},
                       NetworkFault{"TimedOut", {}, false, false, "Operation timed out after 60000 milliseconds"},
                       NetworkFault{"SlowReplies", With(0, false, false, 700), false, false, nullptr, true}),
-    [](const ::testing::TestParamInfo<NetworkFault>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<NetworkFault>& testCase) { return std::string(testCase.param.Name); });
 
 // Replies that are too large or carry no usable time are refused, and the next good one is taken.
 class NetworkReplyBoundsTest : public AnalyticsTest {};

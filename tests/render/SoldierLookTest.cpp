@@ -111,9 +111,9 @@ Footprint Difference(const Frame& with, const Frame& without, const Frame& groun
 float Overlap(const Footprint& a, const Footprint& b) {
   const int width = std::max(a.width, b.width);
   const int height = std::max(a.height, b.height);
-  auto inside = [](const Footprint& f, int x, int y, int width, int height) {
-    const int fx = x - (width - f.width) / 2;
-    const int fy = y - (height - f.height);
+  auto inside = [](const Footprint& f, int x, int y, int boxWidth, int boxHeight) {
+    const int fx = x - (boxWidth - f.width) / 2;
+    const int fy = y - (boxHeight - f.height);
     if (fx < 0 || fy < 0 || fx >= f.width || fy >= f.height) return false;
     return static_cast<bool>(f.mask[static_cast<size_t>(fy) * static_cast<size_t>(f.width) + static_cast<size_t>(fx)]);
   };

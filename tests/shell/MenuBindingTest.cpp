@@ -94,7 +94,7 @@ TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeav
 INSTANTIATE_TEST_SUITE_P(Outcomes, MenuAdStartTest,
                          ::testing::Values(AdStartCase{"Watched", engine::AdNetworkFailureMode::None, true},
                                            AdStartCase{"ShowError", engine::AdNetworkFailureMode::ShowError, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MenuBindingTest, GoldTextFollowsThePlayersGold) {
   Boot();

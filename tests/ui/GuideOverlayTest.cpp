@@ -382,7 +382,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, GuideLostTargetTest,
                                                       [](engine::UiNode& node) { node.SetVisible(false); }},
                                            LostTarget{"Untouchable", "Panel_Main/Btn_PowerUp", false,
                                                       [](engine::UiNode& node) { node.SetTouchable(false); }}),
-                         [](const ::testing::TestParamInfo<LostTarget>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LostTarget>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 }  // namespace
 }  // namespace siege::test

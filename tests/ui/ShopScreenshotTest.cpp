@@ -165,7 +165,7 @@ TEST_P(ShopScreenshotLanguageTest, ShopAndRewardWindowsDrawTheirGoldBadgeAndButt
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenshotLanguageTest,
                          ::testing::Values(ShotCase{"en", SystemLanguage::English},
                                            ShotCase{"zh", SystemLanguage::ChineseSimplified}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace siege::test

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
                          ::testing::Values(LostAdCase{"ShowError", engine::AdNetworkFailureMode::ShowError, 5.0f, 0.0f},
                                            LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f,
                                                       14.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
   Boot();

@@ -60,8 +60,8 @@ const std::map<std::string, siege::SystemLanguage>& Languages() {
 
 class Shooter {
 public:
-  Shooter(engine::SdlPlatform& platform, std::string out, std::string size)
-      : platform(platform), out(std::move(out)), size(std::move(size)) {}
+  Shooter(engine::SdlPlatform& sdl, std::string outDir, std::string sizeName)
+      : platform(sdl), out(std::move(outDir)), size(std::move(sizeName)) {}
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
