@@ -22,8 +22,8 @@
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UiBuildMegView.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
-#include "support/HiddenWindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,25 +34,13 @@ namespace siege::test {
 namespace {
 
 // The real game in a hidden offscreen window, flown into level 10002 as the bot starts it.
-class BattleRenderTest : public GameTest {
+class BattleRenderTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(10002);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(10002);
+    if (BattleMissing()) return;
     ASSERT_NE(CameraController::Instance, nullptr);
-  }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
   }
 
   // Builds the frame from the battle camera and draws it, leaving it in the back buffer to read.
@@ -73,8 +61,6 @@ protected:
     if (rgba.size() < 3) return glm::vec3(-1.0f);
     return glm::vec3(rgba[0], rgba[1], rgba[2]) / 255.0f;
   }
-
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 // How far a lit pixel is from a colour: light scales the colour, so compare after the best scaling.

@@ -13,8 +13,8 @@
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
 #include "src/shell/GameController.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
-#include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
 
 #include <algorithm>
@@ -130,28 +130,15 @@ float Overlap(const Footprint& a, const Footprint& b) {
 }
 
 // The real game in a hidden 450x975 window, flown into level 10002, one soldier at a time on a road.
-class SoldierLookTest : public GameTest {
+class SoldierLookTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(10002);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(10002);
+    if (BattleMissing()) return;
     ASSERT_EQ(engine::Screen::Width(), 450);
     ASSERT_EQ(engine::Screen::Height(), 975);
   }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
-  }
-
   // The frame as the window shows it (multisampled, resolved), read back from a screenshot.
   Frame Shot(const char* name) {
     engine::RenderSystem::Of(engine::World::Current()).Render();
@@ -193,8 +180,6 @@ protected:
     figure = Difference(alone, without, ground);
     return Difference(with, without, ground);
   }
-
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 TEST_F(SoldierLookTest, EachKindStandsTallAndApartFromItsRoadAndHasItsOwnShape) {

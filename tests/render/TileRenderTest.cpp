@@ -25,6 +25,7 @@
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
 
@@ -146,27 +147,14 @@ TEST_F(TileRenderTest, TopFaceOfEveryWalkableShapeShowsTheGroundColour) {
 
 // The real game flown into level 10004 in a hidden window: the corner of the map must show
 // only ground, whatever the battle window drew before the scene.
-class BattleGroundTest : public GameTest {
+class BattleGroundTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(CornerLevel);
     // This level's tutorial would cover the touch area with its help pages.
-    GuideService::Instance().SkipAllGuides();
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(CornerLevel, Guides::Skipped);
+    if (BattleMissing()) return;
     BattleServices::Instance().GamePause(true, "BattleGroundTest");
-  }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
   }
 
   int DarkPixelsAround(glm::vec3 world, int radius) {
@@ -205,7 +193,6 @@ protected:
   }
 
   static constexpr int CornerLevel = 10004;
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 TEST_F(BattleGroundTest, CornerTilesShowNoDarkFragmentsBeforeAFingerTouches) {
