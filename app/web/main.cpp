@@ -9,7 +9,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/GameLoop.h"
 
 #include <emscripten/emscripten.h>
@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   app.add_option("--settings", options.SettingsPath, "Build settings file to use instead of the shipped one");
   auto* seedOption = app.add_option("--seed", seed, "Seed for all gameplay randomness");
   app.add_option("--log-level", logLevel, "debug, info, warning, error or off");
+  app.add_option("--frames-per-draw", options.FramesPerDraw, "Game frames of 1/60 s per drawn frame (browser tests)")
+      ->check(CLI::Range(1, 240));
   CLI11_PARSE(app, argc, argv);
   try {
     engine::Log::SetLevel(engine::Log::ParseLevel(logLevel));

@@ -265,6 +265,10 @@ AutomationScript AutomationScript::Parse(const std::string& file, std::istream& 
   return script;
 }
 
+bool AutomationScript::NextStepReadsFrame() const {
+  return error.empty() && current < steps.size() && steps[current].Command == "screenshot";
+}
+
 AutomationScript::Status AutomationScript::Tick(engine::Platform& platform) {
   if (!error.empty()) return Status::Failed;
   if (current >= steps.size()) return Status::Done;

@@ -83,6 +83,8 @@ public:
   // Advances the current step by one frame; Done after the last step, Failed with Error() set.
   Status Tick(engine::Platform& platform);
   const std::string& Error() const { return error; }
+  // Whether the step that runs next reads the drawn frame (a screenshot), so the frame before it must be drawn.
+  bool NextStepReadsFrame() const;
   const std::vector<AutomationStep>& Steps() const { return steps; }
   // The screenshots written so far, in order.
   const std::vector<std::string>& Screenshots() const { return screenshots; }

@@ -27,6 +27,10 @@ struct LaunchOptions {
   std::string AutomationOutput = ".";
   // A recorded battle to play back instead of the game (see ReplayLauncher).
   std::string ReplayPath;
+  // Game frames per drawn frame. Above 1, each loop step runs that many frames of a fixed
+  // 1/60 s and draws only the last (or one a screenshot step reads): automation in a slow
+  // browser then plays the same game faster than the display can draw it.
+  int FramesPerDraw = 1;
 };
 
 class GameController;

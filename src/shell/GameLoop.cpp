@@ -5,7 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "src/shell/GameController.h"
+
+#include <algorithm>
 
 namespace siege {
 namespace {
@@ -41,16 +44,24 @@ std::optional<int> GameLoop::Start() {
 
 bool GameLoop::Step() {
   if (finished) return true;
-  ++frame;
-  platform.PollEvents();
-  if (platform.QuitRequested()) {
-    finished = true;
-    return true;
+  const int frames = std::max(options.FramesPerDraw, 1);
+  for (int i = 0; i < frames; ++i) {
+    ++frame;
+    platform.PollEvents();
+    if (platform.QuitRequested()) {
+      finished = true;
+      return true;
+    }
+    // Several frames per step stand for a fixed time each, whatever the display managed.
+    const float delta = frames > 1 ? engine::HeadlessPlatform::DefaultFrameStep : platform.FrameDelta();
+    const bool last = i + 1 == frames;
+    const bool draw = platform.HasWindow() && (last || (script && script->NextStepReadsFrame()));
+    engine::World::Current().Frame(delta, draw);
+    if (last || draw) platform.Present();
+    finished = AfterFrame();
+    if (finished) return true;
   }
-  engine::World::Current().Frame(platform.FrameDelta(), platform.HasWindow());
-  platform.Present();
-  finished = AfterFrame();
-  return finished;
+  return false;
 }
 
 bool GameLoop::AfterFrame() {

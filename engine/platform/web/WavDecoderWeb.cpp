@@ -1,7 +1,8 @@
-// The browser build's sound decoder: there is no libsndfile, so WAV files are
-// read whole through SDL and converted to 16-bit PCM. Anything else (the
-// streamed OGG music) is refused like an unreadable file, and stays silent.
+// The browser build's sound decoder: there is no libsndfile, so the OGG music
+// streams through stb_vorbis (VorbisDecoder) and WAV files are read whole
+// through SDL and converted to 16-bit PCM.
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/core/DataError.h"
 
 #include <SDL.h>
@@ -63,6 +64,7 @@ std::vector<int16_t> ToPcm16(const std::string& path, const SDL_AudioSpec& layou
 }  // namespace
 
 std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
+  if (VorbisDecoder::IsOgg(path)) return VorbisDecoder::OpenFile(path);
   SDL_AudioSpec layout{};
   Uint8* bytes = nullptr;
   Uint32 length = 0;
