@@ -494,7 +494,11 @@ void UIGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   // tall board leaves only those free): a tip must never hide a button or the hand's way.
   std::vector<float> candidates = {preferred, other};
   const float away = upperHalf ? TipStep : -TipStep;
-  for (float y = preferred + away; onScreen(y) == y; y += away) candidates.push_back(y);
+  float further = preferred + away;
+  while (onScreen(further) == further) {
+    candidates.push_back(further);
+    further += away;
+  }
   candidates.push_back(onScreen(screenHeight));
   candidates.push_back(onScreen(0.0f));
   std::vector<ScreenRect> buttons = OtherButtons();
