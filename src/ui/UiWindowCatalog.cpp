@@ -11,6 +11,7 @@
 #include "src/ui/UIWindowFactory.h"
 
 #include <map>
+#include <string>
 
 namespace siege {
 namespace {
@@ -22,7 +23,7 @@ constexpr int SampleEvaluateText = 110030;
 constexpr int SampleEvaluateButton = 110028;
 constexpr int SampleFlyCount = 7;
 // Mid-flight: the icons have left the centre and not yet reached the gold counter.
-constexpr int FlySettleFrames = 24;
+constexpr int FlySettleFrames = 40;
 constexpr const char* SampleMaskTarget = "Panel_Main/Btn_Start";
 constexpr const char* SampleFlyTarget = "Panel_Main/Btn_Gold";
 
@@ -52,6 +53,15 @@ void FillFlyItem(BaseUi& window) {
 }
 
 UiValues None() { return {}; }
+
+// Every page the help book reaches (page 3 is only shown when opened at it, which nothing does).
+std::vector<UiWindowVariant> HandBookPages() {
+  std::vector<UiWindowVariant> pages;
+  for (int page : {0, 1, 2, 4, 5, 6, 7}) {
+    pages.push_back({"page" + std::to_string(page), [page] { return UiValues{page, false}; }});
+  }
+  return pages;
+}
 
 const std::map<UiEnum, UiLayer>& Layers() {
   static const std::map<UiEnum, UiLayer> layers = {
@@ -85,15 +95,11 @@ const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
          [] {
            return UiValues{3, false};
          }}}},
-      {UiEnum::Panel_HandBook,
-       {{"",
-         [] {
-           return UiValues{0, false};
-         }}}},
+      {UiEnum::Panel_HandBook, HandBookPages()},
       {UiEnum::Panel_WinMeg, {{"", [] { return UiValues{LanguageHelper::GetLanguage(SampleMessageText)}; }}}},
       {UiEnum::Panel_Evaluate, {{"", None, FillEvaluate}}},
-      {UiEnum::Panel_Guide, {{"", None, FillGuide}}},
-      {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames}}},
+      {UiEnum::Panel_Guide, {{"", None, FillGuide, 0, true}}},
+      {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames, true}}},
   };
   return variants;
 }

@@ -18,6 +18,7 @@
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"

@@ -12,6 +12,7 @@
 #include "src/battle/CameraController.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "support/BattleWindowTest.h"
 #include "support/GameTest.h"

@@ -22,6 +22,7 @@
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"

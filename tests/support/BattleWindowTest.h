@@ -10,6 +10,7 @@
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -33,7 +34,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(levelId);
     if (guides == Guides::Skipped) GuideService::Instance().SkipAllGuides();
     GameController::Root().LoadBattle();
