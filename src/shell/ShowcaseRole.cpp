@@ -43,7 +43,9 @@ glm::vec3 ShowcaseRole::Position(bool inShop) {
 }
 
 void ShowcaseRole::Place(engine::Object* role, bool inShop) {
-  if (role != nullptr) role->GetTransform().SetPosition(Position(inShop));
+  if (role == nullptr) return;
+  role->GetTransform().SetPosition(Position(inShop));
+  role->GetTransform().SetLocalScale(glm::vec3(ShowcaseScale * (inShop ? ShopScale : 1.0f)));
 }
 
 engine::Object* ShowcaseRole::Create() {

@@ -386,6 +386,8 @@ void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
   PlayButtonSound();
   ISkinShopPorts& ports = Ports();
   const std::string place = meg->MySkinType == MapSlot ? BuyMapAd : BuySkinAd;
+  // The soldier wears what the advertisement is watched for, as a tap on the row shows it.
+  if (meg->MySkinType != MapSlot) ports.PreviewSkin(meg->MySkinType, meg->ID);
   if (!meg->IsHaveAD || meg->InAD_CD) return;
   if (!ports.IsHaveAd(place)) {
     UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));

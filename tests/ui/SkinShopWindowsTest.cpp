@@ -14,6 +14,7 @@
 #include "src/base/TimerService.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/RoleAI.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/player/PlayerDataServices.h"
@@ -207,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
                                            LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f,
                                                       14.5f}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(SkinShopWindowsTest, TheSoldierWearsTheOutfitAnAdvertisementIsWatchedForUntilTheShopCloses) {
+  Boot();
+  auto worn = [] {
+    engine::Object* role = SkinServices::Instance().RoleOBJ();
+    for (const RoleSkinPart& part : role->GetComponent<RoleAI>()->MySkin) {
+      if (part.Type == SkinType::Clothes) return part.ModelID;
+    }
+    return std::string();
+  };
+  const std::string inUse = worn();
+  OpenShop();
+  engine::UiComponent* item = Item(UISkinShopController::ClothesSlot, RoyalGuard);
+  ASSERT_NE(item, nullptr);
+  WatchFor(item);
+  EXPECT_EQ(worn(), "Clothes_RoyalGuard") << "what the advertisement is for";
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
+  EXPECT_EQ(worn(), inUse) << "still locked: back in the outfit in use";
+}
 
 TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
   Boot();
