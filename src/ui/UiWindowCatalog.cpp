@@ -1,5 +1,6 @@
 #include "src/ui/UiWindowCatalog.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UICodeHelper.h"
@@ -129,7 +130,7 @@ std::vector<UiWindowVariant> UiWindowCatalog::VariantsOf(UiEnum id) {
 std::vector<UiWindowEntry> UiWindowCatalog::Openable() {
   UIWindowFactory::RegisterGameWindows();
   const UiPackageEnum packages[] = {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle};
-  for (UiPackageEnum package : packages) UIServices::Instance().AddPackage(package);
+  for (UiPackageEnum package : packages) engine::Service<UIServices>().AddPackage(package);
   std::vector<UiWindowEntry> entries;
   for (UiEnum id : AllUiEnums()) {
     UiWindowEntry entry;

@@ -3,6 +3,7 @@
 // A test calls OpenBattle(level) from its SetUp; without GL the test skips.
 #pragma once
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
@@ -35,10 +36,11 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     AutoplayLauncher::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(levelId);
-    if (guides == Guides::Skipped) GuideService::Instance().SkipAllGuides();
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(levelId);
+    if (guides == Guides::Skipped) engine::Service<GuideService>().SkipAllGuides();
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
   }
   // True when SetUp stopped early (no GL, or no battle), so the rest of SetUp should not run.
   bool BattleMissing() const { return !platform || IsSkipped() || HasFatalFailure(); }

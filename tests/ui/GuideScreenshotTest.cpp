@@ -13,6 +13,7 @@
 #include "src/ui/UIServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <functional>
@@ -37,8 +38,7 @@ protected:
     }
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include "src/ui/UIServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <memory>
@@ -50,8 +51,7 @@ protected:
     UIPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include "src/ui/UISkinShopController.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <memory>
@@ -81,8 +82,7 @@ protected:
     ui().AddPackage(UiPackageEnum::Main);
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }

@@ -1,5 +1,6 @@
 // The main menu drawn with GL into a hidden window, written as a PNG and checked
 // where the palette puts its colours.
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiRoot.h"
@@ -7,6 +8,7 @@
 #include "src/ui/UIServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <memory>
@@ -25,8 +27,7 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }
@@ -37,8 +38,8 @@ protected:
 TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
   DrawWindowsOn(*platform);
-  UIServices::Instance().AddPackage(UiPackageEnum::Public);
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   int width = 0;
   int height = 0;
   const auto rgba = CaptureWindow(*platform, "ui-main-menu", 3, width, height);
