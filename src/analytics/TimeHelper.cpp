@@ -150,7 +150,7 @@ void OnWebTimeAnswer(HttpResponse& response) {
 
 }  // namespace
 
-std::string TimeHelper::SencondToHoursSplit(int timeSecond) {
+std::string TimeHelper::SecondToHoursSplit(int timeSecond) {
   // A cool-down that has just run out may be a second below zero when shown.
   int t = timeSecond < 0 ? 0 : timeSecond;
   int withinHour = t % SecondsPerHour;

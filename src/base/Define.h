@@ -24,7 +24,7 @@ public:
   static engine::Object* DropEquip();
   static engine::Object* Sound();
   static engine::Object* Effect();
-  static engine::Object* UIRecycle();
+  static engine::Object* UiRecycle();
   static engine::Object* Maps();
   static engine::Object* Line();
   static engine::Object* Barrier();

@@ -92,7 +92,7 @@ engine::Routine BuildServices::ProLoadPlanePool() {
   co_await engine::NextFrame();
 }
 
-engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
+engine::Object* BuildServices::GetGridFromPool(GridPlaneType type) {
   const std::string name = ToString(type);
   ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   if (!pools.HasPool(name)) InitPool(type, 0);
@@ -101,7 +101,7 @@ engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
   return tile;
 }
 
-void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/, bool /*isShowSide*/) {
+void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInLevel*/, bool /*isShowSide*/) {
   for (int x = 0; x < data.MapSize.x; ++x) {
     for (int y = 0; y < data.MapSize.y; ++y) CreateMapPlaneGrid(data.MyStyle, data.GetPlaneType(x, y), {x, y});
   }
@@ -111,7 +111,7 @@ void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/,
 
 engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,
                                                   glm::ivec2 posIndex) {
-  engine::Object* tile = GetBridFromPool(planeTypes);
+  engine::Object* tile = GetGridFromPool(planeTypes);
   if (MapPlaneData::IsNone(planeTypes)) {
     MapPlaneMeg* meg = tile->GetComponent<MapPlaneMeg>();
     if (!meg) meg = tile->AddComponent<MapPlaneMeg>();
@@ -138,7 +138,7 @@ void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int 
   for (Floor* floor : floors) floor->SetPartColor(0, color);
 }
 
-void BuildServices::PushAllBrid() {
+void BuildServices::PushAllGrid() {
   ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   for (auto& [type, tiles] : curUsingObj) {
     for (engine::ObjectRef& ref : tiles) {
@@ -245,7 +245,7 @@ void BuildServices::Recycle(bool isResetGame) {
     entry.second->Recycle();
     engine::Service<ObjectPoolHelper>().Push(&entry.second->GetObject());
   }
-  if (isResetGame) PushAllBrid();
+  if (isResetGame) PushAllGrid();
   allBuild.clear();
 }
 

@@ -356,8 +356,8 @@ std::shared_ptr<GameContentValueConfig> GameConfigAssets::ParseContentValues(con
     config->PlaneColors[style] = ReadColor(Reader(r.At("PlaneColors").at(ToString(style)), file, field));
   });
   config->OneLevelNum = r.Int("OneLevelNum");
-  config->TowerBottomHight = r.Float("TowerBottomHight");
-  config->TowerFloorHight = r.Float("TowerFloorHight");
+  config->TowerBottomHeight = r.Float("TowerBottomHight");
+  config->TowerFloorHeight = r.Float("TowerFloorHight");
   Reader speeds = r.Child("RoleMoveSpeed");
   for (RoleType kind : Kinds) config->RoleMoveSpeed[kind] = speeds.Float(ToString(kind));
   r.EachKey("RoleToRoleAmend", Kinds, [&](RoleType attack, const std::string& field) {
@@ -429,7 +429,7 @@ std::shared_ptr<GameCameraConfig> GameConfigAssets::ParseCamera(const json& valu
   if (r.Has("MianRolePos")) {
     for (const json& p : r.At("MianRolePos")) {
       if (!p.is_array() || p.size() != 3) r.Fail("MianRolePos", "a list of [x, y, z]");
-      config->MianRolePos.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+      config->MainRolePos.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
     }
   }
   return config;

@@ -93,7 +93,7 @@ void PlayerAI::CheckAllBuilds() {
   NeedBackUpBuilds.clear();
   // Equal numbers keep their table order so that a seed replays the same battle.
   std::stable_sort(MyBuilds.begin(), MyBuilds.end(),
-                   [](const BuildAI* a, const BuildAI* b) { return a->Numner.x > b->Numner.x; });
+                   [](const BuildAI* a, const BuildAI* b) { return a->Number.x > b->Number.x; });
   for (BuildAI* tower : MyBuilds) {
     tower->CheckNumberChangeType();
     if (tower->IsInNeedOut()) {
@@ -158,8 +158,8 @@ bool PlayerAI::DoSelfAdd(int pass) {
       PathDirType dir = paths.GetBattlePathMeg(t, o);
       if (dir != PathDirType::N && dir != PathDirType::BtoA) continue;
       if (dir == PathDirType::BtoA) {
-        bool tFull = t->Numner.x >= t->Numner.y;
-        bool oFull = o->Numner.x >= o->Numner.y;
+        bool tFull = t->Number.x >= t->Number.y;
+        bool oFull = o->Number.x >= o->Number.y;
         if (!(o->IsInNeedBackUp() || (tFull && !oFull))) continue;
       }
       if (t->CanAddPath() || TryCutSelfAddPath(t)) {
@@ -176,7 +176,7 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
   for (BuildAI* target : targets) {
     bool full = target->NumberChangeType == 2;
     bool growing = target->NumberChangeType == 1;
-    double ratio = static_cast<double>(target->Numner.x) / static_cast<double>(target->Numner.y);
+    double ratio = static_cast<double>(target->Number.x) / static_cast<double>(target->Number.y);
     bool qualifies = full || (growing && (ratio > WithdrawFullRatio || target->BeSelfAddPath().size() > 1 ||
                                           target->BeAttackPath().empty()));
     if (qualifies) {
@@ -189,7 +189,7 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
 
 int PlayerAI::GetAllBuildPoints() const {
   int sum = 0;
-  for (const BuildAI* tower : MyBuilds) sum += tower->Numner.x;
+  for (const BuildAI* tower : MyBuilds) sum += tower->Number.x;
   return sum;
 }
 

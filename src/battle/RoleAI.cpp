@@ -121,7 +121,7 @@ void RoleAI::OnTriggerEnter(engine::Collider& other) {
   if (enemy->HP <= DeadHp) enemy->OnDie(true);
 }
 
-bool RoleAI::AddshiftNumber() {
+bool RoleAI::AddShiftNumber() {
   shiftNumber.x += 1;
   if (shiftNumber.x <= shiftNumber.y) return true;
   shiftNumber.x = 0;

@@ -81,7 +81,7 @@ public:
   void PlayIdle();
   void OnAttackOver();
   void OnDieOver();
-  bool AddshiftNumber();
+  bool AddShiftNumber();
   void SetActivityState(int state);
   void OnDie(bool playAnimation);
   glm::vec3 Pos() const;

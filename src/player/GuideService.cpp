@@ -123,7 +123,7 @@ bool GuideService::StartGuide(GuideType type, bool skipInGuide) {
   }
   if (findStepIndex >= config->MaxStep()) findStepIndex = 0;
   const GuideStepMeg& first = config->Function[static_cast<size_t>(findStepIndex)];
-  if (first.HvaeStartAstrict) {
+  if (first.HaveStartAstrict) {
     IPlayerHost& host = PlayerBindings::Host();
     if (host.CurLevelInfoId() != first.LevelAstrict) return false;
     if (first.UseVictory && host.Victory() != first.IsVictory) return false;

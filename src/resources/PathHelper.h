@@ -9,7 +9,7 @@ namespace siege {
 class PathHelper {
 public:
   // The bundle folder: <assets>/bundles.
-  static std::string AtreamingAssetsPath();
+  static std::string StreamingAssetsPath();
   static std::string BundlePath(const std::string& bundleFileName);
 };
 

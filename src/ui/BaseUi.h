@@ -2,7 +2,7 @@
 // (bind children once, register events when shown, fill texts on every open,
 // animate in and out, unregister when closing), fills text fields from the
 // language table by their custom data, and fits the "AdaptivePanel" shape to
-// tall screens. UIServices creates, opens and closes windows; each window
+// tall screens. UiServices creates, opens and closes windows; each window
 // class overrides the steps it needs.
 #pragma once
 

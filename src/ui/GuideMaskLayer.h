@@ -1,7 +1,7 @@
 // GuideMaskLayer: the dark layer of the guide overlay with one hole cut into
 // it. It is drawn as a single shape whose very wide inner stroke covers
 // everything around the hole, and it takes every touch except those inside
-// the hole, which fall through to the windows below. UIGuideController moves
+// the hole, which fall through to the windows below. UiGuideController moves
 // and sizes the hole.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "src/ui/UIBattleController.h"
+#include "src/ui/UiBattleController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/UiTransition.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <fmt/format.h>
 
@@ -19,20 +19,20 @@ constexpr const char* IntroTransition = "Show";
 
 }  // namespace
 
-UIBattleController::~UIBattleController() { engine::UnbindService(this); }
+UiBattleController::~UiBattleController() { engine::UnbindService(this); }
 
-void UIBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
+void UiBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
   engine::Service<GamePorts<IBattleHudPorts>>().Slot() = std::move(value);
 }
 
-IBattleHudPorts& UIBattleController::Ports() { return *engine::Service<GamePorts<IBattleHudPorts>>().Slot(); }
+IBattleHudPorts& UiBattleController::Ports() { return *engine::Service<GamePorts<IBattleHudPorts>>().Slot(); }
 
-void UIBattleController::OnInit() {
+void UiBattleController::OnInit() {
   engine::BindService(this);
   BaseUi::OnInit();
 }
 
-void UIBattleController::GetAllComponent() {
+void UiBattleController::GetAllComponent() {
   Btn_Pause = Find<engine::UiButton>("Btn_Pause");
   Graph_TouchArea = Find<engine::UiGraph>("Graph_TouchArea");
   Com_PlayerPoints = Find<engine::UiComponent>("Com_PlayerPoints");
@@ -42,7 +42,7 @@ void UIBattleController::GetAllComponent() {
   Text_IntroName = Find<engine::UiText>("Com_LevelIntro.Text_IntroName");
   Text_IntroTip = Find<engine::UiText>("Com_LevelIntro.Text_IntroTip");
   Effect = Find<engine::UiGraph>("Effect");
-  Btn_Cemera = Find<engine::UiButton>("Btn_Cemera");
+  Btn_Camera = Find<engine::UiButton>("Btn_Cemera");
   if (Com_PointsValue == nullptr) return;
   for (int side = FirstSide; side <= LastSide; ++side) {
     auto segment = std::dynamic_pointer_cast<engine::UiComponent>(
@@ -59,7 +59,7 @@ void UIBattleController::GetAllComponent() {
   }
 }
 
-void UIBattleController::OpenPanel() {
+void UiBattleController::OpenPanel() {
   BaseUi::OpenPanel();
   if (!_wrapper) {
     _wrapper = std::make_shared<engine::UiObjectWrapper>();
@@ -73,7 +73,7 @@ void UIBattleController::OpenPanel() {
   }
   // No finger is down yet: a trail shown at the placeholder would draw the camera's flight across the map.
   HideTouchEffect();
-  for (auto& [side, segment] : uiPointsDatas) SetUIPointsData(side, OffScreen, 0.0f);
+  for (auto& [side, segment] : uiPointsDatas) SetUiPointsData(side, OffScreen, 0.0f);
   if (Text_LevelIndex != nullptr) {
     Text_LevelIndex->SetText(
         fmt::format("{0} {1}", LanguageHelper::GetLanguage(LevelCaptionText), Ports().LevelIndex()));
@@ -83,14 +83,14 @@ void UIBattleController::OpenPanel() {
   ShowLevelIntro();
 }
 
-void UIBattleController::ShowLevelIntro() { ShowLevelIntro(Ports().LevelNameText(), Ports().LevelTipText()); }
+void UiBattleController::ShowLevelIntro() { ShowLevelIntro(Ports().LevelNameText(), Ports().LevelTipText()); }
 
-void UIBattleController::ShowLevelIntro(int nameText, int tipText) {
+void UiBattleController::ShowLevelIntro(int nameText, int tipText) {
   const std::string levelName = nameText > 0 ? LanguageHelper::GetLanguage(nameText) : std::string();
   const std::string tip = tipText > 0 ? LanguageHelper::GetLanguage(tipText) : std::string();
   if (Com_LevelIntro == nullptr || Text_IntroName == nullptr || Text_IntroTip == nullptr) {
     const std::string text = levelName.empty() || tip.empty() ? levelName + tip : levelName + "\n" + tip;
-    if (!text.empty()) engine::Service<UIServices>().ShowToast(text);
+    if (!text.empty()) engine::Service<UiServices>().ShowToast(text);
     return;
   }
   Com_LevelIntro->SetVisible(!levelName.empty() || !tip.empty());
@@ -105,7 +105,7 @@ void UIBattleController::ShowLevelIntro(int nameText, int tipText) {
   }
 }
 
-void UIBattleController::ClosePanel() {
+void UiBattleController::ClosePanel() {
   HideTouchEffect();
   if (engine::Object* trail = _touchEffect.Get()) engine::World::Destroy(trail);
   _touchEffect = engine::ObjectRef();
@@ -114,13 +114,13 @@ void UIBattleController::ClosePanel() {
   BaseUi::ClosePanel();
 }
 
-void UIBattleController::HideTouchEffect() {
+void UiBattleController::HideTouchEffect() {
   if (Effect != nullptr) Effect->SetXY(OffScreen, 0.0f);
   if (_wrapper) _wrapper->SetXY(OffScreen, 0.0f);
   SyncTouchEffect();
 }
 
-void UIBattleController::MoveTouchEffect(glm::vec2 rootPosition, bool startOver) {
+void UiBattleController::MoveTouchEffect(glm::vec2 rootPosition, bool startOver) {
   if (ContentPane() == nullptr) return;
   const glm::vec2 local = ContentPane()->GlobalToLocal(rootPosition);
   if (Effect != nullptr) Effect->SetXY(local.x, local.y);
@@ -133,57 +133,57 @@ void UIBattleController::MoveTouchEffect(glm::vec2 rootPosition, bool startOver)
   }
 }
 
-void UIBattleController::TouchAreaBegin(engine::UiEventContext& context) {
+void UiBattleController::TouchAreaBegin(engine::UiEventContext& context) {
   MoveTouchEffect(context.position, true);
   Ports().TouchAreaBegin(context);
 }
 
-void UIBattleController::TouchAreaMove(engine::UiEventContext& context) {
+void UiBattleController::TouchAreaMove(engine::UiEventContext& context) {
   MoveTouchEffect(context.position, false);
   Ports().TouchAreaMove(context);
 }
 
-void UIBattleController::TouchAreaEnd(engine::UiEventContext& context) {
+void UiBattleController::TouchAreaEnd(engine::UiEventContext& context) {
   HideTouchEffect();
   Ports().TouchAreaEnd(context);
 }
 
-void UIBattleController::AddEvent() {
-  if (Btn_Pause != nullptr) Btn_Pause->onClick.Add({this, &UIBattleController::Btn_OptionsDown});
+void UiBattleController::AddEvent() {
+  if (Btn_Pause != nullptr) Btn_Pause->onClick.Add({this, &UiBattleController::Btn_OptionsDown});
   if (Graph_TouchArea != nullptr) {
-    Graph_TouchArea->onTouchBegin.Add({this, &UIBattleController::TouchAreaBegin});
-    Graph_TouchArea->onTouchMove.Add({this, &UIBattleController::TouchAreaMove});
-    Graph_TouchArea->onTouchEnd.Add({this, &UIBattleController::TouchAreaEnd});
+    Graph_TouchArea->onTouchBegin.Add({this, &UiBattleController::TouchAreaBegin});
+    Graph_TouchArea->onTouchMove.Add({this, &UiBattleController::TouchAreaMove});
+    Graph_TouchArea->onTouchEnd.Add({this, &UiBattleController::TouchAreaEnd});
   }
-  if (Btn_Cemera != nullptr) Btn_Cemera->onClick.Add({this, &UIBattleController::Btn_CemeraDown});
+  if (Btn_Camera != nullptr) Btn_Camera->onClick.Add({this, &UiBattleController::Btn_CameraDown});
 }
 
-void UIBattleController::DelEvent() {
-  if (Btn_Pause != nullptr) Btn_Pause->onClick.Remove({this, &UIBattleController::Btn_OptionsDown});
+void UiBattleController::DelEvent() {
+  if (Btn_Pause != nullptr) Btn_Pause->onClick.Remove({this, &UiBattleController::Btn_OptionsDown});
   if (Graph_TouchArea != nullptr) {
-    Graph_TouchArea->onTouchBegin.Remove({this, &UIBattleController::TouchAreaBegin});
-    Graph_TouchArea->onTouchMove.Remove({this, &UIBattleController::TouchAreaMove});
-    Graph_TouchArea->onTouchEnd.Remove({this, &UIBattleController::TouchAreaEnd});
+    Graph_TouchArea->onTouchBegin.Remove({this, &UiBattleController::TouchAreaBegin});
+    Graph_TouchArea->onTouchMove.Remove({this, &UiBattleController::TouchAreaMove});
+    Graph_TouchArea->onTouchEnd.Remove({this, &UiBattleController::TouchAreaEnd});
   }
-  if (Btn_Cemera != nullptr) Btn_Cemera->onClick.Clear();
+  if (Btn_Camera != nullptr) Btn_Camera->onClick.Clear();
 }
 
-void UIBattleController::AddGuide() {
-  if (!Ports().IsGuideOver(GuideFirstGame)) OnShownAction += {this, &UIBattleController::DoFirstGame};
+void UiBattleController::AddGuide() {
+  if (!Ports().IsGuideOver(GuideFirstGame)) OnShownAction += {this, &UiBattleController::DoFirstGame};
 }
 
-void UIBattleController::RemoveFirstGameHook() { OnShownAction -= {this, &UIBattleController::DoFirstGame}; }
+void UiBattleController::RemoveFirstGameHook() { OnShownAction -= {this, &UiBattleController::DoFirstGame}; }
 
-void UIBattleController::DoFirstGame() {
+void UiBattleController::DoFirstGame() {
   if (Ports().IsGuideRunning(GuideFirstGame)) Ports().SetShowBtn_Pause(false);
 }
 
-void UIBattleController::OnUpdate() {
+void UiBattleController::OnUpdate() {
   RenderPointsUi();
   SyncTouchEffect();
 }
 
-void UIBattleController::SyncTouchEffect() {
+void UiBattleController::SyncTouchEffect() {
   engine::Object* trail = _touchEffect.Get();
   if (trail == nullptr || !_wrapper) return;
   const bool shown = _wrapper->X() > OffScreen * 0.5f;
@@ -191,11 +191,11 @@ void UIBattleController::SyncTouchEffect() {
   if (shown) _wrapper->SyncTarget();
 }
 
-void UIBattleController::ShowBtn_Pause(bool show) {
+void UiBattleController::ShowBtn_Pause(bool show) {
   if (Btn_Pause != nullptr) Btn_Pause->SetVisible(show);
 }
 
-void UIBattleController::SetUIPointsData(int side, float x, float width) {
+void UiBattleController::SetUiPointsData(int side, float x, float width) {
   auto it = uiPointsDatas.find(side);
   if (it == uiPointsDatas.end()) return;
   engine::UiComponent* segment = it->second;
@@ -204,29 +204,29 @@ void UIBattleController::SetUIPointsData(int side, float x, float width) {
   if (auto* graph = segment->GetChild<engine::UiGraph>(PointDataGraph)) graph->SetWidth(width);
 }
 
-void UIBattleController::RenderPointsUi() {
+void UiBattleController::RenderPointsUi() {
   int total = 0;
   const auto points = Ports().GetGroupsPoints(total);
   float x = static_cast<float>(_startPosx);
   for (const auto& [side, count] : points) {
     if (count > 0 && total > 0) {
       const float width = static_cast<float>(count) / static_cast<float>(total) * static_cast<float>(_defaultWidth);
-      SetUIPointsData(side, x, width);
+      SetUiPointsData(side, x, width);
       x += width;
     } else {
-      SetUIPointsData(side, OffScreen, 0.0f);
+      SetUiPointsData(side, OffScreen, 0.0f);
     }
   }
 }
 
-void UIBattleController::Btn_OptionsDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+void UiBattleController::Btn_OptionsDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
                                            WindowAnimationType::Scale);
 }
 
-void UIBattleController::Btn_CemeraDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiBattleController::Btn_CameraDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   IBattleHudPorts& ports = Ports();
   if (ports.CameraOnChange()) return;
   ports.SetCamera(ports.FVCamera() == CameraBattleModel0 ? CameraBattleModel1 : CameraBattleModel0);

@@ -1,4 +1,4 @@
-// UIBattleController: the battle HUD (Panel_Battle): the level caption, the
+// UiBattleController: the battle HUD (Panel_Battle): the level caption, the
 // pause and camera-view buttons, the full-screen touch area that feeds the
 // map's touch handling, the finger trail and the strength bar that splits 520
 // units among the sides by their soldiers. Opened when the camera reaches the
@@ -17,7 +17,7 @@
 
 namespace siege {
 
-class UIBattleController : public BaseUi {
+class UiBattleController : public BaseUi {
 public:
   static constexpr int FirstSide = 1;  // GroupType One; Zero (neutral) has no segment
   static constexpr int LastSide = 6;
@@ -28,7 +28,7 @@ public:
   static constexpr int LevelCaptionText = 100020;
 
   engine::UiButton* Btn_Pause = nullptr;
-  engine::UiButton* Btn_Cemera = nullptr;
+  engine::UiButton* Btn_Camera = nullptr;
   engine::UiGraph* Graph_TouchArea = nullptr;
   engine::UiText* Text_LevelIndex = nullptr;
   // The banner with the level's name as its title and its tip wrapped below.
@@ -44,7 +44,7 @@ public:
   std::shared_ptr<engine::UiObjectWrapper> _wrapper;
   engine::ObjectRef _touchEffect;
 
-  ~UIBattleController() override;
+  ~UiBattleController() override;
 
   static void SetPorts(std::shared_ptr<IBattleHudPorts> value);
   static IBattleHudPorts& Ports();
@@ -64,7 +64,7 @@ public:
   void ShowLevelIntro(int nameText, int tipText);
   // The first-game tutorial drops the hook that hides the pause button once it no longer needs it.
   void RemoveFirstGameHook();
-  void SetUIPointsData(int side, float x, float width);
+  void SetUiPointsData(int side, float x, float width);
   void RenderPointsUi();
   void HideTouchEffect();
   // Keeps the trail on its wrapper, and out of the scene while the wrapper is parked off screen.
@@ -73,7 +73,7 @@ public:
   engine::Object* TouchEffect() const { return _touchEffect.Get(); }
 
   void Btn_OptionsDown(engine::UiEventContext& context);
-  void Btn_CemeraDown(engine::UiEventContext& context);
+  void Btn_CameraDown(engine::UiEventContext& context);
 
 protected:
   void OnInit() override;

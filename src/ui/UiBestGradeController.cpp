@@ -1,10 +1,10 @@
-#include "src/ui/UIBestGradeController.h"
+#include "src/ui/UiBestGradeController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIVictorController.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiVictorController.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -19,13 +19,13 @@ struct RoleTip {
   int text;
 };
 constexpr RoleTip RoleTips[] = {
-    {UIViewHelper::InfantryRole, "bubingtu2", 100058},
-    {UIViewHelper::CavalryRole, "qibingtu2", 100060},
-    {UIViewHelper::PikemanRole, "maobingtu2", 100059},
+    {UiViewHelper::InfantryRole, "bubingtu2", 100058},
+    {UiViewHelper::CavalryRole, "qibingtu2", 100060},
+    {UiViewHelper::PikemanRole, "maobingtu2", 100059},
 };
 }  // namespace
 
-void UIBestGradeController::GetAllComponent() {
+void UiBestGradeController::GetAllComponent() {
   Text_Title = Find<engine::UiText>("Text_Title");
   Text_BestGrade = Find<engine::UiText>("Text_BestGrade");
   Text_Tip = Find<engine::UiText>("Text_Tip");
@@ -33,21 +33,21 @@ void UIBestGradeController::GetAllComponent() {
   Btn_Confirm = Find<engine::UiButton>("Btn_Confirm");
 }
 
-void UIBestGradeController::OpenPanel() {
+void UiBestGradeController::OpenPanel() {
   BaseUi::OpenPanel();
-  IBattleDialogPorts& ports = UIVictorController::Ports();
+  IBattleDialogPorts& ports = UiVictorController::Ports();
   const std::vector<int> tips = ports.LostTips();
   if (!tips.empty()) SetFailedSoldierData(tips.front());
   ports.GamePause(true, PauseCode);
 }
 
-void UIBestGradeController::ClosePanel() {
+void UiBestGradeController::ClosePanel() {
   BaseUi::ClosePanel();
-  UIVictorController::Ports().GamePause(false, PauseCode);
+  UiVictorController::Ports().GamePause(false, PauseCode);
 }
 
-void UIBestGradeController::SetText() {
-  IBattleDialogPorts& ports = UIVictorController::Ports();
+void UiBestGradeController::SetText() {
+  IBattleDialogPorts& ports = UiVictorController::Ports();
   if (Text_Title != nullptr) {
     Text_Title->SetText(fmt::format("{0} {1}", LanguageHelper::GetLanguage(TitleText), ports.LevelIndex()));
   }
@@ -57,25 +57,25 @@ void UIBestGradeController::SetText() {
   }
 }
 
-void UIBestGradeController::SetFailedSoldierData(int type) {
+void UiBestGradeController::SetFailedSoldierData(int type) {
   for (const RoleTip& tip : RoleTips) {
     if (tip.roleType != type) continue;
-    if (Loader_Role != nullptr) Loader_Role->SetIcon(std::string(UIViewHelper::Public) + tip.icon);
+    if (Loader_Role != nullptr) Loader_Role->SetIcon(std::string(UiViewHelper::Public) + tip.icon);
     if (Text_Tip != nullptr) Text_Tip->SetText(LanguageHelper::GetLanguage(tip.text));
   }
 }
 
-void UIBestGradeController::AddEvent() {
-  if (Btn_Confirm != nullptr) Btn_Confirm->onClick.Add({this, &UIBestGradeController::OnClickBtn_Confirm});
+void UiBestGradeController::AddEvent() {
+  if (Btn_Confirm != nullptr) Btn_Confirm->onClick.Add({this, &UiBestGradeController::OnClickBtn_Confirm});
 }
 
-void UIBestGradeController::DelEvent() {
-  if (Btn_Confirm != nullptr) Btn_Confirm->onClick.Remove({this, &UIBestGradeController::OnClickBtn_Confirm});
+void UiBestGradeController::DelEvent() {
+  if (Btn_Confirm != nullptr) Btn_Confirm->onClick.Remove({this, &UiBestGradeController::OnClickBtn_Confirm});
 }
 
-void UIBestGradeController::OnClickBtn_Confirm(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_BestGrade);
+void UiBestGradeController::OnClickBtn_Confirm(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_BestGrade);
 }
 
 }  // namespace siege

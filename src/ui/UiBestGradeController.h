@@ -1,4 +1,4 @@
-// UIBestGradeController: the best-grade window (Panel_BestGrade), opened from
+// UiBestGradeController: the best-grade window (Panel_BestGrade), opened from
 // the pause window. It shows which soldier kind beats the level and the grade
 // to reach, and keeps the battle paused while it is open.
 #pragma once
@@ -10,9 +10,9 @@
 
 namespace siege {
 
-class UIBestGradeController : public BaseUi {
+class UiBestGradeController : public BaseUi {
 public:
-  static constexpr const char* PauseCode = "UIBestGradeController";
+  static constexpr const char* PauseCode = "UiBestGradeController";
 
   engine::UiText* Text_Title = nullptr;
   engine::UiText* Text_BestGrade = nullptr;

@@ -1,6 +1,6 @@
-// UICodeHelper: the naming convention that ties a window id to its class:
+// UiCodeHelper: the naming convention that ties a window id to its class:
 // "Panel_" becomes "UI" and "Controller" is appended (Panel_Main gives
-// UIMainController). The window's component is the package item named like the id.
+// UiMainController). The window's component is the package item named like the id.
 #pragma once
 
 #include "src/ui/UiEnums.h"
@@ -9,10 +9,10 @@
 
 namespace siege {
 
-class UICodeHelper {
+class UiCodeHelper {
 public:
   static constexpr const char* WindowPrefix = "Panel_";
-  static constexpr const char* ClassPrefix = "UI";
+  static constexpr const char* ClassPrefix = "Ui";
   static constexpr const char* ClassSuffix = "Controller";
 
   static std::string GetClassName(UiEnum id);

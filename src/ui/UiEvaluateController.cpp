@@ -1,16 +1,16 @@
-#include "src/ui/UIEvaluateController.h"
+#include "src/ui/UiEvaluateController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/CoroutineHelper.h"
 #include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
 
 namespace siege {
 
-void UIEvaluateController::GetAllComponent() {
+void UiEvaluateController::GetAllComponent() {
   Btn_Goto = Find<engine::UiButton>("Btn_Goto");
   shadow = Find<engine::UiGraph>(DimName);
   BtnType = ContentPane()->GetController("BtnType");
@@ -20,7 +20,7 @@ void UIEvaluateController::GetAllComponent() {
   TextContent = Find<engine::UiText>("TextContent");
 }
 
-void UIEvaluateController::SetEvaluateData(std::function<void()> confirm, const std::string& title,
+void UiEvaluateController::SetEvaluateData(std::function<void()> confirm, const std::string& title,
                                            const std::string& describe, const std::string& gotoText) {
   if (BtnType != nullptr) BtnType->SetSelectedIndex(0);
   if (Btn_Goto != nullptr) Btn_Goto->SetTitle(gotoText);
@@ -31,7 +31,7 @@ void UIEvaluateController::SetEvaluateData(std::function<void()> confirm, const 
   cancelAction = nullptr;
 }
 
-void UIEvaluateController::SetEvaluateData(std::function<void()> confirm, std::function<void()> cancel,
+void UiEvaluateController::SetEvaluateData(std::function<void()> confirm, std::function<void()> cancel,
                                            const std::string& title, const std::string& describe) {
   if (BtnType != nullptr) BtnType->SetSelectedIndex(1);
   confirmAction = std::move(confirm);
@@ -43,9 +43,9 @@ void UIEvaluateController::SetEvaluateData(std::function<void()> confirm, std::f
   if (Btn_Confirm != nullptr) Btn_Confirm->SetTitle(LanguageHelper::GetLanguage(ConfirmText));
 }
 
-void UIEvaluateController::OpenRatingPageAndLock() {
+void UiEvaluateController::OpenRatingPageAndLock() {
   engine::UiRoot::Instance().SetTouchable(false);
-  UIGuideController::Ports().OpenRatingPage();
+  UiGuideController::Ports().OpenRatingPage();
   CoroutineHelper::DelayToDo(
       CoroutineMonoHelper::Instance().GetObject(), RateLockSeconds,
       [] {
@@ -54,22 +54,22 @@ void UIEvaluateController::OpenRatingPageAndLock() {
       true);
 }
 
-void UIEvaluateController::Hook(bool add) {
-  SubscribeClick(Btn_Goto, {this, &UIEvaluateController::Btn_GotoDown}, add);
-  SubscribeClick(Btn_Confirm, {this, &UIEvaluateController::Btn_GotoDown}, add);
-  SubscribeClick(Btn_Cancel, {this, &UIEvaluateController::Btn_CancelDown}, add);
+void UiEvaluateController::Hook(bool add) {
+  SubscribeClick(Btn_Goto, {this, &UiEvaluateController::Btn_GotoDown}, add);
+  SubscribeClick(Btn_Confirm, {this, &UiEvaluateController::Btn_GotoDown}, add);
+  SubscribeClick(Btn_Cancel, {this, &UiEvaluateController::Btn_CancelDown}, add);
   if (shadow != nullptr) {
     if (add) {
-      shadow->onClick.Add({this, &UIEvaluateController::ShadowDown});
+      shadow->onClick.Add({this, &UiEvaluateController::ShadowDown});
     } else {
-      shadow->onClick.Remove({this, &UIEvaluateController::ShadowDown});
+      shadow->onClick.Remove({this, &UiEvaluateController::ShadowDown});
     }
   }
 }
 
-void UIEvaluateController::AddEvent() { Hook(true); }
+void UiEvaluateController::AddEvent() { Hook(true); }
 
-void UIEvaluateController::DelEvent() {
+void UiEvaluateController::DelEvent() {
   Hook(false);
   // The kept callbacks belong to the call that opened the prompt.
   confirmAction = nullptr;
@@ -77,28 +77,28 @@ void UIEvaluateController::DelEvent() {
   closeOnBackground = false;
 }
 
-void UIEvaluateController::ClosePanel() {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiEvaluateController::ClosePanel() {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   BaseUi::ClosePanel();
-  UIGuideController::Ports().DoStepGuide(GuideEvaluate, {ClosedCode});
+  UiGuideController::Ports().DoStepGuide(GuideEvaluate, {ClosedCode});
 }
 
-void UIEvaluateController::Btn_GotoDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiEvaluateController::Btn_GotoDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   std::function<void()> confirm = confirmAction;
   if (confirm) confirm();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
-void UIEvaluateController::Btn_CancelDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiEvaluateController::Btn_CancelDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   std::function<void()> cancel = cancelAction;
   if (cancel) cancel();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
-void UIEvaluateController::ShadowDown(engine::UiEventContext& /*context*/) {
-  if (closeOnBackground) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
+void UiEvaluateController::ShadowDown(engine::UiEventContext& /*context*/) {
+  if (closeOnBackground) engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
 }  // namespace siege

@@ -1,4 +1,4 @@
-// UIEvaluateController: the two-way prompt (Panel_Evaluate, package Public):
+// UiEvaluateController: the two-way prompt (Panel_Evaluate, package Public):
 // the rating request of the tutorial (one button, a tap beside the card
 // closes it) and the consent notice (confirm and cancel). Closing it tells
 // the rating tutorial that the prompt is done.
@@ -14,7 +14,7 @@
 
 namespace siege {
 
-class UIEvaluateController : public BaseUi {
+class UiEvaluateController : public BaseUi {
 public:
   static constexpr int GuideEvaluate = 6;
   static constexpr int ClosedCode = 1;

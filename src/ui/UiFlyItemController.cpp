@@ -1,9 +1,9 @@
-#include "src/ui/UIFlyItemController.h"
+#include "src/ui/UiFlyItemController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/base/TimerService.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <algorithm>
 #include <random>
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* IconLoader = "Loader_Item1";
 }  // namespace
 
-void FlyItem::Bind(std::shared_ptr<engine::UiComponent> view, UIFlyItemController* parent) {
+void FlyItem::Bind(std::shared_ptr<engine::UiComponent> view, UiFlyItemController* parent) {
   View = std::move(view);
   Parent = parent;
   icon = View->GetChild<engine::UiLoader>(IconLoader);
@@ -25,7 +25,7 @@ void FlyItem::Bind(std::shared_ptr<engine::UiComponent> view, UIFlyItemControlle
   View->SetTouchable(false);
 }
 
-void UIFlyItemController::GetAllComponent() {
+void UiFlyItemController::GetAllComponent() {
   flyItems.clear();
   for (int i = 1; i <= PlacedItems; ++i) {
     auto* node = Find<engine::UiComponent>(ItemPrefix + std::to_string(i));
@@ -37,20 +37,20 @@ void UIFlyItemController::GetAllComponent() {
   if (!flyItems.empty()) DefaultPos = flyItems.front()->View->Size() * 0.5f;
 }
 
-void UIFlyItemController::OpenPanel() {
+void UiFlyItemController::OpenPanel() {
   BaseUi::OpenPanel();
   curIndex = 0;
   isComplete = false;
 }
 
-int UIFlyItemController::FlyingCount() const {
+int UiFlyItemController::FlyingCount() const {
   // Icons still waiting for their launch count as flying: the flight is not over before they land.
   int flying = pendingLaunches;
   for (const auto& item : curList) flying += item->State == 1 ? 1 : 0;
   return flying;
 }
 
-void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& iconUrl, std::pair<int, int> spread,
+void UiFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& iconUrl, std::pair<int, int> spread,
                               int number, std::function<void()> onComplete) {
   // A flight started while another is under way joins it: the arrival is reported once all have landed.
   complete = std::move(onComplete);
@@ -83,7 +83,7 @@ void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& i
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   launchTimers.push_back(engine::Service<TimerService>().Decrease(
       FlightSeconds, nullptr, LaunchInterval, [self, next, last, from, to, spread] {
-        auto window = std::dynamic_pointer_cast<UIFlyItemController>(self.lock());
+        auto window = std::dynamic_pointer_cast<UiFlyItemController>(self.lock());
         if (!window || *next >= last || *next >= static_cast<int>(window->curList.size())) return true;
         --window->pendingLaunches;
         window->Launch(*window->curList[static_cast<size_t>(*next)], from, to, spread);
@@ -92,7 +92,7 @@ void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& i
       }));
 }
 
-void UIFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, std::pair<int, int> spread) {
+void UiFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, std::pair<int, int> spread) {
   // The scatter is only for the eye and flies on while the next battle begins: it draws from a
   // generator of its own, so the battle's draws never depend on how many coins flew before it.
   static std::mt19937_64 scatter(ScatterSeed);
@@ -110,7 +110,7 @@ void UIFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, st
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   FlyItem* flying = &item;
   auto arrived = [self, flying, run] {
-    auto window = std::dynamic_pointer_cast<UIFlyItemController>(self.lock());
+    auto window = std::dynamic_pointer_cast<UiFlyItemController>(self.lock());
     if (!window || window->flight != run) return;
     flying->State = 0;
     window->CheckFlight();
@@ -125,12 +125,12 @@ void UIFlyItemController::Launch(FlyItem& item, glm::vec2 from, glm::vec2 to, st
   item.Fly->Play(arrived);
 }
 
-void UIFlyItemController::CheckFlight() {
+void UiFlyItemController::CheckFlight() {
   if (FlyingCount() > 0) return;
   const int run = flight;
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   auto hidden = [self, run] {
-    auto window = std::dynamic_pointer_cast<UIFlyItemController>(self.lock());
+    auto window = std::dynamic_pointer_cast<UiFlyItemController>(self.lock());
     if (window && window->flight == run) window->FinalCheck();
   };
   std::vector<std::shared_ptr<FlyItem>> items = curList;
@@ -143,16 +143,16 @@ void UIFlyItemController::CheckFlight() {
   }
 }
 
-void UIFlyItemController::FinalCheck() {
+void UiFlyItemController::FinalCheck() {
   if (isComplete || FlyingCount() > 0) return;
   isComplete = true;
   std::function<void()> done = std::move(complete);
   complete = nullptr;
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_FlyItem);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_FlyItem);
   if (done) done();
 }
 
-void UIFlyItemController::ClosePanel() {
+void UiFlyItemController::ClosePanel() {
   for (const auto& timer : launchTimers) timer->SetIsTerminate(true);
   launchTimers.clear();
   pendingLaunches = 0;

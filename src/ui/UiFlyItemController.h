@@ -1,4 +1,4 @@
-// UIFlyItemController: the flying-item window (Panel_FlyItem, layer High).
+// UiFlyItemController: the flying-item window (Panel_FlyItem, layer High).
 // It launches a handful of icons one after another from a point, lets each
 // curve to a target, fades them out once all have arrived and then reports
 // the arrival once and closes. The main menu flies its gold with it.
@@ -19,22 +19,22 @@
 
 namespace siege {
 
-class UIFlyItemController;
+class UiFlyItemController;
 
 // One flying icon: a "Com_FlyItem" view with its loader and its two transitions.
 class FlyItem {
 public:
   std::shared_ptr<engine::UiComponent> View;
-  UIFlyItemController* Parent = nullptr;
+  UiFlyItemController* Parent = nullptr;
   engine::UiLoader* icon = nullptr;
   engine::UiTransition* Fly = nullptr;
   engine::UiTransition* Hide = nullptr;
   int State = 0;
 
-  void Bind(std::shared_ptr<engine::UiComponent> view, UIFlyItemController* parent);
+  void Bind(std::shared_ptr<engine::UiComponent> view, UiFlyItemController* parent);
 };
 
-class UIFlyItemController : public BaseUi {
+class UiFlyItemController : public BaseUi {
 public:
   static constexpr const char* ItemPrefix = "Com_Item";
   static constexpr const char* ItemComponent = "Com_FlyItem";

@@ -1,4 +1,4 @@
-#include "src/ui/UIGoldRewardController.h"
+#include "src/ui/UiGoldRewardController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
@@ -7,9 +7,9 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -44,20 +44,20 @@ void Set(engine::UiNode* node, const std::string& text) {
 }
 }  // namespace
 
-void UIGoldRewardController::SetPorts(std::shared_ptr<IGoldRewardPorts> value) {
+void UiGoldRewardController::SetPorts(std::shared_ptr<IGoldRewardPorts> value) {
   engine::Service<GamePorts<IGoldRewardPorts>>().Slot() = std::move(value);
 }
 
-IGoldRewardPorts& UIGoldRewardController::Ports() { return *engine::Service<GamePorts<IGoldRewardPorts>>().Slot(); }
+IGoldRewardPorts& UiGoldRewardController::Ports() { return *engine::Service<GamePorts<IGoldRewardPorts>>().Slot(); }
 
-UIGoldRewardController::UIGoldRewardController() = default;
+UiGoldRewardController::UiGoldRewardController() = default;
 
-UIGoldRewardController::~UIGoldRewardController() {
+UiGoldRewardController::~UiGoldRewardController() {
   if (engine::HasService<TimerService>())
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiGoldRewardController::CheckHaveAD};
 }
 
-void UIGoldRewardController::SetValues(const UiValues& values) {
+void UiGoldRewardController::SetValues(const UiValues& values) {
   nowState = AdGoldState;
   isVictory = false;
   if (!values.empty()) {
@@ -68,7 +68,7 @@ void UIGoldRewardController::SetValues(const UiValues& values) {
   }
 }
 
-void UIGoldRewardController::GetAllComponent() {
+void UiGoldRewardController::GetAllComponent() {
   Text_Title = Find<engine::UiText>("Text_Title");
   Text_DesBg = Find<engine::UiText>("Text_DesBg");
   Text_RewardNum = Find<engine::UiText>("Text_RewardNum");
@@ -87,10 +87,10 @@ void UIGoldRewardController::GetAllComponent() {
   OkHint = Btn_OK == nullptr ? nullptr : Btn_OK->GetController("hint");
   auto* banner = Find<engine::UiComponent>("Banner");
   Tran_Victor = banner == nullptr ? nullptr : banner->GetTransition("t");
-  if (Loader_Reward != nullptr) Loader_Reward->SetIcon(UIViewHelper::GetItemIcon());
+  if (Loader_Reward != nullptr) Loader_Reward->SetIcon(UiViewHelper::GetItemIcon());
 }
 
-void UIGoldRewardController::SetText() {
+void UiGoldRewardController::SetText() {
   IGoldRewardPorts& ports = Ports();
   if (RateState != nullptr) RateState->SetSelectedIndex(nowState);
   Set(Btn_AdGetReward, Lang(WatchText));
@@ -115,7 +115,7 @@ void UIGoldRewardController::SetText() {
   }
 }
 
-void UIGoldRewardController::OpenPanel() {
+void UiGoldRewardController::OpenPanel() {
   BaseUi::OpenPanel();
   IGoldRewardPorts& ports = Ports();
   isSeeAD = false;
@@ -136,11 +136,11 @@ void UIGoldRewardController::OpenPanel() {
   Set(Text_RewardNum, ShortNumber(adGold));
   SetCounterText();
   CheckHaveAD();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UIGoldRewardController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiGoldRewardController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiGoldRewardController::CheckHaveAD};
 }
 
-void UIGoldRewardController::SetCounterText() {
+void UiGoldRewardController::SetCounterText() {
   IGoldRewardPorts& ports = Ports();
   if (nowState == AdGoldState) {
     Set(Text_DesBg,
@@ -160,9 +160,9 @@ void UIGoldRewardController::SetCounterText() {
   }
 }
 
-std::string UIGoldRewardController::AdScene() const { return nowState == SuperRewardState ? SuperRewardAd : adName; }
+std::string UiGoldRewardController::AdScene() const { return nowState == SuperRewardState ? SuperRewardAd : adName; }
 
-void UIGoldRewardController::CheckHaveAD() {
+void UiGoldRewardController::CheckHaveAD() {
   IGoldRewardPorts& ports = Ports();
   // With today's advertisement gold used up there is nothing left to watch for.
   const bool left = nowState != AdGoldState || ports.TodayGoldRewardCount() > 0;
@@ -171,8 +171,8 @@ void UIGoldRewardController::CheckHaveAD() {
   if (Btn_AdGetReward != nullptr) Btn_AdGetReward->SetTouchable(ready);
 }
 
-void UIGoldRewardController::OnClickBtn_AdGetReward() {
-  UIServices& ui = engine::Service<UIServices>();
+void UiGoldRewardController::OnClickBtn_AdGetReward() {
+  UiServices& ui = engine::Service<UiServices>();
   ui.PlayNormalBtnSound();
   IGoldRewardPorts& ports = Ports();
   if (nowState != AdGoldState && nowState != SuperRewardState) return;
@@ -189,7 +189,7 @@ void UIGoldRewardController::OnClickBtn_AdGetReward() {
     if (ports.CheckNewPlayer()) ui.Ports().TrackEvent("BuyCoin_NewPlayer");
     const int gold = adGold;
     ports.ShowAd(adName, [self, gold](bool success) {
-      if (auto window = std::dynamic_pointer_cast<UIGoldRewardController>(self.lock())) {
+      if (auto window = std::dynamic_pointer_cast<UiGoldRewardController>(self.lock())) {
         window->OnAdGold(success, gold);
       }
     });
@@ -198,11 +198,11 @@ void UIGoldRewardController::OnClickBtn_AdGetReward() {
   ui.Ports().TrackEvent("ClickSupperRewardAD");
   if (ports.CheckNewPlayer()) ui.Ports().TrackEvent("ClickSupperRewardAD_NewPlayer");
   ports.ShowAd(SuperRewardAd, [self](bool success) {
-    if (auto window = std::dynamic_pointer_cast<UIGoldRewardController>(self.lock())) window->OnSuperReward(success);
+    if (auto window = std::dynamic_pointer_cast<UiGoldRewardController>(self.lock())) window->OnSuperReward(success);
   });
 }
 
-void UIGoldRewardController::OnAdGold(bool success, int gold) {
+void UiGoldRewardController::OnAdGold(bool success, int gold) {
   if (!success) {
     engine::Log::Info(AdFailedLog);
     return;
@@ -220,7 +220,7 @@ void UIGoldRewardController::OnAdGold(bool success, int gold) {
   });
 }
 
-void UIGoldRewardController::OnSuperReward(bool success) {
+void UiGoldRewardController::OnSuperReward(bool success) {
   if (!success) {
     engine::Log::Info(AdFailedLog);
     return;
@@ -231,27 +231,27 @@ void UIGoldRewardController::OnSuperReward(bool success) {
   SetCounterText();
   if (!isVictory) ports.AddGold(adGold);
   // Closing reports the level, which also takes the game back to the menu.
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_GoldReward);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_GoldReward);
 }
 
-void UIGoldRewardController::OnClickClose() {
-  UIServices& ui = engine::Service<UIServices>();
+void UiGoldRewardController::OnClickClose() {
+  UiServices& ui = engine::Service<UiServices>();
   ui.PlayNormalBtnSound();
   IGoldRewardPorts& ports = Ports();
   if (nowState == AdTaskState && ports.CanGetReward()) {
     ports.AddGold(ports.GetCurTaskGoldRewardNumber());
     ports.ChangeAdTask();
     ports.TryFlyGold();
-    if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UIMainController>() != nullptr) {
-      engine::FindService<UIMainController>()->RefreshAdTask();
+    if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UiMainController>() != nullptr) {
+      engine::FindService<UiMainController>()->RefreshAdTask();
     }
   }
   ui.CloseWindow(UiEnum::Panel_GoldReward);
   if (nowState == SuperRewardState && ports.Victory()) ui.CloseWindow(UiEnum::Panel_Battle);
 }
 
-void UIGoldRewardController::ClosePanel() {
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+void UiGoldRewardController::ClosePanel() {
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiGoldRewardController::CheckHaveAD};
   if (Tran_Victor != nullptr) Tran_Victor->Stop();
   BaseUi::ClosePanel();
   IGoldRewardPorts& ports = Ports();
@@ -264,20 +264,20 @@ void UIGoldRewardController::ClosePanel() {
     ports.LevelComplete(isVictory, isSeeAD ? adGold : 0);
     ports.OnBackMain();
   }
-  UIServices& ui = engine::Service<UIServices>();
-  if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UIMainController>() != nullptr) {
-    engine::FindService<UIMainController>()->RefreshAdTask();
+  UiServices& ui = engine::Service<UiServices>();
+  if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UiMainController>() != nullptr) {
+    engine::FindService<UiMainController>()->RefreshAdTask();
   }
 }
 
-void UIGoldRewardController::SubscribeClicks(bool add) {
-  SubscribeClick(Btn_AdGetReward, {this, &UIGoldRewardController::OnAdButton}, add);
-  SubscribeClick(Btn_Close, {this, &UIGoldRewardController::OnCloseButton}, add);
-  SubscribeClick(Btn_OK, {this, &UIGoldRewardController::OnCloseButton}, add);
+void UiGoldRewardController::SubscribeClicks(bool add) {
+  SubscribeClick(Btn_AdGetReward, {this, &UiGoldRewardController::OnAdButton}, add);
+  SubscribeClick(Btn_Close, {this, &UiGoldRewardController::OnCloseButton}, add);
+  SubscribeClick(Btn_OK, {this, &UiGoldRewardController::OnCloseButton}, add);
 }
 
-void UIGoldRewardController::AddEvent() { SubscribeClicks(true); }
+void UiGoldRewardController::AddEvent() { SubscribeClicks(true); }
 
-void UIGoldRewardController::DelEvent() { SubscribeClicks(false); }
+void UiGoldRewardController::DelEvent() { SubscribeClicks(false); }
 
 }  // namespace siege

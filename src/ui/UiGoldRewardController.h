@@ -1,7 +1,7 @@
-// UIGoldRewardController: the gold reward window (Panel_GoldReward). It offers
+// UiGoldRewardController: the gold reward window (Panel_GoldReward). It offers
 // one of four rewards: gold for a rewarded advertisement (state 0), the super
 // reward after a level (1), the daily automatic gold (2) and the reward of the
-// advertisement task (3). Opened through UIServices::OpenGoldReward by the
+// advertisement task (3). Opened through UiServices::OpenGoldReward by the
 // menu, the skin shop, the upgrades, the gold service and the level flow.
 #pragma once
 
@@ -16,13 +16,13 @@
 
 namespace siege {
 
-class UIGoldRewardController : public BaseUi {
+class UiGoldRewardController : public BaseUi {
 public:
   static constexpr int AdGoldState = 0;
   static constexpr int SuperRewardState = 1;
   static constexpr int AutoGoldState = 2;
   static constexpr int AdTaskState = 3;
-  static constexpr const char* PauseCode = "UIGoldRewardController";
+  static constexpr const char* PauseCode = "UiGoldRewardController";
   static constexpr const char* SuperRewardAd = "VictorTenfoldGold";
   static constexpr const char* AdFailedLog = "播放广告失败";
   static constexpr int NoAdToast = 100055;
@@ -32,8 +32,8 @@ public:
   static void SetPorts(std::shared_ptr<IGoldRewardPorts> value);
   static IGoldRewardPorts& Ports();
 
-  UIGoldRewardController();
-  ~UIGoldRewardController() override;
+  UiGoldRewardController();
+  ~UiGoldRewardController() override;
 
   int nowState = AdGoldState;
   bool isVictory = false;

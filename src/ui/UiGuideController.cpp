@@ -1,4 +1,4 @@
-#include "src/ui/UIGuideController.h"
+#include "src/ui/UiGuideController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/UiRoot.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,32 +56,32 @@ engine::UiNode* FindDescendant(engine::UiNode& from, const std::string& name) {
 
 }  // namespace
 
-UIGuideController::~UIGuideController() {
+UiGuideController::~UiGuideController() {
   UnhookTarget();
   engine::UnbindService(this);
 }
 
-void UIGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) {
+void UiGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) {
   engine::Service<GamePorts<IGuidePorts>>().Slot() = std::move(value);
 }
 
-IGuidePorts& UIGuideController::Ports() { return *engine::Service<GamePorts<IGuidePorts>>().Slot(); }
+IGuidePorts& UiGuideController::Ports() { return *engine::Service<GamePorts<IGuidePorts>>().Slot(); }
 
-UIGuideController* UIGuideController::Open() {
-  BaseUi* window = engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public,
+UiGuideController* UiGuideController::Open() {
+  BaseUi* window = engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public,
                                                             false, WindowAnimationType::None);
-  return dynamic_cast<UIGuideController*>(window);
+  return dynamic_cast<UiGuideController*>(window);
 }
 
-engine::UiNode* UIGuideController::ResolveTarget(const std::string& path) {
-  if (!engine::HasService<UIServices>()) return nullptr;
+engine::UiNode* UiGuideController::ResolveTarget(const std::string& path) {
+  if (!engine::HasService<UiServices>()) return nullptr;
   std::stringstream parts(path);
   std::string name;
   if (!std::getline(parts, name, '/')) return nullptr;
   engine::UiNode* node = nullptr;
   for (UiEnum id : AllUiEnums()) {
     BaseUi* window = nullptr;
-    if (ToString(id) == name && engine::Service<UIServices>().TryGetOpeningWindow(id, window))
+    if (ToString(id) == name && engine::Service<UiServices>().TryGetOpeningWindow(id, window))
       node = window->ContentPane();
   }
   while (node != nullptr && std::getline(parts, name, '/')) {
@@ -90,13 +90,13 @@ engine::UiNode* UIGuideController::ResolveTarget(const std::string& path) {
   return node;
 }
 
-bool UIGuideController::ShowGuideMask(engine::UiNode* target, int maskType, std::function<void()> clickAction,
+bool UiGuideController::ShowGuideMask(engine::UiNode* target, int maskType, std::function<void()> clickAction,
                                       const std::string& tip) {
   if (target == nullptr) {
     engine::Log::Warning("guide mask target (none) is missing; the step shows no mask");
     return false;
   }
-  UIGuideController* overlay = Open();
+  UiGuideController* overlay = Open();
   if (overlay == nullptr) return false;
   if (Unusable(target) != nullptr) {
     // A window that is still opening holds its buttons back for a moment.
@@ -109,11 +109,11 @@ bool UIGuideController::ShowGuideMask(engine::UiNode* target, int maskType, std:
   return overlay->IsMasking();
 }
 
-bool UIGuideController::ShowTapMask(engine::UiNode* target, int maskType) {
+bool UiGuideController::ShowTapMask(engine::UiNode* target, int maskType) {
   return ShowGuideMask(target, maskType, nullptr, LanguageHelper::GetLanguage(TapTipText));
 }
 
-void UIGuideController::UpdatePendingMask(float dt) {
+void UiGuideController::UpdatePendingMask(float dt) {
   if (!pendingMask) return;
   std::shared_ptr<engine::UiNode> node = pendingMask->target.lock();
   const char* why = node ? Unusable(node.get()) : "gone";
@@ -131,7 +131,7 @@ void UIGuideController::UpdatePendingMask(float dt) {
   CloseWhenIdle();
 }
 
-bool UIGuideController::ShowGuideMask(const std::string& path, int maskType, std::function<void()> clickAction,
+bool UiGuideController::ShowGuideMask(const std::string& path, int maskType, std::function<void()> clickAction,
                                       const std::string& tip) {
   engine::UiNode* target = ResolveTarget(path);
   if (target == nullptr) {
@@ -141,19 +141,19 @@ bool UIGuideController::ShowGuideMask(const std::string& path, int maskType, std
   return ShowGuideMask(target, maskType, std::move(clickAction), tip);
 }
 
-void UIGuideController::OnInit() {
+void UiGuideController::OnInit() {
   engine::BindService(this);
   BaseUi::OnInit();
 }
 
-void UIGuideController::GetAllComponent() {
+void UiGuideController::GetAllComponent() {
   Obstruct = Find<engine::UiGraph>("Obstruct");
   Com_Mask = Find<engine::UiComponent>("Com_Mask");
   Mask = Find<engine::UiGraph>("Com_Mask.Mask");
   Mask_Box = Find<engine::UiGraph>("Com_Mask.Mask_Box");
-  Mask_Cricle = Find<engine::UiGraph>("Com_Mask.Mask_Cricle");
+  Mask_Circle = Find<engine::UiGraph>("Com_Mask.Mask_Cricle");
   Image_BoxFake = Find("Image_BoxFake");
-  Image_CricleFake = Find("Image_CricleFake");
+  Image_CircleFake = Find("Image_CricleFake");
   Hand = Find<engine::UiImage>("Hand");
   Com_Tip = Find<engine::UiComponent>("Com_Tip");
   Text_Tip = Find<engine::UiText>("Com_Tip.Text_Tip");
@@ -175,8 +175,8 @@ void UIGuideController::GetAllComponent() {
     Com_Mask->AddChildAt(maskLayer, index);
   }
   for (engine::UiNode* decoration :
-       {static_cast<engine::UiNode*>(Mask_Box), static_cast<engine::UiNode*>(Mask_Cricle),
-        static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CricleFake),
+       {static_cast<engine::UiNode*>(Mask_Box), static_cast<engine::UiNode*>(Mask_Circle),
+        static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CircleFake),
         static_cast<engine::UiNode*>(Hand), static_cast<engine::UiNode*>(Com_Tip)}) {
     if (decoration != nullptr) decoration->SetTouchable(false);
   }
@@ -185,7 +185,7 @@ void UIGuideController::GetAllComponent() {
   SetTip("");
 }
 
-void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAni, bool /*isBattleScene*/,
+void UiGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAni, bool /*isBattleScene*/,
                                  std::function<void()> complete, std::function<void()> action) {
   if (const char* why = Unusable(node)) {
     engine::Log::Warning("guide mask target {0} is {1}; the step shows no mask", PathOf(node), why);
@@ -208,7 +208,7 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
     PlaceHole(targetAt, targetExtent, holeRadiusAtTarget);
     hookedTarget = node;
     hookedTargetRef = target;
-    node->onClick.Add({this, &UIGuideController::OnTargetClick});
+    node->onClick.Add({this, &UiGuideController::OnTargetClick});
     if (complete) complete();
     return;
   }
@@ -227,14 +227,14 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   shrink = engine::Tween::To(0.0f, 1.0f, ShrinkSeconds,
                              [self](float t) {
-                               if (auto overlay = std::dynamic_pointer_cast<UIGuideController>(self.lock())) {
+                               if (auto overlay = std::dynamic_pointer_cast<UiGuideController>(self.lock())) {
                                  overlay->shrinkProgress = t;
                                }
                              })
                .SetIgnoreTimeScale(true)
                .SetTarget(this)
                .OnComplete([self, complete = std::move(complete)] {
-                 auto overlay = std::dynamic_pointer_cast<UIGuideController>(self.lock());
+                 auto overlay = std::dynamic_pointer_cast<UiGuideController>(self.lock());
                  if (!overlay || !overlay->shrinking) return;
                  overlay->shrinking = false;
                  overlay->shrinkProgress = 1.0f;
@@ -242,14 +242,14 @@ void UIGuideController::ShowMask(engine::UiNode* node, int maskType, bool showAn
                  if (auto overlayNode = overlay->target.lock()) {
                    overlay->hookedTarget = overlayNode.get();
                    overlay->hookedTargetRef = overlayNode;
-                   overlayNode->onClick.Add({overlay.get(), &UIGuideController::OnTargetClick});
+                   overlayNode->onClick.Add({overlay.get(), &UiGuideController::OnTargetClick});
                  }
                  if (complete) complete();
                  overlay->UseObstruct(false);
                });
 }
 
-void UIGuideController::HideMask() {
+void UiGuideController::HideMask() {
   pendingMask.reset();
   UnhookTarget();
   shrink.Kill();
@@ -264,7 +264,7 @@ void UIGuideController::HideMask() {
   SetTip("");
 }
 
-void UIGuideController::ClosePanel() {
+void UiGuideController::ClosePanel() {
   // Closing the overlay ends whatever it showed; nothing of it may keep taking touches.
   HideMask();
   handMoving = false;
@@ -275,16 +275,16 @@ void UIGuideController::ClosePanel() {
   BaseUi::ClosePanel();
 }
 
-void UIGuideController::UseObstruct(bool b) {
+void UiGuideController::UseObstruct(bool b) {
   if (Obstruct == nullptr) return;
   Obstruct->SetXY(b ? obstructPosition.x : ObstructAwayX, obstructPosition.y);
-  obstructForBattle = b && engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle);
+  obstructForBattle = b && engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle);
   if (!b) CloseWhenIdle();
 }
 
-bool UIGuideController::IsObstructing() const { return Obstruct != nullptr && Obstruct->X() != ObstructAwayX; }
+bool UiGuideController::IsObstructing() const { return Obstruct != nullptr && Obstruct->X() != ObstructAwayX; }
 
-void UIGuideController::ShowHand(const glm::vec3& start, const glm::vec3& end, bool isSwipe) {
+void UiGuideController::ShowHand(const glm::vec3& start, const glm::vec3& end, bool isSwipe) {
   HideMask();
   handWorld = std::make_pair(start, end);
   handSwipe = isSwipe;
@@ -303,7 +303,7 @@ void UIGuideController::ShowHand(const glm::vec3& start, const glm::vec3& end, b
   ProjectHand();
 }
 
-void UIGuideController::CloseHand() {
+void UiGuideController::CloseHand() {
   const bool hadHand = handMoving;
   handMoving = false;
   handWorld.reset();
@@ -318,19 +318,19 @@ void UIGuideController::CloseHand() {
   CloseWhenIdle();
 }
 
-void UIGuideController::SetTip(const std::string& text) {
+void UiGuideController::SetTip(const std::string& text) {
   if (Text_Tip != nullptr) Text_Tip->SetText(text);
   if (Com_Tip != nullptr) Com_Tip->SetVisible(!text.empty());
   if (maskLayer != nullptr && !text.empty()) PlaceTip(maskLayer->HolePosition(), maskLayer->HoleSize());
 }
 
-void UIGuideController::OnUpdate() {
+void UiGuideController::OnUpdate() {
   const float dt = engine::Time::unscaledDeltaTime;
   UpdatePendingMask(dt);
   if (maskActive) FollowTarget();
   UpdateHand(dt);
   const bool waitsInBattle = handMoving || obstructForBattle;
-  if (waitsInBattle && !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle)) {
+  if (waitsInBattle && !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle)) {
     engine::Log::Warning("the guide's hand and blocker are released: the battle they waited in has ended");
     handMoving = false;
     obstructForBattle = false;
@@ -339,12 +339,12 @@ void UIGuideController::OnUpdate() {
   }
 }
 
-void UIGuideController::PlaceHole(glm::vec2 holeAt, glm::vec2 holeExtent, float radius) {
+void UiGuideController::PlaceHole(glm::vec2 holeAt, glm::vec2 holeExtent, float radius) {
   if (maskLayer != nullptr) maskLayer->SetHole(holeAt, holeExtent, radius);
-  engine::UiGraph* hole = maskKind == MaskCircle ? Mask_Cricle : Mask_Box;
-  engine::UiGraph* other = maskKind == MaskCircle ? Mask_Box : Mask_Cricle;
-  engine::UiNode* outline = maskKind == MaskCircle ? Image_CricleFake : Image_BoxFake;
-  engine::UiNode* otherOutline = maskKind == MaskCircle ? Image_BoxFake : Image_CricleFake;
+  engine::UiGraph* hole = maskKind == MaskCircle ? Mask_Circle : Mask_Box;
+  engine::UiGraph* other = maskKind == MaskCircle ? Mask_Box : Mask_Circle;
+  engine::UiNode* outline = maskKind == MaskCircle ? Image_CircleFake : Image_BoxFake;
+  engine::UiNode* otherOutline = maskKind == MaskCircle ? Image_BoxFake : Image_CircleFake;
   if (hole != nullptr) {
     hole->SetXY(holeAt.x, holeAt.y);
     hole->SetSize(holeExtent.x, holeExtent.y);
@@ -360,7 +360,7 @@ void UIGuideController::PlaceHole(glm::vec2 holeAt, glm::vec2 holeExtent, float 
   if (Com_Tip != nullptr && Com_Tip->Visible()) PlaceTip(holeAt, holeExtent);
 }
 
-bool UIGuideController::TargetRect(glm::vec2& targetAt, glm::vec2& targetExtent) const {
+bool UiGuideController::TargetRect(glm::vec2& targetAt, glm::vec2& targetExtent) const {
   auto node = target.lock();
   if (!node || Com_Mask == nullptr) return false;
   const glm::vec2 a = Com_Mask->GlobalToLocal(node->LocalToGlobal(glm::vec2(0.0f)));
@@ -376,7 +376,7 @@ bool UIGuideController::TargetRect(glm::vec2& targetAt, glm::vec2& targetExtent)
   return true;
 }
 
-void UIGuideController::FollowTarget() {
+void UiGuideController::FollowTarget() {
   auto node = target.lock();
   if (!node) {
     if (maskActive) AbandonMask("gone");
@@ -407,7 +407,7 @@ void UIGuideController::FollowTarget() {
   PlaceHole(now, nowSize, radius);
 }
 
-void UIGuideController::OnTargetClick(engine::UiEventContext& context) {
+void UiGuideController::OnTargetClick(engine::UiEventContext& context) {
   // A click that began while an earlier mask was shown still reaches the earlier target's handler.
   if (context.sender != hookedTarget || hookedTarget == nullptr) return;
   UnhookTarget();
@@ -421,19 +421,19 @@ void UIGuideController::OnTargetClick(engine::UiEventContext& context) {
   CloseWhenIdle();
 }
 
-void UIGuideController::UnhookTarget() {
+void UiGuideController::UnhookTarget() {
   if (hookedTarget != nullptr && !hookedTargetRef.expired()) {
-    hookedTarget->onClick.Remove({this, &UIGuideController::OnTargetClick});
+    hookedTarget->onClick.Remove({this, &UiGuideController::OnTargetClick});
   }
   hookedTarget = nullptr;
   hookedTargetRef.reset();
 }
 
-void UIGuideController::ParkMask() {
+void UiGuideController::ParkMask() {
   if (Com_Mask != nullptr) Com_Mask->SetXY(ParkPosition.x, ParkPosition.y);
   if (maskLayer != nullptr) maskLayer->SetHole(glm::vec2(0.0f), glm::vec2(0.0f), 0.0f);
   for (engine::UiNode* outline :
-       {static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CricleFake)}) {
+       {static_cast<engine::UiNode*>(Image_BoxFake), static_cast<engine::UiNode*>(Image_CircleFake)}) {
     if (outline != nullptr) outline->SetXY(ParkPosition.x * 2.0f, ParkPosition.y * 2.0f);
   }
 }
@@ -461,7 +461,7 @@ bool SegmentInBox(glm::vec2 start, glm::vec2 end, glm::vec2 low, glm::vec2 high,
 
 }  // namespace
 
-bool UIGuideController::HandPassesUnder(glm::vec2 tipAt) const {
+bool UiGuideController::HandPassesUnder(glm::vec2 tipAt) const {
   if (!handMoving || Hand == nullptr || Com_Tip == nullptr) return false;
   // The hand's picture around its point, then every point of its way where that picture meets the tip.
   const glm::vec2 handSize = Hand->Size();
@@ -473,7 +473,7 @@ bool UIGuideController::HandPassesUnder(glm::vec2 tipAt) const {
   return SegmentInBox(handStart, handEnd, low, high, enter, leave);
 }
 
-void UIGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
+void UiGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   if (Com_Tip == nullptr || Com_Mask == nullptr) return;
   const glm::vec2 offset = Com_Mask->XY();
   const float screenHeight = engine::UiRoot::Instance().Height();
@@ -525,7 +525,7 @@ void UIGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   Com_Tip->SetXY(x, y);
 }
 
-std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtons() const {
+std::vector<UiGuideController::ScreenRect> UiGuideController::OtherButtons() const {
   std::vector<ScreenRect> buttons;
   if (!engine::UiRoot::Exists()) return buttons;
   const std::shared_ptr<engine::UiNode> masked = target.lock();
@@ -547,7 +547,7 @@ std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtons() con
   return buttons;
 }
 
-void UIGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {
+void UiGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {
   // The gesture keeps its line but is cut to the part a finger can reach.
   const glm::vec2 low(ScreenMargin);
   const glm::vec2 high =
@@ -561,7 +561,7 @@ void UIGuideController::ClipToScreen(glm::vec2& start, glm::vec2& end) {
   end = from + d * leave;
 }
 
-bool UIGuideController::ProjectHand() {
+bool UiGuideController::ProjectHand() {
   if (!handWorld) return false;
   glm::vec2 start{0.0f};
   glm::vec2 end{0.0f};
@@ -582,7 +582,7 @@ bool UIGuideController::ProjectHand() {
   return true;
 }
 
-void UIGuideController::UpdateHand(float dt) {
+void UiGuideController::UpdateHand(float dt) {
   if (!handMoving || Hand == nullptr) return;
   const glm::vec2 lastStart = handStart;
   ProjectHand();
@@ -598,12 +598,12 @@ void UIGuideController::UpdateHand(float dt) {
   Hand->SetXY(at.x, at.y);
 }
 
-void UIGuideController::CloseWhenIdle() {
+void UiGuideController::CloseWhenIdle() {
   if (IsMasking() || pendingMask || shrinking || handMoving || IsObstructing()) return;
-  if (engine::HasService<UIServices>()) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Guide);
+  if (engine::HasService<UiServices>()) engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Guide);
 }
 
-void UIGuideController::AbandonMask(const char* why) {
+void UiGuideController::AbandonMask(const char* why) {
   auto node = target.lock();
   engine::Log::Warning("guide mask target {0} is {1}; the mask is taken away", PathOf(node.get()), why);
   HideMask();

@@ -1,4 +1,4 @@
-// UIGuideController: the tutorial overlay (Panel_Guide, package Public, layer
+// UiGuideController: the tutorial overlay (Panel_Guide, package Public, layer
 // Middle). It darkens the screen around one highlighted node (a box or a round
 // hole) and lets touches through only inside the hole, draws a looping hand
 // from one point to another (a tap or a drag, projected from the battle map),
@@ -22,7 +22,7 @@
 
 namespace siege {
 
-class UIGuideController : public BaseUi {
+class UiGuideController : public BaseUi {
 public:
   // MaskType numbers.
   static constexpr int MaskCircle = 0;
@@ -54,23 +54,23 @@ public:
   engine::UiComponent* Com_Mask = nullptr;
   engine::UiGraph* Mask = nullptr;
   engine::UiGraph* Mask_Box = nullptr;
-  engine::UiGraph* Mask_Cricle = nullptr;
+  engine::UiGraph* Mask_Circle = nullptr;
   // The outlines drawn round the hole (graphs, so their line keeps its width at any size).
   engine::UiNode* Image_BoxFake = nullptr;
-  engine::UiNode* Image_CricleFake = nullptr;
+  engine::UiNode* Image_CircleFake = nullptr;
   engine::UiImage* Hand = nullptr;
   engine::UiComponent* Com_Tip = nullptr;
   engine::UiText* Text_Tip = nullptr;
   // The dark layer with the hole; it takes the place of "Mask", which gives it its colour.
   std::shared_ptr<GuideMaskLayer> maskLayer;
 
-  ~UIGuideController() override;
+  ~UiGuideController() override;
 
   static void SetPorts(std::shared_ptr<IGuidePorts> value);
   static IGuidePorts& Ports();
 
   // Opens the overlay (layer Middle, package Public, no animation); null when it cannot be made.
-  static UIGuideController* Open();
+  static UiGuideController* Open();
   // The node at a path of an open window, such as "Panel_Main/Btn_PowerUp": the window's id,
   // then names looked for among all its descendants, nearest first. Null when missing.
   static engine::UiNode* ResolveTarget(const std::string& path);

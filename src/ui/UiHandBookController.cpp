@@ -1,12 +1,12 @@
-#include "src/ui/UIHandBookController.h"
+#include "src/ui/UiHandBookController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/base/CoroutineHelper.h"
 #include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
 
 #include <fmt/format.h>
 
@@ -21,8 +21,8 @@ struct PageTexts {
 };
 
 // Page 3 has no title of its own.
-const std::array<PageTexts, UIHandBookController::PageCount>& Pages() {
-  static const std::array<PageTexts, UIHandBookController::PageCount> pages = {{
+const std::array<PageTexts, UiHandBookController::PageCount>& Pages() {
+  static const std::array<PageTexts, UiHandBookController::PageCount> pages = {{
       {100028, {100029}},
       {100030, {100031}},
       {100032, {100037, 100038, 100039}},
@@ -45,9 +45,9 @@ std::string Factor(float value) { return fmt::format("{0}", value); }
 
 }  // namespace
 
-UIHandBookController::~UIHandBookController() = default;
+UiHandBookController::~UiHandBookController() = default;
 
-void UIHandBookController::SetValues(const UiValues& values) {
+void UiHandBookController::SetValues(const UiValues& values) {
   useIndex.x = 0;
   isGuidance = false;
   if (!values.empty()) {
@@ -58,7 +58,7 @@ void UIHandBookController::SetValues(const UiValues& values) {
   }
 }
 
-void UIHandBookController::GetAllComponent() {
+void UiHandBookController::GetAllComponent() {
   ShowType = ContentPane()->GetController("ShowType");
   ShowHandController = ContentPane()->GetController("ShowHand");
   Btn_OK = Find<engine::UiButton>("Btn_OK");
@@ -74,7 +74,7 @@ void UIHandBookController::GetAllComponent() {
   if (HandImage != nullptr) HandImage->SetTouchable(false);
 }
 
-void UIHandBookController::OpenPanel() {
+void UiHandBookController::OpenPanel() {
   BaseUi::OpenPanel();
   ++okGeneration;
   if (Btn_OK != nullptr) {
@@ -86,7 +86,7 @@ void UIHandBookController::OpenPanel() {
       CoroutineHelper::DelayToDo(
           CoroutineMonoHelper::Instance().GetObject(), GuidanceOkDelay,
           [self, generation] {
-            auto book = std::dynamic_pointer_cast<UIHandBookController>(self.lock());
+            auto book = std::dynamic_pointer_cast<UiHandBookController>(self.lock());
             if (book && book->IsShowing() && book->okGeneration == generation && book->Btn_OK != nullptr) {
               book->Btn_OK->SetVisible(true);
             }
@@ -95,29 +95,29 @@ void UIHandBookController::OpenPanel() {
     }
   }
   ShowPage(useIndex.x);
-  UIGuideController::Ports().GamePause(true, PauseCode);
+  UiGuideController::Ports().GamePause(true, PauseCode);
 }
 
-void UIHandBookController::ClosePanel() {
+void UiHandBookController::ClosePanel() {
   ++okGeneration;
   handRuns = false;
   BaseUi::ClosePanel();
-  UIGuideController::Ports().GamePause(false, PauseCode);
+  UiGuideController::Ports().GamePause(false, PauseCode);
 }
 
-void UIHandBookController::SetText() {
+void UiHandBookController::SetText() {
   if (Btn_OK != nullptr) Btn_OK->SetTitle(LanguageHelper::GetLanguage(OkText));
 }
 
-void UIHandBookController::AddEvent() { SubscribeClick(Btn_OK, {this, &UIHandBookController::Btn_OKDown}, true); }
+void UiHandBookController::AddEvent() { SubscribeClick(Btn_OK, {this, &UiHandBookController::Btn_OKDown}, true); }
 
-void UIHandBookController::DelEvent() { SubscribeClick(Btn_OK, {this, &UIHandBookController::Btn_OKDown}, false); }
+void UiHandBookController::DelEvent() { SubscribeClick(Btn_OK, {this, &UiHandBookController::Btn_OKDown}, false); }
 
-engine::UiText* UIHandBookController::PageText(int page, int index) const {
+engine::UiText* UiHandBookController::PageText(int page, int index) const {
   return Find<engine::UiText>(fmt::format("Text_{0}_{1}", page, index));
 }
 
-void UIHandBookController::SetPageTexts(int page) {
+void UiHandBookController::SetPageTexts(int page) {
   const PageTexts& texts = Pages()[static_cast<size_t>(page)];
   if (texts.Title != 0) {
     if (Text_Title != nullptr) Text_Title->SetText(LanguageHelper::GetLanguage(texts.Title));
@@ -125,7 +125,7 @@ void UIHandBookController::SetPageTexts(int page) {
     for (int id : texts.Describe) describe += (describe.empty() ? "" : "\n") + LanguageHelper::GetLanguage(id);
     if (Text_Describe != nullptr) Text_Describe->SetText(describe);
   }
-  IGuidePorts& ports = UIGuideController::Ports();
+  IGuidePorts& ports = UiGuideController::Ports();
   auto set = [this, page](int index, const std::string& value) {
     if (engine::UiText* text = PageText(page, index)) text->SetText(value);
   };
@@ -145,7 +145,7 @@ void UIHandBookController::SetPageTexts(int page) {
   }
 }
 
-void UIHandBookController::ShowPage(int page) {
+void UiHandBookController::ShowPage(int page) {
   page = std::clamp(page, 0, LastPage);
   useIndex.x = page;
   SetPageTexts(page);
@@ -160,12 +160,12 @@ void UIHandBookController::ShowPage(int page) {
   if (ShowHandController != nullptr) ShowHandController->SetSelectedIndex(handRuns ? 1 : 0);
 }
 
-int UIHandBookController::NextPage(int page) {
+int UiHandBookController::NextPage(int page) {
   if (page >= LastPage) return -1;
   return page == 2 ? 4 : page + 1;
 }
 
-void UIHandBookController::OnUpdate() {
+void UiHandBookController::OnUpdate() {
   if (!handRuns) return;
   const auto page = static_cast<size_t>(useIndex.x);
   const float dt = engine::Time::unscaledDeltaTime;
@@ -185,18 +185,18 @@ void UIHandBookController::OnUpdate() {
     scratch->SetFillAmount(std::min(1.0f, scratch->FillAmount() + ScratchSpeed * dt));
 }
 
-void UIHandBookController::Btn_OKDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiHandBookController::Btn_OKDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   if (isGuidance) {
-    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_HandBook);
-    IGuidePorts& ports = UIGuideController::Ports();
+    engine::Service<UiServices>().CloseWindow(UiEnum::Panel_HandBook);
+    IGuidePorts& ports = UiGuideController::Ports();
     ports.DoStepGuide(GuideFirstGame, {3, 6});
     ports.DoStepGuide(GuideUnitMeg, {4, 5, 6});
     return;
   }
   const int next = NextPage(useIndex.x);
   if (next < 0) {
-    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_HandBook);
+    engine::Service<UiServices>().CloseWindow(UiEnum::Panel_HandBook);
   } else {
     ShowPage(next);
   }

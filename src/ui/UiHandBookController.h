@@ -1,4 +1,4 @@
-// UIHandBookController: the help book (Panel_HandBook, package Public): eight
+// UiHandBookController: the help book (Panel_HandBook, package Public): eight
 // illustrated pages on how to play, opened at a page from the settings, the
 // pause window or a tutorial step. Outside a tutorial OK turns the pages in
 // order (page 3 is only shown when opened at it); inside one OK closes the
@@ -14,9 +14,9 @@
 
 namespace siege {
 
-class UIHandBookController : public BaseUi {
+class UiHandBookController : public BaseUi {
 public:
-  static constexpr const char* PauseCode = "UIHandBookController";
+  static constexpr const char* PauseCode = "UiHandBookController";
   static constexpr int LastPage = 7;
   static constexpr int PageCount = 8;
   static constexpr float GuidanceOkDelay = 1.0f;
@@ -42,7 +42,7 @@ public:
   // "Dot_{page}_{0 or 1}" of pages 0 and 1.
   std::array<std::array<engine::UiNode*, 2>, 2> dots{};
 
-  ~UIHandBookController() override;
+  ~UiHandBookController() override;
 
   void SetValues(const UiValues& values) override;
   void GetAllComponent() override;

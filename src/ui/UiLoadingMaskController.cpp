@@ -1,8 +1,8 @@
-#include "src/ui/UILoadingMaskController.h"
+#include "src/ui/UiLoadingMaskController.h"
 
 namespace siege {
 
-void UILoadingMaskController::GetAllComponent() {
+void UiLoadingMaskController::GetAllComponent() {
   InTrans = ContentPane() == nullptr ? nullptr : ContentPane()->GetTransition(InTransitionName);
 }
 

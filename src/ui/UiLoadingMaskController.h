@@ -1,13 +1,13 @@
-// UILoadingMaskController: the full-screen mask shown while an advertisement
+// UiLoadingMaskController: the full-screen mask shown while an advertisement
 // or a sign-in is pending. It binds its "UiInTrans" transition and otherwise
-// only shows; UIServices opens and closes it.
+// only shows; UiServices opens and closes it.
 #pragma once
 
 #include "src/ui/BaseUi.h"
 
 namespace siege {
 
-class UILoadingMaskController : public BaseUi {
+class UiLoadingMaskController : public BaseUi {
 public:
   engine::UiTransition* InTrans = nullptr;
 

@@ -1,4 +1,4 @@
-#include "src/ui/UIMainController.h"
+#include "src/ui/UiMainController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
@@ -12,9 +12,9 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIFlyItemController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiFlyItemController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -36,39 +36,39 @@ void LockTouches(float seconds, std::function<void()> then = nullptr) {
 }
 }  // namespace
 
-UIMainController::UIMainController() = default;
+UiMainController::UiMainController() = default;
 
-UIMainController::~UIMainController() {
+UiMainController::~UiMainController() {
   engine::UnbindService(this);
   if (engine::HasService<TimerService>()) {
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiMainController::CheckHaveAD};
   }
 }
 
-void UIMainController::SetPorts(std::shared_ptr<IMainMenuPorts> value) {
+void UiMainController::SetPorts(std::shared_ptr<IMainMenuPorts> value) {
   engine::Service<GamePorts<IMainMenuPorts>>().Slot() = std::move(value);
 }
 
-IMainMenuPorts& UIMainController::Ports() { return *engine::Service<GamePorts<IMainMenuPorts>>().Slot(); }
+IMainMenuPorts& UiMainController::Ports() { return *engine::Service<GamePorts<IMainMenuPorts>>().Slot(); }
 
-void UIMainController::OnInit() {
+void UiMainController::OnInit() {
   engine::BindService(this);
   BaseUi::OnInit();
   CheckWebTime();
   if (!webTimeWatched && !Ports().IsWebTimeKnown()) {
     webTimeWatched = true;
-    engine::Service<TimerService>().OneSecondIncrease += {this, &UIMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease += {this, &UiMainController::CheckWebTime};
   }
   SetGoldNub();
   curGold = Ports().Gold();
   engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::Flyitem, [this] { return ShowFlyItem(); }, false, BackMainMeg::Unlimited, true, false);
   // Stays subscribed when the menu closes: the way back from a battle shows the logo before reopening it.
-  EventServices::AddListener(CustomEventType::IsShowLogo, this, &UIMainController::ShowLogo);
+  EventServices::AddListener(CustomEventType::IsShowLogo, this, &UiMainController::ShowLogo);
 }
 
-void UIMainController::GetAllComponent() {
+void UiMainController::GetAllComponent() {
   Com_Start = Find<engine::UiComponent>("Com_Start");
   Btn_Start = Find<engine::UiButton>("Com_Start.Btn_Start");
   Btn_AdStart = Find<engine::UiButton>("Com_Start.Btn_AdStart");
@@ -98,7 +98,7 @@ void UIMainController::GetAllComponent() {
   CreateLogo();
 }
 
-void UIMainController::CreateLogo() {
+void UiMainController::CreateLogo() {
   if (logo) return;
   engine::Object* object = engine::World::Create("Logo");
   object->GetTransform().SetParent(&Define::Role()->GetTransform(), false);
@@ -109,38 +109,38 @@ void UIMainController::CreateLogo() {
   logo = engine::ObjectRef(object);
 }
 
-void UIMainController::ShowLogo(bool isShow) {
+void UiMainController::ShowLogo(bool isShow) {
   if (engine::Object* object = logo.Get()) object->SetActive(isShow);
 }
 
-void UIMainController::AddGuide() {
+void UiMainController::AddGuide() {
   StartGame.Clear();
-  StartGame += {this, &UIMainController::PlainStart};
+  StartGame += {this, &UiMainController::PlainStart};
   IMainMenuPorts& ports = Ports();
-  if (!ports.IsGuideOver(GuideTwoGame)) StartGame += {this, &UIMainController::StepTwoGame};
-  if (!ports.IsGuideOver(GuideIntensify)) StartGame += {this, &UIMainController::OverIntensify};
+  if (!ports.IsGuideOver(GuideTwoGame)) StartGame += {this, &UiMainController::StepTwoGame};
+  if (!ports.IsGuideOver(GuideIntensify)) StartGame += {this, &UiMainController::OverIntensify};
   if (ports.HaveGuide()) {
     engine::Service<BackMainServices>().AddDo(
         BackMainPriorityType::Guide, [this] { return StartGuide(); }, false, GuideTaskUses, true, false);
   }
 }
 
-void UIMainController::PlainStart() {
+void UiMainController::PlainStart() {
   EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, false);
   Ports().LoadBattle();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Main);
 }
 
 // A start the player makes before the second guide ever pointed at the button is the tap it teaches.
-void UIMainController::StepTwoGame() {
+void UiMainController::StepTwoGame() {
   if (!Ports().DoStepGuide(GuideTwoGame, {2})) Ports().MarkGuideLearnt(GuideTwoGame);
 }
 
-void UIMainController::OverIntensify() {
-  if (Ports().DoStepGuide(GuideIntensify, {6})) StartGame -= {this, &UIMainController::OverIntensify};
+void UiMainController::OverIntensify() {
+  if (Ports().DoStepGuide(GuideIntensify, {6})) StartGame -= {this, &UiMainController::OverIntensify};
 }
 
-void UIMainController::OpenPanel() {
+void UiMainController::OpenPanel() {
   BaseUi::OpenPanel();
   FillLevelList();
   RefreshLevelSign();
@@ -148,22 +148,22 @@ void UIMainController::OpenPanel() {
   engine::Service<BackMainServices>().OnBackMain();
   RefreshAdTask();
   CheckHaveAD();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UIMainController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiMainController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiMainController::CheckHaveAD};
   if (List_Level != nullptr) List_Level->SetVisible(false);
 }
 
-void UIMainController::ClosePanel() {
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+void UiMainController::ClosePanel() {
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiMainController::CheckHaveAD};
   BaseUi::ClosePanel();
 }
 
-void UIMainController::RefreshLevelSign() {
+void UiMainController::RefreshLevelSign() {
   if (Text_LevelSign == nullptr) return;
   Text_LevelSign->SetText(fmt::format("{0} {1}", LanguageHelper::GetLanguage(LevelSignText), Ports().LevelIndex()));
 }
 
-void UIMainController::FillLevelList() {
+void UiMainController::FillLevelList() {
   if (List_Level == nullptr) return;
   const std::vector<int> ids = Ports().LevelIds();
   List_Level->itemRenderer = [ids](int index, engine::UiNode& item) {
@@ -172,43 +172,43 @@ void UIMainController::FillLevelList() {
   List_Level->SetNumItems(static_cast<int>(ids.size()));
 }
 
-void UIMainController::SetText() {
+void UiMainController::SetText() {
   if (Btn_Clothes != nullptr) Btn_Clothes->SetTitle(LanguageHelper::GetLanguage(100062));
   if (Btn_Start != nullptr) Btn_Start->SetTitle(LanguageHelper::GetLanguage(100002));
   if (Btn_AdStart != nullptr) Btn_AdStart->SetTitle(LanguageHelper::GetLanguage(100003));
   if (Btn_PowerUp != nullptr) Btn_PowerUp->SetTitle(LanguageHelper::GetLanguage(100001));
 }
 
-void UIMainController::SubscribeClicks(bool add) {
+void UiMainController::SubscribeClicks(bool add) {
   auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
     SubscribeClick(button, listener, add);
   };
-  hook(Btn_Start, {this, &UIMainController::Btn_StartDown});
-  hook(Btn_AdStart, {this, &UIMainController::Btn_AdStartDown});
-  hook(Btn_PowerUp, {this, &UIMainController::Btn_PowerUpDown});
-  hook(Btn_Setting, {this, &UIMainController::Btn_SettingDown});
-  hook(Btn_Gold, {this, &UIMainController::Btn_GoldDown});
-  hook(Btn_Clothes, {this, &UIMainController::Btn_ClothesDown});
-  hook(Btn_AdTask, {this, &UIMainController::Btn_AdTaskDown});
+  hook(Btn_Start, {this, &UiMainController::Btn_StartDown});
+  hook(Btn_AdStart, {this, &UiMainController::Btn_AdStartDown});
+  hook(Btn_PowerUp, {this, &UiMainController::Btn_PowerUpDown});
+  hook(Btn_Setting, {this, &UiMainController::Btn_SettingDown});
+  hook(Btn_Gold, {this, &UiMainController::Btn_GoldDown});
+  hook(Btn_Clothes, {this, &UiMainController::Btn_ClothesDown});
+  hook(Btn_AdTask, {this, &UiMainController::Btn_AdTaskDown});
 }
 
-void UIMainController::AddEvent() {
-  EventServices::AddListener(CustomEventType::RefreshGold, this, &UIMainController::RefreshGold);
+void UiMainController::AddEvent() {
+  EventServices::AddListener(CustomEventType::RefreshGold, this, &UiMainController::RefreshGold);
   SubscribeClicks(true);
 }
 
-void UIMainController::DelEvent() {
-  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UIMainController::RefreshGold);
+void UiMainController::DelEvent() {
+  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UiMainController::RefreshGold);
   SubscribeClicks(false);
 }
 
-void UIMainController::SetGoldNub() {
+void UiMainController::SetGoldNub() {
   const int64_t gold = Ports().Gold();
   if (Btn_Gold != nullptr) Btn_Gold->SetTitle(ShortGold(gold));
   curGold = gold;
 }
 
-void UIMainController::RefreshGold() {
+void UiMainController::RefreshGold() {
   const int64_t gold = Ports().Gold();
   if (curGold < gold && Btn_Gold != nullptr && Text_Addition != nullptr) {
     Text_Addition->SetVisible(true);
@@ -233,7 +233,7 @@ void UIMainController::RefreshGold() {
   SetGoldNub();
 }
 
-void UIMainController::RefreshAdTask() {
+void UiMainController::RefreshAdTask() {
   if (Btn_AdTask == nullptr) return;
   IMainMenuPorts& ports = Ports();
   if (!ports.IsWebTimeKnown() || !ports.CheckHaveADTask()) {
@@ -255,30 +255,30 @@ void UIMainController::RefreshAdTask() {
   Btn_AdTask->SetTitle("X" + std::to_string(ports.GetCurTaskGoldRewardNumber()));
 }
 
-void UIMainController::CheckWebTime() {
+void UiMainController::CheckWebTime() {
   if (!Ports().IsWebTimeKnown()) {
     if (Btn_AdTask != nullptr) Btn_AdTask->SetVisible(false);
     return;
   }
   RefreshAdTask();
   if (webTimeWatched) {
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiMainController::CheckWebTime};
     webTimeWatched = false;
   }
 }
 
-void UIMainController::CheckHaveAD() {
+void UiMainController::CheckHaveAD() {
   const bool ready = Ports().IsHaveAd(adName);
   if (ADMask != nullptr) ADMask->SetSelectedIndex(ready ? 1 : 0);
   if (Btn_AdStart != nullptr) Btn_AdStart->SetTouchable(ready);
 }
 
-void UIMainController::RefreshMainUI() {
+void UiMainController::RefreshMainUi() {
   SetGoldNub();
   RefreshAdTask();
 }
 
-bool UIMainController::ShowFlyItem() {
+bool UiMainController::ShowFlyItem() {
   IMainMenuPorts& ports = Ports();
   if (!ports.IsFlyGold()) {
     RefreshGold();
@@ -290,30 +290,30 @@ bool UIMainController::ShowFlyItem() {
   CoroutineHelper::DelayToDo(
       CoroutineMonoHelper::Instance().GetObject(), FlyDelaySeconds,
       [self] {
-        auto menu = std::dynamic_pointer_cast<UIMainController>(self.lock());
+        auto menu = std::dynamic_pointer_cast<UiMainController>(self.lock());
         if (!menu) return;
         const glm::vec2 to = menu->Loader_Gold != nullptr
                                  ? menu->Loader_Gold->LocalToGlobal(menu->Loader_Gold->Size() * 0.5f)
-                                 : UIViewHelper::CenterPos();
+                                 : UiViewHelper::CenterPos();
         auto arrived = [] { engine::Service<BackMainServices>().OnBackMain(); };
-        auto* fly = dynamic_cast<UIFlyItemController*>(engine::Service<UIServices>().OpenWindow(
+        auto* fly = dynamic_cast<UiFlyItemController*>(engine::Service<UiServices>().OpenWindow(
             UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None));
         if (fly != nullptr) {
-          fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(),
+          fly->Fly(UiViewHelper::CenterPos(), to, UiViewHelper::GetItemIcon(), UiViewHelper::RandomValue(),
                    FlyGoldCount, arrived);
         } else {
           // Without the window the gold still arrives, only unseen.
           arrived();
         }
         LockTouches(FlyDelaySeconds, [self] {
-          if (auto again = std::dynamic_pointer_cast<UIMainController>(self.lock())) again->RefreshGold();
+          if (auto again = std::dynamic_pointer_cast<UiMainController>(self.lock())) again->RefreshGold();
         });
       },
       true);
   return true;
 }
 
-bool UIMainController::StartGuide() {
+bool UiMainController::StartGuide() {
   IMainMenuPorts& ports = Ports();
   for (int guide : {GuideFirstGame, GuideTwoGame, GuideGetSkin, GuideIntensify}) {
     if (!ports.IsGuideOver(guide) && ports.StartGuide(guide, false)) return true;
@@ -321,7 +321,7 @@ bool UIMainController::StartGuide() {
   return ports.StartGuide(GuideEvaluate, true);
 }
 
-void UIMainController::DoGuide(int guideType, int step) {
+void UiMainController::DoGuide(int guideType, int step) {
   engine::UiNode* target = nullptr;
   if ((guideType == GuideFirstGame || guideType == GuideTwoGame) && step == 0) target = Btn_Start;
   if (guideType == GuideIntensify && step == 0) target = Btn_PowerUp;
@@ -330,56 +330,56 @@ void UIMainController::DoGuide(int guideType, int step) {
   if (target != nullptr) Ports().ShowMask(target, MaskBox);
 }
 
-void UIMainController::Btn_StartDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiMainController::Btn_StartDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   StartGame.Invoke();
 }
 
-void UIMainController::Btn_AdStartDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiMainController::Btn_AdStartDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   LockTouches(AdStartLockSeconds);
   IMainMenuPorts& ports = Ports();
   if (!ports.IsHaveAd(adName)) {
-    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
-  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("StartGame_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UiServices>().Ports().TrackEvent("StartGame_NewPlayer");
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   ports.ShowAd(adName, [self](bool success) {
-    auto menu = std::dynamic_pointer_cast<UIMainController>(self.lock());
+    auto menu = std::dynamic_pointer_cast<UiMainController>(self.lock());
     if (!menu || !success) return;
     Ports().SetIsADStart(true);
     menu->StartGame.Invoke();
   });
 }
 
-void UIMainController::Btn_PowerUpDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
+void UiMainController::Btn_PowerUpDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::None);
 }
 
-void UIMainController::Btn_SettingDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Setting, UiLayer::Low, UiPackageEnum::Main, false,
+void UiMainController::Btn_SettingDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Setting, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::Scale);
 }
 
-void UIMainController::Btn_GoldDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
+void UiMainController::Btn_GoldDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
-void UIMainController::Btn_ClothesDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiMainController::Btn_ClothesDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   if (!Ports().SetCamera(CameraSkinShop)) return;
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::None);
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Main);
 }
 
-void UIMainController::Btn_AdTaskDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().OpenGoldReward(3, false, UiLayer::Low);
+void UiMainController::Btn_AdTaskDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().OpenGoldReward(3, false, UiLayer::Low);
 }
 
 }  // namespace siege

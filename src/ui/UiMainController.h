@@ -1,4 +1,4 @@
-// UIMainController: the main menu (Panel_Main). It shows the gold, the start
+// UiMainController: the main menu (Panel_Main). It shows the gold, the start
 // and start-with-advertisement buttons, the advertisement task with its
 // progress, and the ways to the power-up screen, the skin shop, the settings
 // and the gold reward; it turns the showcase model by drag and runs the
@@ -15,7 +15,7 @@
 #include "engine/ui/UiText.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/IMainMenuPorts.h"
-#include "src/ui/UIModelSlideEffect.h"
+#include "src/ui/UiModelSlideEffect.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,7 @@
 
 namespace siege {
 
-class UIMainController : public BaseUi {
+class UiMainController : public BaseUi {
 public:
   // Guide and camera numbers this window uses (GuideType, CameraType, MaskType).
   static constexpr int GuideFirstGame = 1;
@@ -43,8 +43,8 @@ public:
   static constexpr float LogoScale = 0.35f;
   static constexpr glm::vec3 LogoPosition{0.0f, 2.26f, -1.8f};
 
-  UIMainController();
-  ~UIMainController() override;
+  UiMainController();
+  ~UiMainController() override;
 
   int64_t curGold = 0;
   std::string adName = "StartGame";
@@ -53,7 +53,7 @@ public:
   engine::UiController* hint = nullptr;
   engine::UiTransition* Shank = nullptr;
   engine::ObjectRef logo;
-  UIModelSlideEffect slideEffect;
+  UiModelSlideEffect slideEffect;
 
   engine::UiComponent* Com_Start = nullptr;
   engine::UiButton* Btn_Start = nullptr;
@@ -89,7 +89,7 @@ public:
   void RefreshAdTask();
   void CheckHaveAD();
   void CheckWebTime();
-  void RefreshMainUI();
+  void RefreshMainUi();
   void ShowLogo(bool isShow);
   bool ShowFlyItem();
   bool StartGuide();

@@ -1,4 +1,4 @@
-#include "src/ui/UIModelSlideEffect.h"
+#include "src/ui/UiModelSlideEffect.h"
 
 #include "engine/core/Time.h"
 
@@ -8,28 +8,28 @@
 
 namespace siege {
 
-void UIModelSlideEffect::Init(engine::UiNode& area) {
+void UiModelSlideEffect::Init(engine::UiNode& area) {
   touchView = &area;
   area.onTouchBegin.Clear();
   area.onTouchMove.Clear();
   area.onTouchEnd.Clear();
-  area.onTouchBegin.Add({this, &UIModelSlideEffect::TouchBegin});
-  area.onTouchMove.Add({this, &UIModelSlideEffect::TouchMove});
-  area.onTouchEnd.Add({this, &UIModelSlideEffect::TouchEnd});
+  area.onTouchBegin.Add({this, &UiModelSlideEffect::TouchBegin});
+  area.onTouchMove.Add({this, &UiModelSlideEffect::TouchMove});
+  area.onTouchEnd.Add({this, &UiModelSlideEffect::TouchEnd});
 }
 
-void UIModelSlideEffect::SetModel(engine::Object* model) {
+void UiModelSlideEffect::SetModel(engine::Object* model) {
   Model = engine::ObjectRef(model);
   InitAngle = model == nullptr ? 0.0f : model->GetTransform().LocalEulerAngles().y;
 }
 
-void UIModelSlideEffect::TouchBegin(engine::UiEventContext& context) {
+void UiModelSlideEffect::TouchBegin(engine::UiEventContext& context) {
   context.CaptureTouch();
   startX = lastX = context.screenPosition.x;
   ang = 0.0f;
 }
 
-void UIModelSlideEffect::TouchMove(engine::UiEventContext& context) {
+void UiModelSlideEffect::TouchMove(engine::UiEventContext& context) {
   const float x = context.screenPosition.x;
   if (std::abs(lastX - x) <= MinMove) return;
   lastX = x;
@@ -38,7 +38,7 @@ void UIModelSlideEffect::TouchMove(engine::UiEventContext& context) {
     model->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, -180.0f - ang, 0.0f));
 }
 
-void UIModelSlideEffect::TouchEnd(engine::UiEventContext& /*context*/) {
+void UiModelSlideEffect::TouchEnd(engine::UiEventContext& /*context*/) {
   if (touchView == nullptr || !touchView->Touchable()) return;
   startX = 0.0f;
   engine::Object* model = Model.Get();

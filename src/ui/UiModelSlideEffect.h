@@ -1,4 +1,4 @@
-// UIModelSlideEffect: turns the main menu's showcase model by a horizontal drag
+// UiModelSlideEffect: turns the main menu's showcase model by a horizontal drag
 // on a touch area, and turns it back to where it started when the finger lifts.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace siege {
 
-class UIModelSlideEffect {
+class UiModelSlideEffect {
 public:
   static constexpr float MinMove = 0.1f;
   static constexpr float ReturnSeconds = 0.3f;

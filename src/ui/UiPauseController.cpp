@@ -1,9 +1,9 @@
-#include "src/ui/UIPauseController.h"
+#include "src/ui/UiPauseController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiVictorController.h"
 
 #include <string>
 
@@ -16,11 +16,11 @@ constexpr int BackText = 100013;
 constexpr int BestGradeText = 100084;
 }  // namespace
 
-UIPauseController::~UIPauseController() {
-  if (bestGrade != nullptr) bestGrade->OnCloseAction -= {this, &UIPauseController::ReopenAfterBestGrade};
+UiPauseController::~UiPauseController() {
+  if (bestGrade != nullptr) bestGrade->OnCloseAction -= {this, &UiPauseController::ReopenAfterBestGrade};
 }
 
-void UIPauseController::GetAllComponent() {
+void UiPauseController::GetAllComponent() {
   Btn_Close = Find<engine::UiButton>("Btn_Close");
   TextTitle = Find<engine::UiText>("TextTitle");
   Btn_Help = Find<engine::UiButton>("Btn_Help");
@@ -29,18 +29,18 @@ void UIPauseController::GetAllComponent() {
   Btn_BestGrade = Find<engine::UiButton>("Btn_BestGrade");
 }
 
-void UIPauseController::OpenPanel() {
+void UiPauseController::OpenPanel() {
   BaseUi::OpenPanel();
-  UIVictorController::Ports().GamePause(true, PauseCode);
+  UiVictorController::Ports().GamePause(true, PauseCode);
 }
 
-void UIPauseController::ClosePanel() {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiPauseController::ClosePanel() {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   BaseUi::ClosePanel();
-  UIVictorController::Ports().GamePause(false, PauseCode);
+  UiVictorController::Ports().GamePause(false, PauseCode);
 }
 
-void UIPauseController::SetText() {
+void UiPauseController::SetText() {
   auto set = [](engine::UiNode* node, int id) {
     if (node != nullptr) node->SetText(LanguageHelper::GetLanguage(id));
   };
@@ -51,61 +51,61 @@ void UIPauseController::SetText() {
   set(Btn_BestGrade, BestGradeText);
 }
 
-void UIPauseController::SubscribeClicks(bool add) {
+void UiPauseController::SubscribeClicks(bool add) {
   auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
     SubscribeClick(button, listener, add);
   };
-  hook(Btn_Close, {this, &UIPauseController::Btn_CloseDown});
-  hook(Btn_Help, {this, &UIPauseController::Btn_HelpDown});
-  hook(Btn_Reset, {this, &UIPauseController::Btn_ResetDown});
-  hook(Btn_Back, {this, &UIPauseController::Btn_BackDown});
-  hook(Btn_BestGrade, {this, &UIPauseController::Btn_BestGradeDown});
+  hook(Btn_Close, {this, &UiPauseController::Btn_CloseDown});
+  hook(Btn_Help, {this, &UiPauseController::Btn_HelpDown});
+  hook(Btn_Reset, {this, &UiPauseController::Btn_ResetDown});
+  hook(Btn_Back, {this, &UiPauseController::Btn_BackDown});
+  hook(Btn_BestGrade, {this, &UiPauseController::Btn_BestGradeDown});
 }
 
-void UIPauseController::AddEvent() { SubscribeClicks(true); }
+void UiPauseController::AddEvent() { SubscribeClicks(true); }
 
-void UIPauseController::DelEvent() { SubscribeClicks(false); }
+void UiPauseController::DelEvent() { SubscribeClicks(false); }
 
-void UIPauseController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
+void UiPauseController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Pause);
 }
 
-void UIPauseController::Btn_HelpDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenHandBook(0, false);
+void UiPauseController::Btn_HelpDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenHandBook(0, false);
 }
 
-void UIPauseController::Btn_ResetDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  IBattleDialogPorts& ports = UIVictorController::Ports();
+void UiPauseController::Btn_ResetDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  IBattleDialogPorts& ports = UiVictorController::Ports();
   ports.ResetGame();
   ports.TrackFailLevel(std::to_string(ports.NowLevelId()));
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Pause);
 }
 
-void UIPauseController::Btn_BackDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Battle);
-  IBattleDialogPorts& ports = UIVictorController::Ports();
+void UiPauseController::Btn_BackDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Pause);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Battle);
+  IBattleDialogPorts& ports = UiVictorController::Ports();
   ports.BackToMainMenu();
   ports.TrackFailLevel(std::to_string(ports.NowLevelId()));
 }
 
-void UIPauseController::Btn_BestGradeDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
-  BaseUi* window = engine::Service<UIServices>().OpenWindow(UiEnum::Panel_BestGrade, UiLayer::Low,
+void UiPauseController::Btn_BestGradeDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Pause);
+  BaseUi* window = engine::Service<UiServices>().OpenWindow(UiEnum::Panel_BestGrade, UiLayer::Low,
                                                             UiPackageEnum::Battle, false, WindowAnimationType::Scale);
   if (window == nullptr) return;
   bestGrade = window;
-  window->OnCloseAction -= {this, &UIPauseController::ReopenAfterBestGrade};
-  window->OnCloseAction += {this, &UIPauseController::ReopenAfterBestGrade};
+  window->OnCloseAction -= {this, &UiPauseController::ReopenAfterBestGrade};
+  window->OnCloseAction += {this, &UiPauseController::ReopenAfterBestGrade};
 }
 
-void UIPauseController::ReopenAfterBestGrade() {
-  if (bestGrade != nullptr) bestGrade->OnCloseAction -= {this, &UIPauseController::ReopenAfterBestGrade};
+void UiPauseController::ReopenAfterBestGrade() {
+  if (bestGrade != nullptr) bestGrade->OnCloseAction -= {this, &UiPauseController::ReopenAfterBestGrade};
   bestGrade = nullptr;
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
                                            WindowAnimationType::Scale);
 }
 

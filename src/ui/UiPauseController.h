@@ -1,4 +1,4 @@
-// UIPauseController: the battle's pause window (Panel_Pause), opened by the
+// UiPauseController: the battle's pause window (Panel_Pause), opened by the
 // HUD's pause button. The battle stays paused while it is open; it resumes,
 // restarts the level, leaves for the main menu, opens the help book, or shows
 // the level's best grade and comes back when that window closes.
@@ -10,9 +10,9 @@
 
 namespace siege {
 
-class UIPauseController : public BaseUi {
+class UiPauseController : public BaseUi {
 public:
-  static constexpr const char* PauseCode = "UIPauseController";
+  static constexpr const char* PauseCode = "UiPauseController";
 
   engine::UiButton* Btn_Close = nullptr;
   engine::UiText* TextTitle = nullptr;
@@ -21,7 +21,7 @@ public:
   engine::UiButton* Btn_Back = nullptr;
   engine::UiButton* Btn_BestGrade = nullptr;
 
-  ~UIPauseController() override;
+  ~UiPauseController() override;
 
   void GetAllComponent() override;
   void OpenPanel() override;

@@ -1,11 +1,11 @@
-#include "src/ui/UIPowerUpController.h"
+#include "src/ui/UiPowerUpController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 namespace siege {
 namespace {
@@ -17,20 +17,20 @@ constexpr int MaskCloseStep = 3;
 
 }  // namespace
 
-void UIPowerUpController::SetPorts(std::shared_ptr<IPowerUpPorts> value) {
+void UiPowerUpController::SetPorts(std::shared_ptr<IPowerUpPorts> value) {
   engine::Service<GamePorts<IPowerUpPorts>>().Slot() = std::move(value);
 }
 
-IPowerUpPorts& UIPowerUpController::Ports() { return *engine::Service<GamePorts<IPowerUpPorts>>().Slot(); }
+IPowerUpPorts& UiPowerUpController::Ports() { return *engine::Service<GamePorts<IPowerUpPorts>>().Slot(); }
 
-UIPowerUpController::UIPowerUpController() = default;
+UiPowerUpController::UiPowerUpController() = default;
 
-UIPowerUpController::~UIPowerUpController() {
+UiPowerUpController::~UiPowerUpController() {
   // The bus and the ports must not keep calling a window that is gone.
   if (eventsAdded) DelEvent();
 }
 
-void UIPowerUpController::GetAllComponent() {
+void UiPowerUpController::GetAllComponent() {
   Btn_Close = Find<engine::UiButton>("Btn_Close");
   List_Soldiers = Find<engine::UiList>("List_Soldiers");
   Bg = Find<engine::UiGraph>("Bg");
@@ -44,51 +44,51 @@ void UIPowerUpController::GetAllComponent() {
     if (view == nullptr) continue;
     auto soldier = std::make_unique<SoldierCom>(*view, *this, kind);
     soldier->InitData();
-    soldier->SetIcon(UIViewHelper::GetSoldierTyoeIcon(kind));
+    soldier->SetIcon(UiViewHelper::GetSoldierTypeIcon(kind));
     Soldiers.push_back(std::move(soldier));
   }
 }
 
-SoldierCom* UIPowerUpController::Soldier(int kind) const {
+SoldierCom* UiPowerUpController::Soldier(int kind) const {
   for (const auto& soldier : Soldiers) {
     if (soldier->Kind() == kind) return soldier.get();
   }
   return nullptr;
 }
 
-void UIPowerUpController::SubscribeClicks(bool add) {
-  SubscribeClick(Btn_Close, {this, &UIPowerUpController::OnClose}, add);
-  SubscribeClick(Btn_Gold, {this, &UIPowerUpController::OnGold}, add);
+void UiPowerUpController::SubscribeClicks(bool add) {
+  SubscribeClick(Btn_Close, {this, &UiPowerUpController::OnClose}, add);
+  SubscribeClick(Btn_Gold, {this, &UiPowerUpController::OnGold}, add);
   if (Bg == nullptr) return;
   if (add) {
-    Bg->onClick.Add({this, &UIPowerUpController::OnClose});
+    Bg->onClick.Add({this, &UiPowerUpController::OnClose});
   } else {
-    Bg->onClick.Remove({this, &UIPowerUpController::OnClose});
+    Bg->onClick.Remove({this, &UiPowerUpController::OnClose});
   }
 }
 
-void UIPowerUpController::AddEvent() {
+void UiPowerUpController::AddEvent() {
   eventsAdded = true;
   SubscribeClicks(true);
-  EventServices::AddListener(CustomEventType::RefreshGold, this, &UIPowerUpController::SetGoldNub);
-  for (auto& soldier : Soldiers) soldier->RegistEvent();
+  EventServices::AddListener(CustomEventType::RefreshGold, this, &UiPowerUpController::SetGoldNub);
+  for (auto& soldier : Soldiers) soldier->RegisterEvent();
   Ports().ListenGuide(this, [this](int guideType, int step) { DoGuide(guideType, step); });
 }
 
-void UIPowerUpController::DelEvent() {
+void UiPowerUpController::DelEvent() {
   eventsAdded = false;
   SubscribeClicks(false);
-  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UIPowerUpController::SetGoldNub);
+  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UiPowerUpController::SetGoldNub);
   for (auto& soldier : Soldiers) soldier->DelEvent();
   Ports().UnlistenGuide(this);
 }
 
-void UIPowerUpController::OpenPanel() {
+void UiPowerUpController::OpenPanel() {
   BaseUi::OpenPanel();
   RefreshData();
 }
 
-void UIPowerUpController::RefreshData() {
+void UiPowerUpController::RefreshData() {
   SetGoldNub();
   for (auto& soldier : Soldiers) {
     soldier->RefreshData();
@@ -97,42 +97,42 @@ void UIPowerUpController::RefreshData() {
   }
 }
 
-void UIPowerUpController::SetGoldNub() {
+void UiPowerUpController::SetGoldNub() {
   if (Btn_Gold != nullptr) Btn_Gold->SetTitle(StringHelper::SetNumToKMB(std::to_string(Ports().Gold())));
 }
 
-void UIPowerUpController::OnGold(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
+void UiPowerUpController::OnGold(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
-void UIPowerUpController::OnClose(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_PowerUp);
+void UiPowerUpController::OnClose(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_PowerUp);
 }
 
-void UIPowerUpController::AddGuide() {
+void UiPowerUpController::AddGuide() {
   if (Ports().IsGuideOver(GuideIntensify)) return;
   guideShownHooked = true;
   guideClosedHooked = true;
-  OnShownAction += {this, &UIPowerUpController::ReportShown};
-  OnCloseAction += {this, &UIPowerUpController::ReportClosed};
+  OnShownAction += {this, &UiPowerUpController::ReportShown};
+  OnCloseAction += {this, &UiPowerUpController::ReportClosed};
 }
 
 // Each report stays hooked until the guide takes it, so a visit before its step comes round counts later.
-void UIPowerUpController::ReportShown() {
+void UiPowerUpController::ReportShown() {
   if (!guideShownHooked || !Ports().DoStepGuide(GuideIntensify, {ShownStep})) return;
   guideShownHooked = false;
-  OnShownAction -= {this, &UIPowerUpController::ReportShown};
+  OnShownAction -= {this, &UiPowerUpController::ReportShown};
 }
 
-void UIPowerUpController::ReportClosed() {
+void UiPowerUpController::ReportClosed() {
   if (!guideClosedHooked || !Ports().DoStepGuide(GuideIntensify, {ClosedStep})) return;
   guideClosedHooked = false;
-  OnCloseAction -= {this, &UIPowerUpController::ReportClosed};
+  OnCloseAction -= {this, &UiPowerUpController::ReportClosed};
 }
 
-void UIPowerUpController::DoGuide(int guideType, int step) {
+void UiPowerUpController::DoGuide(int guideType, int step) {
   if (guideType != GuideIntensify) return;
   engine::UiNode* target = nullptr;
   if (step == MaskPowerUpStep && !Soldiers.empty()) target = Soldiers.front()->PowerUpButton();

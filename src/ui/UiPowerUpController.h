@@ -1,4 +1,4 @@
-// UIPowerUpController: the soldier power-up window (Panel_PowerUp). Its list
+// UiPowerUpController: the soldier power-up window (Panel_PowerUp). Its list
 // holds one SoldierCom per soldier kind in RoleType order; each buys levels
 // with gold and re-checks its price whenever the gold changes. Opened from
 // the main menu and, after a defeat, from the result window; the upgrade
@@ -17,7 +17,7 @@
 
 namespace siege {
 
-class UIPowerUpController : public BaseUi {
+class UiPowerUpController : public BaseUi {
 public:
   static constexpr int SoldierKinds = 3;
   static constexpr int GuideIntensify = 3;
@@ -28,8 +28,8 @@ public:
   static void SetPorts(std::shared_ptr<IPowerUpPorts> value);
   static IPowerUpPorts& Ports();
 
-  UIPowerUpController();
-  ~UIPowerUpController() override;
+  UiPowerUpController();
+  ~UiPowerUpController() override;
 
   engine::UiButton* Btn_Close = nullptr;
   engine::UiList* List_Soldiers = nullptr;

@@ -1,4 +1,4 @@
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
@@ -13,9 +13,9 @@
 #include "src/battle/GameConfigService.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/Com_BuildMegView.h"
-#include "src/ui/UICodeHelper.h"
-#include "src/ui/UIWindowFactory.h"
 #include "src/ui/UiBattleWindow.h"
+#include "src/ui/UiCodeHelper.h"
+#include "src/ui/UiWindowFactory.h"
 
 namespace siege {
 namespace {
@@ -24,31 +24,31 @@ constexpr const char* ToastComponent = "Com_TextTip";
 class WindowBackMainContext : public IBackMainContext {
 public:
   bool IsMainMenuOpen() const override {
-    return engine::HasService<UIServices>() && engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main);
+    return engine::HasService<UiServices>() && engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main);
   }
   bool IsGuideRunning() const override {
-    return engine::HasService<UIServices>() && engine::Service<UIServices>().Ports().IsGuideRunning();
+    return engine::HasService<UiServices>() && engine::Service<UiServices>().Ports().IsGuideRunning();
   }
 };
 }  // namespace
 
-UIServices::UIServices()
+UiServices::UiServices()
     : ports(std::make_shared<IUiGamePorts>()),
       backMainContext(std::make_unique<WindowBackMainContext>()),
       adOverlay(std::make_unique<UiAdOverlay>()) {
-  UIWindowFactory::RegisterGameWindows();
+  UiWindowFactory::RegisterGameWindows();
   ReadScreen();
   engine::UiRoot& root = engine::UiRoot::Instance();
   root.modalLayerColor = engine::UiColor(0.0f, 0.0f, 0.0f, 0.6f);
   root.bringWindowToFrontOnClick = false;
   // Idle repeat components belong to the recycle holder of the scene.
-  Define::UIRecycle();
+  Define::UiRecycle();
   engine::Service<BackMainServices>().SetContext(backMainContext.get());
   engine::Service<BattleHooks>().SetWindow(std::make_shared<UiBattleWindow>());
   engine::Service<engine::AdNetwork>().Overlay().SetView(adOverlay.get());
 }
 
-UIServices::~UIServices() {
+UiServices::~UiServices() {
   if (engine::HasService<engine::AdNetwork>() &&
       engine::Service<engine::AdNetwork>().Overlay().View() == adOverlay.get()) {
     engine::Service<engine::AdNetwork>().Overlay().SetView(nullptr);
@@ -59,7 +59,7 @@ UIServices::~UIServices() {
   }
 }
 
-void UIServices::ReadScreen() {
+void UiServices::ReadScreen() {
   FullScreenMove = 44;
   const int width = engine::Screen::Width();
   const int height = engine::Screen::Height();
@@ -72,13 +72,13 @@ void UIServices::ReadScreen() {
   }
 }
 
-void UIServices::ApplyCameraFieldView() const {
+void UiServices::ApplyCameraFieldView() const {
   if (const auto& camera = engine::Service<GameConfigService>().GameCameraConfig) {
     CameraController::CurCameraFieldView = IsFullScreen ? camera->CameraFieldView.y : camera->CameraFieldView.x;
   }
 }
 
-void UIServices::SetupFonts() {
+void UiServices::SetupFonts() {
   engine::UiFontManager& fonts = engine::Service<engine::UiFontManager>();
   fonts.RegisterFont(engine::UiFontManager::DefaultFontName);
   fonts.RegisterAlias("Nokia Pure S40 HANS", engine::UiFontManager::DefaultFontName);
@@ -86,7 +86,7 @@ void UIServices::SetupFonts() {
   ApplyLanguageFace();
 }
 
-void UIServices::ApplyLanguageFace() {
+void UiServices::ApplyLanguageFace() {
   int face = engine::UiFontManager::SimplifiedChineseFace;
   switch (LanguageHelper::GetSystemLanguage()) {
     case SystemLanguage::ChineseTraditional: face = engine::UiFontManager::TraditionalChineseFace; break;
@@ -97,11 +97,11 @@ void UIServices::ApplyLanguageFace() {
   engine::Service<engine::UiFontManager>().SetFace(face);
 }
 
-void UIServices::SetPorts(std::shared_ptr<IUiGamePorts> value) {
+void UiServices::SetPorts(std::shared_ptr<IUiGamePorts> value) {
   ports = value ? std::move(value) : std::make_shared<IUiGamePorts>();
 }
 
-void UIServices::AddPackage(UiPackageEnum uiPackageEnum) {
+void UiServices::AddPackage(UiPackageEnum uiPackageEnum) {
   const std::string name = ToString(uiPackageEnum);
   if (engine::UiPackage::IsLoaded(name)) return;
   if (uiPackageEnum == UiPackageEnum::Public) {
@@ -116,14 +116,14 @@ void UIServices::AddPackage(UiPackageEnum uiPackageEnum) {
   engine::UiPackage::AddPackage(name);
 }
 
-BaseUi* UIServices::GetOrCreate(UiEnum className, UiPackageEnum packageName) {
+BaseUi* UiServices::GetOrCreate(UiEnum className, UiPackageEnum packageName) {
   if (auto it = allUi.find(className); it != allUi.end()) return it->second.get();
-  const std::string windowClass = UICodeHelper::GetClassName(className);
+  const std::string windowClass = UiCodeHelper::GetClassName(className);
   std::shared_ptr<BaseUi> window;
   std::shared_ptr<engine::UiComponent> pane;
   try {
     AddPackage(packageName);
-    window = UIWindowFactory::Create(windowClass);
+    window = UiWindowFactory::Create(windowClass);
     pane = std::dynamic_pointer_cast<engine::UiComponent>(
         engine::UiPackage::CreateObject(ToString(packageName), ToString(className)));
   } catch (const std::exception& error) {
@@ -140,7 +140,7 @@ BaseUi* UIServices::GetOrCreate(UiEnum className, UiPackageEnum packageName) {
   return window.get();
 }
 
-BaseUi* UIServices::OpenWindow(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
+BaseUi* UiServices::OpenWindow(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
                                WindowAnimationType windowAnimationType, const UiValues& values) {
   BaseUi* window = GetOrCreate(className, packageName);
   if (window == nullptr || window->IsShowing()) return window;
@@ -154,25 +154,25 @@ BaseUi* UIServices::OpenWindow(UiEnum className, UiLayer layer, UiPackageEnum pa
   return window;
 }
 
-void UIServices::CloseWindow(UiEnum className) {
+void UiServices::CloseWindow(UiEnum className) {
   auto it = openedUi.find(className);
   if (it == openedUi.end() || !it->second->IsShowing()) return;
   it->second->ClosePanel();
 }
 
-bool UIServices::IsWindowOpen(UiEnum className) const { return openedUi.count(className) > 0; }
+bool UiServices::IsWindowOpen(UiEnum className) const { return openedUi.count(className) > 0; }
 
-bool UIServices::ForgetOpened(UiEnum className) { return openedUi.erase(className) > 0; }
+bool UiServices::ForgetOpened(UiEnum className) { return openedUi.erase(className) > 0; }
 
-void UIServices::LogNotCreated(UiEnum className) {
+void UiServices::LogNotCreated(UiEnum className) {
   engine::Log::Warning("GetWindow window {0} not created", ToString(className));
 }
 
-void UIServices::LogNotOpened(UiEnum className) {
+void UiServices::LogNotOpened(UiEnum className) {
   engine::Log::Error("GetOpenedWindow window {0} not opened", ToString(className));
 }
 
-void UIServices::ShowToast(const std::string& str, bool isWin) {
+void UiServices::ShowToast(const std::string& str, bool isWin) {
   if (isWin) {
     OpenWindow(UiEnum::Panel_WinMeg, UiLayer::Middle, UiPackageEnum::Public, false, WindowAnimationType::None, {str});
     return;
@@ -189,8 +189,8 @@ void UIServices::ShowToast(const std::string& str, bool isWin) {
   engine::UiTransition* transition = component->GetTransitionAt(0);
   std::weak_ptr<engine::UiNode> weak = component;
   auto finish = [weak] {
-    if (auto done = weak.lock(); done && engine::HasService<UIServices>())
-      engine::Service<UIServices>().RecycleRepeatGCom(done);
+    if (auto done = weak.lock(); done && engine::HasService<UiServices>())
+      engine::Service<UiServices>().RecycleRepeatGCom(done);
   };
   if (transition == nullptr) {
     // A toast without its animation would stay forever; it goes at once instead.
@@ -200,14 +200,14 @@ void UIServices::ShowToast(const std::string& str, bool isWin) {
   transition->Play(finish);
 }
 
-void UIServices::OpenLoadMask() {
+void UiServices::OpenLoadMask() {
   engine::Log::Info("打开加载界面");
   OpenWindow(UiEnum::Panel_LoadingMask, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None);
 }
 
-void UIServices::CloseLoadMask() { CloseWindow(UiEnum::Panel_LoadingMask); }
+void UiServices::CloseLoadMask() { CloseWindow(UiEnum::Panel_LoadingMask); }
 
-void UIServices::OpenGoldReward(int state, bool victory, UiLayer uiLayer) {
+void UiServices::OpenGoldReward(int state, bool victory, UiLayer uiLayer) {
   if (state == 1) {
     ports->TrackEvent("OpenSupperReward");
     if (ports->CheckNewPlayer()) ports->TrackEvent("OpenSupperReward_NewPlayer");
@@ -216,21 +216,21 @@ void UIServices::OpenGoldReward(int state, bool victory, UiLayer uiLayer) {
              {state, victory});
 }
 
-void UIServices::OpenHandBook(int index, bool isGuidance) {
+void UiServices::OpenHandBook(int index, bool isGuidance) {
   OpenWindow(UiEnum::Panel_HandBook, UiLayer::Low, UiPackageEnum::Public, false, WindowAnimationType::None,
              {index, isGuidance});
 }
 
-engine::UiNodePtr UIServices::CreateRepeatGCom(UiPackageEnum packageName, const std::string& comName) {
+engine::UiNodePtr UiServices::CreateRepeatGCom(UiPackageEnum packageName, const std::string& comName) {
   return pool.GetObject(std::string(engine::UiPackage::UrlPrefix) + ToString(packageName) + "/" + comName);
 }
 
-void UIServices::RecycleRepeatGCom(const engine::UiNodePtr& component) {
+void UiServices::RecycleRepeatGCom(const engine::UiNodePtr& component) {
   if (!component) return;
   component->RemoveFromParent();
   pool.ReturnObject(component);
 }
 
-void UIServices::PlayNormalBtnSound() { ports->PlaySound(NormalButtonSound); }
+void UiServices::PlayNormalBtnSound() { ports->PlaySound(NormalButtonSound); }
 
 }  // namespace siege

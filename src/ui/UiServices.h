@@ -1,4 +1,4 @@
-// UIServices: the window manager. It creates windows on first use (by the
+// UiServices: the window manager. It creates windows on first use (by the
 // naming convention and the window factory), opens and closes them on their
 // layers, keeps the tables of created and open windows, shows toasts and the
 // loading mask, adds the UI packages with their extension classes, and hands
@@ -20,7 +20,7 @@
 
 namespace siege {
 
-class UIServices {
+class UiServices {
 public:
   static constexpr int ToastSortingOrder = 60;
   // The text field of a toast component.
@@ -102,11 +102,11 @@ public:
   // start-up calls it once the tuning can be read.
   void ApplyCameraFieldView() const;
 
-  ~UIServices();
+  ~UiServices();
 
 private:
   friend class engine::ServiceSet;
-  UIServices();
+  UiServices();
 
   BaseUi* GetOrCreate(UiEnum className, UiPackageEnum packageName);
   static void LogNotCreated(UiEnum className);

@@ -1,4 +1,4 @@
-#include "src/ui/UISettingController.h"
+#include "src/ui/UiSettingController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiGraph.h"
@@ -8,7 +8,7 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <fmt/format.h>
 
@@ -24,15 +24,15 @@ const engine::UiColor OffColor = engine::ParseUiColor("#475569");
 
 }  // namespace
 
-UISettingController::~UISettingController() { engine::UnbindService(this); }
+UiSettingController::~UiSettingController() { engine::UnbindService(this); }
 
-void UISettingController::SetPorts(std::shared_ptr<ISettingPorts> value) {
+void UiSettingController::SetPorts(std::shared_ptr<ISettingPorts> value) {
   engine::Service<GamePorts<ISettingPorts>>().Slot() = std::move(value);
 }
 
-ISettingPorts& UISettingController::Ports() { return *engine::Service<GamePorts<ISettingPorts>>().Slot(); }
+ISettingPorts& UiSettingController::Ports() { return *engine::Service<GamePorts<ISettingPorts>>().Slot(); }
 
-std::string UISettingController::LanguageName(int systemLanguage) {
+std::string UiSettingController::LanguageName(int systemLanguage) {
   switch (static_cast<SystemLanguage>(systemLanguage)) {
     case SystemLanguage::ChineseSimplified:
     case SystemLanguage::Chinese: return "简体中文";
@@ -49,12 +49,12 @@ std::string UISettingController::LanguageName(int systemLanguage) {
   }
 }
 
-void UISettingController::OnInit() {
+void UiSettingController::OnInit() {
   engine::BindService(this);
   BaseUi::OnInit();
 }
 
-void UISettingController::GetAllComponent() {
+void UiSettingController::GetAllComponent() {
   Btn_Bgm = Find<engine::UiButton>("Com_Bgm.Btn_Select");
   Btn_Sound = Find<engine::UiButton>("Com_Sound.Btn_Select");
   Btn_Shake = Find<engine::UiButton>("Com_Shake.Btn_Select");
@@ -76,7 +76,7 @@ void UISettingController::GetAllComponent() {
   if (pt != nullptr) pt->SetSelectedIndex(ports.IsAndroid() ? 2 : ports.Area() != 0 ? 1 : 0);
 }
 
-void UISettingController::OpenPanel() {
+void UiSettingController::OpenPanel() {
   BaseUi::OpenPanel();
   RefreshSettingState();
   // Cloud sync and save upload have no service behind them on this platform.
@@ -90,7 +90,7 @@ void UISettingController::OpenPanel() {
   }
 }
 
-void UISettingController::SetText() {
+void UiSettingController::SetText() {
   auto title = [](engine::UiNode* node, int id) {
     if (node != nullptr) node->SetText(LanguageHelper::GetLanguage(id));
   };
@@ -118,7 +118,7 @@ void UISettingController::SetText() {
   }
 }
 
-void UISettingController::ShowToggle(engine::UiButton* toggle, bool on) {
+void UiSettingController::ShowToggle(engine::UiButton* toggle, bool on) {
   if (toggle == nullptr) return;
   toggle->SetSelected(on);
   if (auto* track = toggle->GetChild<engine::UiGraph>(TrackName)) track->fillColor = on ? OnColor : OffColor;
@@ -127,7 +127,7 @@ void UISettingController::ShowToggle(engine::UiButton* toggle, bool on) {
   }
 }
 
-void UISettingController::RefreshSettingState() {
+void UiSettingController::RefreshSettingState() {
   ISettingPorts& ports = Ports();
   ShowToggle(Btn_Bgm, !ports.IsBGMMute());
   ShowToggle(Btn_Sound, !ports.IsMute());
@@ -135,68 +135,68 @@ void UISettingController::RefreshSettingState() {
   RefreshConnectState();
 }
 
-void UISettingController::RefreshConnectState() {
-  const bool logined = Ports().IsLogined();
-  if (ConnectState != nullptr) ConnectState->SetSelectedIndex(logined ? 1 : 0);
+void UiSettingController::RefreshConnectState() {
+  const bool loggedIn = Ports().IsLoggedIn();
+  if (ConnectState != nullptr) ConnectState->SetSelectedIndex(loggedIn ? 1 : 0);
   if (Text_ConnectTitle != nullptr)
-    Text_ConnectTitle->SetText(LanguageHelper::GetLanguage(logined ? LoginedText : LoginText));
+    Text_ConnectTitle->SetText(LanguageHelper::GetLanguage(loggedIn ? LoggedInText : LoginText));
 }
 
-void UISettingController::Hook(bool add) {
-  SubscribeClick(Btn_Bgm, {this, &UISettingController::Btn_BgmDown}, add);
-  SubscribeClick(Btn_Sound, {this, &UISettingController::Btn_SoundDown}, add);
-  SubscribeClick(Btn_Shake, {this, &UISettingController::Btn_ShakeDown}, add);
-  SubscribeClick(Btn_Connect, {this, &UISettingController::Btn_ConnectDown}, add);
-  SubscribeClick(Btn_Guide, {this, &UISettingController::Btn_GuideDown}, add);
-  SubscribeClick(Btn_RateUs, {this, &UISettingController::Btn_RateUsDown}, add);
-  SubscribeClick(Btn_ReadMe, {this, &UISettingController::Btn_ReadMeDown}, add);
-  SubscribeClick(Btn_Policy, {this, &UISettingController::Btn_PolicyDown}, add);
-  SubscribeClick(Btn_Close, {this, &UISettingController::Btn_CloseDown}, add);
+void UiSettingController::Hook(bool add) {
+  SubscribeClick(Btn_Bgm, {this, &UiSettingController::Btn_BgmDown}, add);
+  SubscribeClick(Btn_Sound, {this, &UiSettingController::Btn_SoundDown}, add);
+  SubscribeClick(Btn_Shake, {this, &UiSettingController::Btn_ShakeDown}, add);
+  SubscribeClick(Btn_Connect, {this, &UiSettingController::Btn_ConnectDown}, add);
+  SubscribeClick(Btn_Guide, {this, &UiSettingController::Btn_GuideDown}, add);
+  SubscribeClick(Btn_RateUs, {this, &UiSettingController::Btn_RateUsDown}, add);
+  SubscribeClick(Btn_ReadMe, {this, &UiSettingController::Btn_ReadMeDown}, add);
+  SubscribeClick(Btn_Policy, {this, &UiSettingController::Btn_PolicyDown}, add);
+  SubscribeClick(Btn_Close, {this, &UiSettingController::Btn_CloseDown}, add);
 }
 
-void UISettingController::AddEvent() { Hook(true); }
+void UiSettingController::AddEvent() { Hook(true); }
 
-void UISettingController::DelEvent() { Hook(false); }
+void UiSettingController::DelEvent() { Hook(false); }
 
-void UISettingController::Btn_BgmDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiSettingController::Btn_BgmDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   ISettingPorts& ports = Ports();
   ports.SetBGMMute(!ports.IsBGMMute());
   ShowToggle(Btn_Bgm, !ports.IsBGMMute());
 }
 
-void UISettingController::Btn_SoundDown(engine::UiEventContext& /*context*/) {
+void UiSettingController::Btn_SoundDown(engine::UiEventContext& /*context*/) {
   ISettingPorts& ports = Ports();
   ports.SetMute(!ports.IsMute());
   ShowToggle(Btn_Sound, !ports.IsMute());
   // After the switch: the click is heard only when sounds are on.
-  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().PlayNormalBtnSound();
 }
 
-void UISettingController::Btn_ShakeDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+void UiSettingController::Btn_ShakeDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
   Ports().ChangeShake();
   ShowToggle(Btn_Shake, Ports().IsShake());
 }
 
-void UISettingController::Btn_ConnectDown(engine::UiEventContext& /*context*/) {
+void UiSettingController::Btn_ConnectDown(engine::UiEventContext& /*context*/) {
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   Ports().LoginToFB([self] {
-    if (auto window = std::dynamic_pointer_cast<UISettingController>(self.lock())) window->RefreshConnectState();
+    if (auto window = std::dynamic_pointer_cast<UiSettingController>(self.lock())) window->RefreshConnectState();
   });
 }
 
-void UISettingController::Btn_GuideDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Setting);
-  engine::Service<UIServices>().OpenHandBook(0, false);
+void UiSettingController::Btn_GuideDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Setting);
+  engine::Service<UiServices>().OpenHandBook(0, false);
 }
 
-void UISettingController::Btn_RateUsDown(engine::UiEventContext& /*context*/) {
+void UiSettingController::Btn_RateUsDown(engine::UiEventContext& /*context*/) {
   engine::UiRoot::Instance().SetTouchable(false);
   // The store opens outside the game (or not at all on a desktop without a browser): say which.
   const bool opened = Ports().OpenRatingPage();
-  engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(opened ? RateOpenedText : RateFailedText));
+  engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(opened ? RateOpenedText : RateFailedText));
   CoroutineHelper::DelayToDo(
       CoroutineMonoHelper::Instance().GetObject(), RateLockSeconds,
       [] {
@@ -205,13 +205,13 @@ void UISettingController::Btn_RateUsDown(engine::UiEventContext& /*context*/) {
       true);
 }
 
-void UISettingController::Btn_ReadMeDown(engine::UiEventContext& /*context*/) { Ports().OpenUserAgreement(); }
+void UiSettingController::Btn_ReadMeDown(engine::UiEventContext& /*context*/) { Ports().OpenUserAgreement(); }
 
-void UISettingController::Btn_PolicyDown(engine::UiEventContext& /*context*/) { Ports().OpenPrivacyPolicy(); }
+void UiSettingController::Btn_PolicyDown(engine::UiEventContext& /*context*/) { Ports().OpenPrivacyPolicy(); }
 
-void UISettingController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Setting);
+void UiSettingController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Setting);
 }
 
 }  // namespace siege

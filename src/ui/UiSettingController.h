@@ -1,4 +1,4 @@
-// UISettingController: the settings window (Panel_Setting, package Main),
+// UiSettingController: the settings window (Panel_Setting, package Main),
 // opened from the main menu. Music, sound and vibration switches kept in the
 // save, the social sign-in with its reward, the help book, the rating page
 // and the publisher's agreement and privacy pages, the language in use and
@@ -14,7 +14,7 @@
 
 namespace siege {
 
-class UISettingController : public BaseUi {
+class UiSettingController : public BaseUi {
 public:
   static constexpr int TitleText = 100250;
   static constexpr int LanguageText = 100251;
@@ -28,7 +28,7 @@ public:
   static constexpr int ReadMeText = 100117;
   static constexpr int PolicyText = 100118;
   static constexpr int LoginText = 100120;
-  static constexpr int LoginedText = 100123;
+  static constexpr int LoggedInText = 100123;
   static constexpr int RateUsText = 110029;
   static constexpr float RateLockSeconds = 1.0f;
   static constexpr int RateOpenedText = 100312;
@@ -53,7 +53,7 @@ public:
   engine::UiButton* Btn_ReadMe = nullptr;
   engine::UiButton* Btn_Policy = nullptr;
 
-  ~UISettingController() override;
+  ~UiSettingController() override;
 
   static void SetPorts(std::shared_ptr<ISettingPorts> value);
   static ISettingPorts& Ports();

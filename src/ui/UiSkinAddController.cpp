@@ -1,10 +1,10 @@
-#include "src/ui/UISkinAddController.h"
+#include "src/ui/UiSkinAddController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSkinShopController.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -20,26 +20,26 @@ struct RoleRow {
   int nameText;
 };
 constexpr RoleRow RoleRows[] = {
-    {UIViewHelper::InfantryRole, "Infantry", 100014},
-    {UIViewHelper::CavalryRole, "Cavalry", 100016},
-    {UIViewHelper::PikemanRole, "Pikeman", 100015},
+    {UiViewHelper::InfantryRole, "Infantry", 100014},
+    {UiViewHelper::CavalryRole, "Cavalry", 100016},
+    {UiViewHelper::PikemanRole, "Pikeman", 100015},
 };
 }  // namespace
 
-void UISkinAddController::RoleMeg::SetName() {
+void UiSkinAddController::RoleMeg::SetName() {
   for (const RoleRow& row : RoleRows) {
     if (row.roleType == MyRoleType && Text_Name != nullptr)
       Text_Name->SetText(LanguageHelper::GetLanguage(row.nameText));
   }
 }
 
-void UISkinAddController::RoleMeg::SetNumber() {
+void UiSkinAddController::RoleMeg::SetNumber() {
   if (Text_Number != nullptr) {
-    Text_Number->SetText(fmt::format("(+{0})", UISkinShopController::Ports().GetSkinAddition(MyRoleType)));
+    Text_Number->SetText(fmt::format("(+{0})", UiSkinShopController::Ports().GetSkinAddition(MyRoleType)));
   }
 }
 
-void UISkinAddController::GetAllComponent() {
+void UiSkinAddController::GetAllComponent() {
   Text_Title = Find<engine::UiText>("Text_Title");
   Text_Unlocked = Find<engine::UiText>("Text_Unlocked");
   Text_Meg_0 = Find<engine::UiText>("Text_Meg_0");
@@ -58,30 +58,30 @@ void UISkinAddController::GetAllComponent() {
   }
 }
 
-void UISkinAddController::SetText() {
+void UiSkinAddController::SetText() {
   if (Text_Title != nullptr) Text_Title->SetText(LanguageHelper::GetLanguage(TitleText));
   if (Text_Meg_0 != nullptr) Text_Meg_0->SetText(LanguageHelper::GetLanguage(MessageText));
   int now = 0;
   int max = 0;
-  UISkinShopController::Ports().GetRoleSkinNumber(now, max);
+  UiSkinShopController::Ports().GetRoleSkinNumber(now, max);
   if (Text_Unlocked != nullptr) {
     Text_Unlocked->SetText(fmt::format("{0} {1}/{2}", LanguageHelper::GetLanguage(UnlockedText), now, max));
   }
   for (RoleMeg& meg : roleMegs) meg.SetName();
 }
 
-void UISkinAddController::OpenPanel() {
+void UiSkinAddController::OpenPanel() {
   BaseUi::OpenPanel();
   for (RoleMeg& meg : roleMegs) meg.SetNumber();
 }
 
-void UISkinAddController::AddEvent() { SubscribeClick(Btn_OK, {this, &UISkinAddController::OnOK}, true); }
+void UiSkinAddController::AddEvent() { SubscribeClick(Btn_OK, {this, &UiSkinAddController::OnOK}, true); }
 
-void UISkinAddController::DelEvent() { SubscribeClick(Btn_OK, {this, &UISkinAddController::OnOK}, false); }
+void UiSkinAddController::DelEvent() { SubscribeClick(Btn_OK, {this, &UiSkinAddController::OnOK}, false); }
 
-void UISkinAddController::OnOK(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_SkinAdd);
+void UiSkinAddController::OnOK(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_SkinAdd);
 }
 
 }  // namespace siege

@@ -1,4 +1,4 @@
-// UISkinAddController: the skin bonus window (Panel_SkinAdd) the skin shop's
+// UiSkinAddController: the skin bonus window (Panel_SkinAdd) the skin shop's
 // help button opens. It says how many clothes skins are owned and how many
 // levels the owned skins add to each soldier kind.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace siege {
 
-class UISkinAddController : public BaseUi {
+class UiSkinAddController : public BaseUi {
 public:
   // One soldier kind's row, built from the child named after the kind.
   struct RoleMeg {

@@ -1,4 +1,4 @@
-#include "src/ui/UISkinShopController.h"
+#include "src/ui/UiSkinShopController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/analytics/TimeHelper.h"
@@ -7,8 +7,8 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -27,9 +27,9 @@ constexpr const char* NewPlayerSuffix = "_NewPlayer";
 // The language text of a soldier kind's name; empty for any other number.
 std::string RoleName(int roleType) {
   switch (roleType) {
-    case UIViewHelper::InfantryRole: return LanguageHelper::GetLanguage(100014);
-    case UIViewHelper::CavalryRole: return LanguageHelper::GetLanguage(100016);
-    case UIViewHelper::PikemanRole: return LanguageHelper::GetLanguage(100015);
+    case UiViewHelper::InfantryRole: return LanguageHelper::GetLanguage(100014);
+    case UiViewHelper::CavalryRole: return LanguageHelper::GetLanguage(100016);
+    case UiViewHelper::PikemanRole: return LanguageHelper::GetLanguage(100015);
     default: return {};
   }
 }
@@ -40,7 +40,7 @@ engine::UiController* BadgeOf(engine::UiButton* button) {
   return mask == nullptr ? nullptr : mask->GetController("HaveAD");
 }
 
-void PlayButtonSound() { engine::Service<UIServices>().PlayNormalBtnSound(); }
+void PlayButtonSound() { engine::Service<UiServices>().PlayNormalBtnSound(); }
 }  // namespace
 
 void ShowItemMeg::SetState(int state) {
@@ -62,15 +62,15 @@ void ShowItemMeg::SetInCD(int cd) {
   SetState(IsHaveAD ? (over ? Locked : CoolDown) : Owned);
   InAD_CD = IsHaveAD && !over;
   lastTime = std::max(cd, 0);
-  if (InAD_CD && Text_Time != nullptr) Text_Time->SetText(TimeHelper::SencondToHoursSplit(cd));
+  if (InAD_CD && Text_Time != nullptr) Text_Time->SetText(TimeHelper::SecondToHoursSplit(cd));
 }
 
 void ShowItemMeg::UpdateCD() {
   if (!InAD_CD) return;
-  ISkinShopPorts& ports = UISkinShopController::Ports();
+  ISkinShopPorts& ports = UiSkinShopController::Ports();
   const int t = ports.GetSkinHaveTime(MySkinType, ID);
   lastTime = std::max(t, 0);
-  if (Text_Time != nullptr) Text_Time->SetText(TimeHelper::SencondToHoursSplit(t));
+  if (Text_Time != nullptr) Text_Time->SetText(TimeHelper::SecondToHoursSplit(t));
   const int interval = ports.IntervalAD();
   if (Image_CountDown != nullptr && interval > 0) {
     Image_CountDown->SetFillAmount(std::clamp(static_cast<float>(t) / static_cast<float>(interval), 0.0f, 1.0f));
@@ -80,32 +80,32 @@ void ShowItemMeg::UpdateCD() {
 
 void ShowItemMeg::SetBtuMeg() {
   if (Btn_AD == nullptr) return;
-  ISkinShopPorts& ports = UISkinShopController::Ports();
+  ISkinShopPorts& ports = UiSkinShopController::Ports();
   Btn_AD->SetTitle(fmt::format("({0}/{1})", ports.GetADCount(MySkinType, ID), ports.SkinADCount(MySkinType)));
 }
 
 void ShowItemMeg::SetNewSkin() {
   if (HintState != nullptr)
-    HintState->SetSelectedIndex(UISkinShopController::Ports().IsNewSkin(MySkinType, ID) ? 1 : 0);
+    HintState->SetSelectedIndex(UiSkinShopController::Ports().IsNewSkin(MySkinType, ID) ? 1 : 0);
 }
 
-void UISkinShopController::SetPorts(std::shared_ptr<ISkinShopPorts> value) {
+void UiSkinShopController::SetPorts(std::shared_ptr<ISkinShopPorts> value) {
   engine::Service<GamePorts<ISkinShopPorts>>().Slot() = std::move(value);
 }
 
-ISkinShopPorts& UISkinShopController::Ports() { return *engine::Service<GamePorts<ISkinShopPorts>>().Slot(); }
+ISkinShopPorts& UiSkinShopController::Ports() { return *engine::Service<GamePorts<ISkinShopPorts>>().Slot(); }
 
-UISkinShopController::UISkinShopController() = default;
+UiSkinShopController::UiSkinShopController() = default;
 
-UISkinShopController::~UISkinShopController() {
+UiSkinShopController::~UiSkinShopController() {
   engine::UnbindService(this);
   if (engine::HasService<TimerService>()) {
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiSkinShopController::CheckAdState};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiSkinShopController::UpdateSkinADTime};
   }
 }
 
-void UISkinShopController::GetAllComponent() {
+void UiSkinShopController::GetAllComponent() {
   engine::BindService(this);
   Btn_Close = Find<engine::UiButton>("Btn_Close");
   Btn_Gold = Find<engine::UiButton>("Btn_Gold");
@@ -128,57 +128,57 @@ void UISkinShopController::GetAllComponent() {
   }
 }
 
-void UISkinShopController::RenderTab(int index, engine::UiNode& tab) {
+void UiSkinShopController::RenderTab(int index, engine::UiNode& tab) {
   auto* component = dynamic_cast<engine::UiComponent*>(&tab);
   if (component == nullptr) return;
   tabHints[index] = component->GetController("HintState");
   tab.SetText(LanguageHelper::GetLanguage(tabSlots[index] == MapSlot ? MapTabText : ClothesTabText));
-  tab.SetIcon(std::string(UIViewHelper::Main) + (tabSlots[index] == MapSlot ? "icon_map" : "icon_shirt"));
+  tab.SetIcon(std::string(UiViewHelper::Main) + (tabSlots[index] == MapSlot ? "icon_map" : "icon_shirt"));
 }
 
-void UISkinShopController::SubscribeClicks(bool add) {
-  SubscribeClick(Btn_Close, {this, &UISkinShopController::OnClose}, add);
-  SubscribeClick(Btn_Gold, {this, &UISkinShopController::OnGold}, add);
-  SubscribeClick(Btn_Help, {this, &UISkinShopController::OnHelp}, add);
+void UiSkinShopController::SubscribeClicks(bool add) {
+  SubscribeClick(Btn_Close, {this, &UiSkinShopController::OnClose}, add);
+  SubscribeClick(Btn_Gold, {this, &UiSkinShopController::OnGold}, add);
+  SubscribeClick(Btn_Help, {this, &UiSkinShopController::OnHelp}, add);
   for (engine::UiList* list : ContentItems) {
     if (list == nullptr) continue;
     if (add) {
-      list->onClickItem.Add({this, &UISkinShopController::OnItemClick});
+      list->onClickItem.Add({this, &UiSkinShopController::OnItemClick});
     } else {
-      list->onClickItem.Remove({this, &UISkinShopController::OnItemClick});
+      list->onClickItem.Remove({this, &UiSkinShopController::OnItemClick});
     }
   }
   if (ContentSelect != nullptr) {
     if (add) {
-      ContentSelect->onClickItem.Add({this, &UISkinShopController::OnTabClick});
+      ContentSelect->onClickItem.Add({this, &UiSkinShopController::OnTabClick});
     } else {
-      ContentSelect->onClickItem.Remove({this, &UISkinShopController::OnTabClick});
+      ContentSelect->onClickItem.Remove({this, &UiSkinShopController::OnTabClick});
     }
   }
 }
 
-void UISkinShopController::AddEvent() {
+void UiSkinShopController::AddEvent() {
   SubscribeClicks(true);
-  EventServices::AddListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
-  EventServices::AddListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
-  EventServices::AddListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UISkinShopController::UpdateSkinADTime};
+  EventServices::AddListener(CustomEventType::RefreshGold, this, &UiSkinShopController::UpdateGoldText);
+  EventServices::AddListener(CustomEventType::HintSkin, this, &UiSkinShopController::UpdateContentSelect);
+  EventServices::AddListener(CustomEventType::DoGuide, this, &UiSkinShopController::OnGuideEvent);
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiSkinShopController::UpdateSkinADTime};
   slideEffect.SetModel(Ports().ShowcaseModel());
 }
 
-void UISkinShopController::DelEvent() {
+void UiSkinShopController::DelEvent() {
   SubscribeClicks(false);
-  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
-  EventServices::RemoveListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
-  EventServices::RemoveListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
+  EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UiSkinShopController::UpdateGoldText);
+  EventServices::RemoveListener(CustomEventType::HintSkin, this, &UiSkinShopController::UpdateContentSelect);
+  EventServices::RemoveListener(CustomEventType::DoGuide, this, &UiSkinShopController::OnGuideEvent);
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiSkinShopController::UpdateSkinADTime};
 }
 
-void UISkinShopController::SetText() {
+void UiSkinShopController::SetText() {
   if (engine::UiNode* title = Find("Text_Title")) title->SetText(LanguageHelper::GetLanguage(TitleText));
 }
 
-void UISkinShopController::OpenPanel() {
+void UiSkinShopController::OpenPanel() {
   BaseUi::OpenPanel();
   // Every open draws the tabs and rows anew: a window kept from an earlier open would otherwise
   // keep the rows of the language and the skins of that time.
@@ -189,51 +189,51 @@ void UISkinShopController::OpenPanel() {
   UpdateGoldText();
   UpdateContentSelect();
   CheckAdState();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UISkinShopController::CheckAdState};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiSkinShopController::CheckAdState};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiSkinShopController::CheckAdState};
 }
 
-void UISkinShopController::ClosePanel() {
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+void UiSkinShopController::ClosePanel() {
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiSkinShopController::CheckAdState};
   // Back in what is worn: a look at a locked outfit ends with the shop.
   Ports().PreviewSkin(ClothesSlot, Ports().GetUseSkin(ClothesSlot));
   Ports().PlaceShowcase(false);
   BaseUi::ClosePanel();
 }
 
-void UISkinShopController::AddGuide() {
+void UiSkinShopController::AddGuide() {
   OnShownAction.Clear();
-  OnShownAction += {this, &UISkinShopController::ReportShown};
+  OnShownAction += {this, &UiSkinShopController::ReportShown};
 }
 
-void UISkinShopController::ReportShown() {
+void UiSkinShopController::ReportShown() {
   ISkinShopPorts& ports = Ports();
   if (!ports.IsGuideOver(GuideGetSkin)) ports.DoStepGuide(GuideGetSkin, {GuideShownStep});
 }
 
-void UISkinShopController::OnClose(engine::UiEventContext& /*context*/) {
+void UiSkinShopController::OnClose(engine::UiEventContext& /*context*/) {
   PlayButtonSound();
   // The window stays, still polling its badges, when the camera refuses to move back.
   if (!Ports().SetCamera(CameraMain)) return;
-  UIServices& ui = engine::Service<UIServices>();
+  UiServices& ui = engine::Service<UiServices>();
   ui.CloseWindow(UiEnum::Panel_SkinShop);
   ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false, WindowAnimationType::None);
   EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, true);
   MySelectType = NoSlot;
 }
 
-void UISkinShopController::Btn_GoldDown() {
+void UiSkinShopController::Btn_GoldDown() {
   PlayButtonSound();
-  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
+  engine::Service<UiServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
-void UISkinShopController::ShowSkinAdditionPlane() {
+void UiSkinShopController::ShowSkinAdditionPlane() {
   PlayButtonSound();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::None);
 }
 
-void UISkinShopController::OnTabClick(engine::UiNode& tab) {
+void UiSkinShopController::OnTabClick(engine::UiNode& tab) {
   if (ContentSelect == nullptr) return;
   for (const auto& [index, slot] : tabSlots) {
     if (ContentSelect->ItemAt(index) != &tab) continue;
@@ -243,12 +243,12 @@ void UISkinShopController::OnTabClick(engine::UiNode& tab) {
   }
 }
 
-engine::UiList* UISkinShopController::VisibleList() const {
+engine::UiList* UiSkinShopController::VisibleList() const {
   const size_t index = MySelectType == MapSlot ? 1 : 0;
   return index < ContentItems.size() ? ContentItems[index] : nullptr;
 }
 
-void UISkinShopController::ShowTabChoice() {
+void UiSkinShopController::ShowTabChoice() {
   if (ContentSelect == nullptr) return;
   for (const auto& [index, slot] : tabSlots) {
     auto* tab = dynamic_cast<engine::UiComponent*>(ContentSelect->ItemAt(index));
@@ -257,7 +257,7 @@ void UISkinShopController::ShowTabChoice() {
   }
 }
 
-void UISkinShopController::SetContentSelect(int slot) {
+void UiSkinShopController::SetContentSelect(int slot) {
   if (slot == MySelectType) return;
   MySelectType = slot;
   for (auto& [node, meg] : showItems) meg->Item = nullptr;
@@ -279,7 +279,7 @@ void UISkinShopController::SetContentSelect(int slot) {
   UpdateItem();
 }
 
-void UISkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinRow& row) {
+void UiSkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinRow& row) {
   if (meg.Item == nullptr) return;
   if (engine::UiNode* nameNode = meg.Item->GetChild("Text_Name"))
     nameNode->SetText(LanguageHelper::GetLanguage(row.NameID));
@@ -294,13 +294,13 @@ void UISkinShopController::FillItemTexts(const ShowItemMeg& meg, const ShopSkinR
   }
 }
 
-void UISkinShopController::RenderContentItem(int index, engine::UiNode& item) {
+void UiSkinShopController::RenderContentItem(int index, engine::UiNode& item) {
   auto* component = dynamic_cast<engine::UiComponent*>(&item);
   if (component == nullptr) return;
   ISkinShopPorts& ports = Ports();
   const int slot = MySelectType;
   const ShopSkinRow row = ports.GetSkinConfig(slot, index);
-  item.SetIcon(std::string(UIViewHelper::Public) + row.Icon);
+  item.SetIcon(std::string(UiViewHelper::Public) + row.Icon);
   // A virtual list hands the same item to another row: the old record must no longer touch it.
   if (auto it = showItems.find(&item); it != showItems.end()) it->second->Item = nullptr;
   auto meg = std::make_shared<ShowItemMeg>();
@@ -361,14 +361,14 @@ void UISkinShopController::RenderContentItem(int index, engine::UiNode& item) {
   }
 }
 
-ShowItemMeg* UISkinShopController::FindItem(int id) const {
+ShowItemMeg* UiSkinShopController::FindItem(int id) const {
   for (const auto& [node, meg] : showItems) {
     if (meg->ID == id && meg->Item != nullptr) return meg.get();
   }
   return nullptr;
 }
 
-void UISkinShopController::CheckAdState() {
+void UiSkinShopController::CheckAdState() {
   ISkinShopPorts& ports = Ports();
   const bool ready = ports.IsHaveAd(MySelectType == MapSlot ? BuyMapAd : BuySkinAd);
   for (const auto& [node, meg] : showItems) {
@@ -383,7 +383,7 @@ void UISkinShopController::CheckAdState() {
   }
 }
 
-void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
+void UiSkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
   PlayButtonSound();
   ISkinShopPorts& ports = Ports();
   const std::string place = meg->MySkinType == MapSlot ? BuyMapAd : BuySkinAd;
@@ -391,10 +391,10 @@ void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
   if (meg->MySkinType != MapSlot) ports.PreviewSkin(meg->MySkinType, meg->ID);
   if (!meg->IsHaveAD || meg->InAD_CD) return;
   if (!ports.IsHaveAd(place)) {
-    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
-  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent(place + NewPlayerSuffix);
+  if (ports.CheckNewPlayer()) engine::Service<UiServices>().Ports().TrackEvent(place + NewPlayerSuffix);
   const int slot = meg->MySkinType;
   const int id = meg->ID;
   std::weak_ptr<engine::UiNode> self = weak_from_this();
@@ -402,7 +402,7 @@ void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
     if (!success) return;
     // The count belongs to the player even when the shop has closed meanwhile.
     const bool owned = Ports().SetADCount(slot, id);
-    auto shop = std::dynamic_pointer_cast<UISkinShopController>(self.lock());
+    auto shop = std::dynamic_pointer_cast<UiSkinShopController>(self.lock());
     if (!shop || shop->MySelectType != slot) return;
     auto shown = std::make_shared<ShowItemMeg>();
     shown->MySkinType = slot;
@@ -412,7 +412,7 @@ void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
   });
 }
 
-void UISkinShopController::Btn_ADDownBack(bool success, const std::shared_ptr<ShowItemMeg>& meg) {
+void UiSkinShopController::Btn_ADDownBack(bool success, const std::shared_ptr<ShowItemMeg>& meg) {
   if (!success) return;
   ShowItemMeg* item = FindItem(meg->ID);
   if (item == nullptr) return;
@@ -429,12 +429,12 @@ void UISkinShopController::Btn_ADDownBack(bool success, const std::shared_ptr<Sh
   CheckAdState();
 }
 
-void UISkinShopController::Btn_BuyDown(const std::shared_ptr<ShowItemMeg>& meg) {
+void UiSkinShopController::Btn_BuyDown(const std::shared_ptr<ShowItemMeg>& meg) {
   PlayButtonSound();
   ISkinShopPorts& ports = Ports();
   if (!meg->IsHaveAD) return;
   if (ports.Gold() < ports.GetSkinPrice(meg->MySkinType, meg->ID)) {
-    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoGoldToast));
+    engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(NoGoldToast));
     return;
   }
   if (!ports.BuySkin(meg->MySkinType, meg->ID)) return;
@@ -444,20 +444,20 @@ void UISkinShopController::Btn_BuyDown(const std::shared_ptr<ShowItemMeg>& meg) 
   UpdateGoldText();
 }
 
-void UISkinShopController::UpdateSkinADTime() {
+void UiSkinShopController::UpdateSkinADTime() {
   for (const auto& [node, meg] : showItems) {
     if (meg->Item != nullptr && meg->IsHaveAD) meg->UpdateCD();
   }
   CheckAdState();
 }
 
-void UISkinShopController::UpdateItem() {
+void UiSkinShopController::UpdateItem() {
   for (const auto& [node, meg] : showItems) {
     if (meg->Item != nullptr && !meg->IsHaveAD && meg != selectItem) meg->SetNewSkin();
   }
 }
 
-void UISkinShopController::ContentItem_Down(engine::UiNode& item) {
+void UiSkinShopController::ContentItem_Down(engine::UiNode& item) {
   PlayButtonSound();
   auto it = showItems.find(&item);
   if (it == showItems.end()) return;
@@ -483,7 +483,7 @@ void UISkinShopController::ContentItem_Down(engine::UiNode& item) {
   if (!ports.IsGuideOver(GuideGetSkin)) ports.DoStepGuide(GuideGetSkin, {GuidePutOnStep});
 }
 
-void UISkinShopController::UpdateContentSelect() {
+void UiSkinShopController::UpdateContentSelect() {
   for (const auto& [index, slot] : tabSlots) {
     auto it = tabHints.find(index);
     if (it != tabHints.end() && it->second != nullptr) {
@@ -492,11 +492,11 @@ void UISkinShopController::UpdateContentSelect() {
   }
 }
 
-void UISkinShopController::UpdateGoldText() {
+void UiSkinShopController::UpdateGoldText() {
   if (Btn_Gold != nullptr) Btn_Gold->SetTitle(StringHelper::SetNumToKMB(std::to_string(Ports().Gold())));
 }
 
-void UISkinShopController::DoGuide(int guideType, int step) {
+void UiSkinShopController::DoGuide(int guideType, int step) {
   if (guideType != GuideGetSkin) return;
   ISkinShopPorts& ports = Ports();
   if (step == 7) {

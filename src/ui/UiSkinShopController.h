@@ -1,4 +1,4 @@
-// UISkinShopController: the skin shop (Panel_SkinShop). Two tabs list the
+// UiSkinShopController: the skin shop (Panel_SkinShop). Two tabs list the
 // clothes and the map skins; a locked skin is unlocked by watching its
 // advertisements one cool-down apart (map skins also for gold), an owned one
 // is put on by a click, and the showcase soldier turns by drag. Opened by the
@@ -13,7 +13,7 @@
 #include "src/base/BattleTypes.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/ISkinShopPorts.h"
-#include "src/ui/UIModelSlideEffect.h"
+#include "src/ui/UiModelSlideEffect.h"
 
 #include <map>
 #include <memory>
@@ -51,7 +51,7 @@ public:
   void SetState(int state);
 };
 
-class UISkinShopController : public BaseUi {
+class UiSkinShopController : public BaseUi {
 public:
   // SkinType, GuideType, CameraType and MaskType numbers this window uses.
   static constexpr int ClothesSlot = 1;
@@ -70,8 +70,8 @@ public:
   static void SetPorts(std::shared_ptr<ISkinShopPorts> value);
   static ISkinShopPorts& Ports();
 
-  UISkinShopController();
-  ~UISkinShopController() override;
+  UiSkinShopController();
+  ~UiSkinShopController() override;
 
   int MySelectType = NoSlot;
   engine::UiButton* Btn_Close = nullptr;
@@ -80,7 +80,7 @@ public:
   engine::UiGraph* Graph_Touch = nullptr;
   engine::UiList* ContentSelect = nullptr;
   std::vector<engine::UiList*> ContentItems;
-  UIModelSlideEffect slideEffect;
+  UiModelSlideEffect slideEffect;
   // Tab index -> slot, and each tab's new-skin mark.
   std::map<int, int> tabSlots;
   std::map<int, engine::UiController*> tabHints;

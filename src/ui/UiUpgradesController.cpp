@@ -1,11 +1,11 @@
-#include "src/ui/UIUpgradesController.h"
+#include "src/ui/UiUpgradesController.h"
 
 #include "engine/core/ServiceSet.h"
 #include "src/base/TimerService.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -16,14 +16,14 @@ constexpr size_t OfferLevelsIndex = 1;
 
 }  // namespace
 
-UIUpgradesController::UIUpgradesController() = default;
+UiUpgradesController::UiUpgradesController() = default;
 
-UIUpgradesController::~UIUpgradesController() {
+UiUpgradesController::~UiUpgradesController() {
   if (engine::HasService<TimerService>())
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiUpgradesController::CheckHaveAD};
 }
 
-void UIUpgradesController::GetAllComponent() {
+void UiUpgradesController::GetAllComponent() {
   type = ContentPane()->GetController("type");
   Text_Title = Find<engine::UiText>("Text_Title");
   Text_Des = Find<engine::UiText>("Text_Des");
@@ -40,35 +40,35 @@ void UIUpgradesController::GetAllComponent() {
   }
 }
 
-void UIUpgradesController::SubscribeClicks(bool add) {
-  SubscribeClick(Btn_AdGetReward, {this, &UIUpgradesController::OnAdGetReward}, add);
-  SubscribeClick(Btn_Close, {this, &UIUpgradesController::OnClose}, add);
+void UiUpgradesController::SubscribeClicks(bool add) {
+  SubscribeClick(Btn_AdGetReward, {this, &UiUpgradesController::OnAdGetReward}, add);
+  SubscribeClick(Btn_Close, {this, &UiUpgradesController::OnClose}, add);
 }
 
-void UIUpgradesController::AddEvent() { SubscribeClicks(true); }
+void UiUpgradesController::AddEvent() { SubscribeClicks(true); }
 
-void UIUpgradesController::DelEvent() { SubscribeClicks(false); }
+void UiUpgradesController::DelEvent() { SubscribeClicks(false); }
 
-void UIUpgradesController::OpenPanel() {
+void UiUpgradesController::OpenPanel() {
   BaseUi::OpenPanel();
-  RefreshUI();
+  RefreshUi();
   CheckHaveAD();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UIUpgradesController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiUpgradesController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiUpgradesController::CheckHaveAD};
 }
 
-void UIUpgradesController::ClosePanel() {
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
+void UiUpgradesController::ClosePanel() {
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiUpgradesController::CheckHaveAD};
   BaseUi::ClosePanel();
 }
 
-int UIUpgradesController::OfferLevels() const {
-  const std::vector<int> upgrades = UIPowerUpController::Ports().CurLevelUpgrades();
+int UiUpgradesController::OfferLevels() const {
+  const std::vector<int> upgrades = UiPowerUpController::Ports().CurLevelUpgrades();
   return upgrades.size() > OfferLevelsIndex ? upgrades[OfferLevelsIndex] : 1;
 }
 
-void UIUpgradesController::RefreshUI() {
-  IPowerUpPorts& ports = UIPowerUpController::Ports();
+void UiUpgradesController::RefreshUi() {
+  IPowerUpPorts& ports = UiPowerUpController::Ports();
   const int kind = ports.CurUpGradesType();
   const int levels = OfferLevels();
   if (type != nullptr) type->SetSelectedIndex(kind);
@@ -77,21 +77,21 @@ void UIUpgradesController::RefreshUI() {
   if (Text_Des != nullptr) {
     Text_Des->SetText(fmt::format(fmt::runtime(LanguageHelper::GetLanguage(DescriptionText)), levels));
   }
-  const std::string icon = UIViewHelper::GetSoldierTyoeIcon(kind);
+  const std::string icon = UiViewHelper::GetSoldierTypeIcon(kind);
   if (Loader_MinRole != nullptr) Loader_MinRole->SetIcon(icon);
   if (Loader_MaxRole != nullptr) Loader_MaxRole->SetIcon(icon);
 }
 
-void UIUpgradesController::CheckHaveAD() {
-  const bool ready = UIPowerUpController::Ports().IsHaveAd(UpgradesAd);
+void UiUpgradesController::CheckHaveAD() {
+  const bool ready = UiPowerUpController::Ports().IsHaveAd(UpgradesAd);
   if (ADMask != nullptr) ADMask->SetSelectedIndex(ready ? 1 : 0);
   if (Btn_AdGetReward != nullptr) Btn_AdGetReward->SetTouchable(ready);
 }
 
-void UIUpgradesController::OnClickBtn_AdGetReward() {
-  UIServices& ui = engine::Service<UIServices>();
+void UiUpgradesController::OnClickBtn_AdGetReward() {
+  UiServices& ui = engine::Service<UiServices>();
   ui.PlayNormalBtnSound();
-  IPowerUpPorts& ports = UIPowerUpController::Ports();
+  IPowerUpPorts& ports = UiPowerUpController::Ports();
   if (!ports.IsHaveAd(UpgradesAd)) {
     ui.ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
@@ -101,14 +101,14 @@ void UIUpgradesController::OnClickBtn_AdGetReward() {
   ports.ShowAd(UpgradesAd, [](bool success) {
     if (!success) return;
     // The player watched the advertisement: the levels are granted even if the window went meanwhile.
-    UIPowerUpController::Ports().TakeUpgradeOffer();
-    if (engine::HasService<UIServices>()) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Upgrades);
+    UiPowerUpController::Ports().TakeUpgradeOffer();
+    if (engine::HasService<UiServices>()) engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Upgrades);
   });
 }
 
-void UIUpgradesController::OnClickBtn_Close() {
-  engine::Service<UIServices>().PlayNormalBtnSound();
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Upgrades);
+void UiUpgradesController::OnClickBtn_Close() {
+  engine::Service<UiServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Upgrades);
 }
 
 }  // namespace siege

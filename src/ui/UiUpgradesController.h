@@ -1,4 +1,4 @@
-// UIUpgradesController: the upgrade offer (Panel_Upgrades), a modal dialog
+// UiUpgradesController: the upgrade offer (Panel_Upgrades), a modal dialog
 // that may follow a paid soldier level: watching the "Upgrades" advertisement
 // gives the kind named by CurUpGradesType the rest of the advertised levels.
 // The button follows the advertisement's readiness every second while open.
@@ -12,14 +12,14 @@
 
 namespace siege {
 
-class UIUpgradesController : public BaseUi {
+class UiUpgradesController : public BaseUi {
 public:
   static constexpr const char* UpgradesAd = "Upgrades";
   static constexpr int DescriptionText = 100092;
   static constexpr int NoAdToast = 100055;
 
-  UIUpgradesController();
-  ~UIUpgradesController() override;
+  UiUpgradesController();
+  ~UiUpgradesController() override;
 
   engine::UiController* type = nullptr;
   engine::UiController* ADMask = nullptr;
@@ -38,7 +38,7 @@ public:
   void OpenPanel() override;
   void ClosePanel() override;
 
-  void RefreshUI();
+  void RefreshUi();
   void CheckHaveAD();
   void OnClickBtn_AdGetReward();
   void OnClickBtn_Close();

@@ -1,4 +1,4 @@
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiVictorController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceSet.h"
@@ -10,8 +10,8 @@
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -37,7 +37,7 @@ constexpr int DefeatPage = 1;
 
 std::string ShortNumber(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
 
-void PlaySound(int id) { engine::Service<UIServices>().Ports().PlaySound(id); }
+void PlaySound(int id) { engine::Service<UiServices>().Ports().PlaySound(id); }
 
 // The "HaveAD" controller of a button's advertisement badge.
 engine::UiController* BadgeOf(engine::UiButton* button) {
@@ -52,38 +52,38 @@ struct RoleTip {
   int text;
 };
 constexpr RoleTip RoleTips[] = {
-    {UIViewHelper::InfantryRole, "bubing1", 100058},
-    {UIViewHelper::CavalryRole, "qibing1", 100060},
-    {UIViewHelper::PikemanRole, "qiangbing1", 100059},
+    {UiViewHelper::InfantryRole, "bubing1", 100058},
+    {UiViewHelper::CavalryRole, "qibing1", 100060},
+    {UiViewHelper::PikemanRole, "qiangbing1", 100059},
 };
 }  // namespace
 
-void UIVictorController::SetPorts(std::shared_ptr<IBattleDialogPorts> value) {
+void UiVictorController::SetPorts(std::shared_ptr<IBattleDialogPorts> value) {
   engine::Service<GamePorts<IBattleDialogPorts>>().Slot() = std::move(value);
 }
 
-IBattleDialogPorts& UIVictorController::Ports() { return *engine::Service<GamePorts<IBattleDialogPorts>>().Slot(); }
+IBattleDialogPorts& UiVictorController::Ports() { return *engine::Service<GamePorts<IBattleDialogPorts>>().Slot(); }
 
-UIVictorController::UIVictorController() = default;
+UiVictorController::UiVictorController() = default;
 
-UIVictorController::~UIVictorController() {
+UiVictorController::~UiVictorController() {
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
   if (engine::HasService<TimerService>())
-    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UiVictorController::CheckHaveAD};
 }
 
-void UIVictorController::OnInit() {
+void UiVictorController::OnInit() {
   BaseUi::OnInit();
   engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::SkipPowerUp, [this] { return OpenPowerUp(); }, false, BackMainMeg::Unlimited, true, false);
 }
 
-void UIVictorController::SetValues(const UiValues& values) {
+void UiVictorController::SetValues(const UiValues& values) {
   if (values.empty()) return;
   if (const bool* victory = std::get_if<bool>(&values.front())) IsVictory = *victory;
 }
 
-void UIVictorController::GetAllComponent() {
+void UiVictorController::GetAllComponent() {
   victor = ContentPane()->GetController("victor");
   VictorEffect = Find<engine::UiGraph>("VictorEffect");
   Com_Transition = Find<engine::UiComponent>("Com_Transition");
@@ -120,7 +120,7 @@ void UIVictorController::GetAllComponent() {
   }
 }
 
-void UIVictorController::OpenPanel() {
+void UiVictorController::OpenPanel() {
   BaseUi::OpenPanel();
   IBattleDialogPorts& ports = Ports();
   ports.GamePause(true, PauseCode);
@@ -142,26 +142,26 @@ void UIVictorController::OpenPanel() {
   }
   if (Btn_Replay != nullptr) Btn_Replay->SetVisible(ports.CanWatchReplay());
   CheckHaveAD();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
-  engine::Service<TimerService>().OneSecondIncrease += {this, &UIVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UiVictorController::CheckHaveAD};
 }
 
 // The page transitions start once the window has scaled in: a transition on the content pane would
 // otherwise replace the window's own show tweens and the window would never take touches.
-void UIVictorController::OnShown() {
+void UiVictorController::OnShown() {
   BaseUi::OnShown();
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   if (!IsVictory) {
     if (ShowNow != nullptr) {
       ShowNow->Play([self] {
-        auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+        auto window = std::dynamic_pointer_cast<UiVictorController>(self.lock());
         if (window && window->Fild != nullptr) window->Fild->Play();
       });
     }
     return;
   }
   auto shown = [self] {
-    auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+    auto window = std::dynamic_pointer_cast<UiVictorController>(self.lock());
     if (!window || !window->IsShowing()) return;
     window->StartArrowTimer();
     window->PrepareReward();
@@ -174,92 +174,92 @@ void UIVictorController::OnShown() {
   }
 }
 
-void UIVictorController::ClosePanel() {
+void UiVictorController::ClosePanel() {
   BaseUi::ClosePanel();
   IBattleDialogPorts& ports = Ports();
   ports.GamePause(false, PauseCode);
   startRaffle = false;
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
   arrowTimer.reset();
-  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UiVictorController::CheckHaveAD};
   if (IsVictory) {
     HideFirework();
     ports.LevelComplete(true, 0);
   }
 }
 
-void UIVictorController::SetText() {
-  PlaySound(UIServices::NormalButtonSound);
+void UiVictorController::SetText() {
+  PlaySound(UiServices::NormalButtonSound);
   if (Btn_Back != nullptr) Btn_Back->SetTitle(LanguageHelper::GetLanguage(BackText));
-  ShowMultiple(GetRewardMutiple());
+  ShowMultiple(GetRewardMultiple());
 }
 
-void UIVictorController::ShowMultiple(int multiple) {
+void UiVictorController::ShowMultiple(int multiple) {
   if (Btn_GetAdRewardTitle == nullptr) return;
   Btn_GetAdRewardTitle->SetText(fmt::format(fmt::runtime(LanguageHelper::GetLanguage(MultipliedGoldText)), multiple));
 }
 
-void UIVictorController::SubscribeClicks(bool add) {
+void UiVictorController::SubscribeClicks(bool add) {
   auto hook = [add](engine::UiButton* button, const engine::UiNode::TouchEvent::Listener& listener) {
     SubscribeClick(button, listener, add);
   };
-  hook(Btn_Back, {this, &UIVictorController::OnBack});
-  hook(Btn_GetAdReward, {this, &UIVictorController::OnGetAdReward});
-  hook(Btn_Resurgence, {this, &UIVictorController::OnResurgence});
-  hook(Btn_PowerUp, {this, &UIVictorController::OnPowerUp});
-  hook(Btn_ReStart, {this, &UIVictorController::OnReStart});
-  hook(Btn_Replay, {this, &UIVictorController::OnReplay});
+  hook(Btn_Back, {this, &UiVictorController::OnBack});
+  hook(Btn_GetAdReward, {this, &UiVictorController::OnGetAdReward});
+  hook(Btn_Resurgence, {this, &UiVictorController::OnResurgence});
+  hook(Btn_PowerUp, {this, &UiVictorController::OnPowerUp});
+  hook(Btn_ReStart, {this, &UiVictorController::OnReStart});
+  hook(Btn_Replay, {this, &UiVictorController::OnReplay});
 }
 
-void UIVictorController::AddEvent() { SubscribeClicks(true); }
+void UiVictorController::AddEvent() { SubscribeClicks(true); }
 
-void UIVictorController::DelEvent() { SubscribeClicks(false); }
+void UiVictorController::DelEvent() { SubscribeClicks(false); }
 
-void UIVictorController::OnBack(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
+void UiVictorController::OnBack(engine::UiEventContext& /*context*/) {
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Victor);
 }
 
-void UIVictorController::CheckHaveAD() {
+void UiVictorController::CheckHaveAD() {
   // The revival button follows the double-reward scene too, as the badge of both pages does.
   const bool ready = Ports().IsHaveAd(DoubleVictoryAd);
   if (ADMask != nullptr) ADMask->SetSelectedIndex(ready ? 1 : 0);
   if (targetBtn != nullptr) targetBtn->SetTouchable(ready);
 }
 
-void UIVictorController::PrepareReward() {
+void UiVictorController::PrepareReward() {
   startRaffle = true;
-  dirction = glm::vec3(moveSpeed, 0.0f, 0.0f);
+  direction = glm::vec3(moveSpeed, 0.0f, 0.0f);
   const std::string coins = ShortNumber(Ports().Coins());
   if (Text_Number != nullptr) Text_Number->SetText("X " + coins);
   if (Btn_GetAdReward != nullptr) Btn_GetAdReward->SetTitle(coins);
   if (Image_Arrows != nullptr) Image_Arrows->SetXY(defaultPos.x, defaultPos.y);
 }
 
-void UIVictorController::StartArrowTimer() {
+void UiVictorController::StartArrowTimer() {
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   arrowTimer = engine::Service<TimerService>().Decrease(ArrowTimerSeconds, nullptr, ArrowTickSeconds, [self] {
-    auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+    auto window = std::dynamic_pointer_cast<UiVictorController>(self.lock());
     return !window || window->ArrowTick();
   });
 }
 
-bool UIVictorController::ArrowTick() {
+bool UiVictorController::ArrowTick() {
   if (!startRaffle || Image_Arrows == nullptr) return true;
   const float x = Image_Arrows->X();
   if (x < ArrowLeftTurn) {
-    dirction = glm::vec3(moveSpeed, 0.0f, 0.0f);
+    direction = glm::vec3(moveSpeed, 0.0f, 0.0f);
   } else if (x > ArrowRightTurn) {
-    dirction = glm::vec3(-moveSpeed, 0.0f, 0.0f);
+    direction = glm::vec3(-moveSpeed, 0.0f, 0.0f);
   }
-  Image_Arrows->SetXY(x + dirction.x, Image_Arrows->Y() + dirction.y);
-  const int multiple = GetRewardMutiple();
+  Image_Arrows->SetXY(x + direction.x, Image_Arrows->Y() + direction.y);
+  const int multiple = GetRewardMultiple();
   if (Btn_GetAdReward != nullptr) Btn_GetAdReward->SetTitle(std::to_string(Ports().Coins() * multiple));
   ShowMultiple(multiple);
   return false;
 }
 
-int UIVictorController::GetRewardMutiple() const {
+int UiVictorController::GetRewardMultiple() const {
   const float x = Image_Arrows == nullptr ? 0.0f : Image_Arrows->X();
   for (size_t i = 0; i < raffleDataX.size(); ++i) {
     if (static_cast<float>(raffleDataX[i]) > x) return raffleDataValue[i];
@@ -267,14 +267,14 @@ int UIVictorController::GetRewardMutiple() const {
   return DefaultMultiple;
 }
 
-int UIVictorController::RaffleConfirm() {
+int UiVictorController::RaffleConfirm() {
   startRaffle = false;
-  dirction = glm::vec3(0.0f);
-  return GetRewardMutiple();
+  direction = glm::vec3(0.0f);
+  return GetRewardMultiple();
 }
 
-void UIVictorController::OnClickBtn_GetAdReward() {
-  PlaySound(UIServices::NormalButtonSound);
+void UiVictorController::OnClickBtn_GetAdReward() {
+  PlaySound(UiServices::NormalButtonSound);
   IBattleDialogPorts& ports = Ports();
   const int multiple = RaffleConfirm();
   const int coins = ports.Coins();
@@ -282,63 +282,63 @@ void UIVictorController::OnClickBtn_GetAdReward() {
   ShowMultiple(multiple);
   const int extra = coins * (multiple - 1);
   if (!ports.IsHaveAd(DoubleVictoryAd)) {
-    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
   engine::UiRoot::Instance().SetTouchable(false);
-  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("DoubleVictory_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UiServices>().Ports().TrackEvent("DoubleVictory_NewPlayer");
   ports.ShowAd(DoubleVictoryAd, [extra](bool success) {
     if (success) Ports().AddGold(extra);
     CoroutineHelper::DelayToDo(
         CoroutineMonoHelper::Instance().GetObject(), AdCloseDelaySeconds,
         [] {
           engine::UiRoot::Instance().SetTouchable(true);
-          engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
+          engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Victor);
         },
         true);
   });
 }
 
-void UIVictorController::Resurgence() {
-  PlaySound(UIServices::NormalButtonSound);
+void UiVictorController::Resurgence() {
+  PlaySound(UiServices::NormalButtonSound);
   engine::UiRoot::Instance().SetTouchable(false);
   engine::Service<TimerService>().Decrease(ResurgenceLockSeconds,
                                            [] { engine::UiRoot::Instance().SetTouchable(true); });
   IBattleDialogPorts& ports = Ports();
   if (!ports.IsHaveAd(ResurgenceAd)) return;
-  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("Resurgence_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UiServices>().Ports().TrackEvent("Resurgence_NewPlayer");
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   ports.ShowAd(ResurgenceAd, [self](bool success) {
-    auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
+    auto window = std::dynamic_pointer_cast<UiVictorController>(self.lock());
     if (!window || !success) return;
     Ports().SetInGamePlayAD(true);
     window->ResetGame();
   });
 }
 
-void UIVictorController::ResetGame() {
-  PlaySound(UIServices::NormalButtonSound);
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
+void UiVictorController::ResetGame() {
+  PlaySound(UiServices::NormalButtonSound);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Victor);
   Ports().ResetGame();
 }
 
-void UIVictorController::BackToPowerUp() {
+void UiVictorController::BackToPowerUp() {
   needOpenPowerUp = true;
-  PlaySound(UIServices::NormalButtonSound);
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Battle);
+  PlaySound(UiServices::NormalButtonSound);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Victor);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Battle);
   Ports().BackToMainMenu();
 }
 
-bool UIVictorController::OpenPowerUp() {
+bool UiVictorController::OpenPowerUp() {
   if (!needOpenPowerUp) return false;
   needOpenPowerUp = false;
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::None);
   return true;
 }
 
-void UIVictorController::SetDefeatTexts() {
+void UiVictorController::SetDefeatTexts() {
   auto set = [](engine::UiNode* node, int id) {
     if (node != nullptr) node->SetText(LanguageHelper::GetLanguage(id));
   };
@@ -357,12 +357,12 @@ void UIVictorController::SetDefeatTexts() {
   if (tips.empty()) return;
   for (const RoleTip& tip : RoleTips) {
     if (tip.roleType != tips.front()) continue;
-    if (Loader_Role != nullptr) Loader_Role->SetIcon(std::string(UIViewHelper::Main) + tip.icon);
+    if (Loader_Role != nullptr) Loader_Role->SetIcon(std::string(UiViewHelper::Main) + tip.icon);
     set(Text_Tip, tip.text);
   }
 }
 
-void UIVictorController::ShowFirework() {
+void UiVictorController::ShowFirework() {
   if (VictorEffectOBJ != nullptr || VictorEffect == nullptr) return;
   VictorEffectOBJ = Ports().TakeFirework();
   if (VictorEffectOBJ == nullptr) return;
@@ -375,7 +375,7 @@ void UIVictorController::ShowFirework() {
   effectWrapper->SetWrapTarget(VictorEffectOBJ);
 }
 
-void UIVictorController::HideFirework() {
+void UiVictorController::HideFirework() {
   if (VictorEffectOBJ == nullptr) return;
   Ports().ReturnFirework(VictorEffectOBJ);
   VictorEffectOBJ = nullptr;

@@ -1,4 +1,4 @@
-// UIVictorController: the result window (Panel_Victor) the level flow opens
+// UiVictorController: the result window (Panel_Victor) the level flow opens
 // when a battle ends. Page 0 shows a victory with the level's coins and a
 // sliding arrow over multipliers for the double-reward advertisement; page 1
 // a defeat with the soldier tip, revival, the power-up screen and a restart.
@@ -20,9 +20,9 @@
 
 namespace siege {
 
-class UIVictorController : public BaseUi {
+class UiVictorController : public BaseUi {
 public:
-  static constexpr const char* PauseCode = "UIVictorController";
+  static constexpr const char* PauseCode = "UiVictorController";
   static constexpr const char* DoubleVictoryAd = "DoubleVictory";
   static constexpr const char* ResurgenceAd = "Resurgence";
   static constexpr int VictorySound = 10004;
@@ -40,8 +40,8 @@ public:
   static void SetPorts(std::shared_ptr<IBattleDialogPorts> value);
   static IBattleDialogPorts& Ports();
 
-  UIVictorController();
-  ~UIVictorController() override;
+  UiVictorController();
+  ~UiVictorController() override;
 
   bool IsVictory = false;
   engine::UiController* victor = nullptr;
@@ -49,7 +49,7 @@ public:
   engine::UiController* ADMask = nullptr;
   bool startRaffle = false;
   float moveSpeed = 8.0f;
-  glm::vec3 dirction{0.0f};
+  glm::vec3 direction{0.0f};
   glm::vec3 defaultPos{0.0f};
   std::vector<int> raffleDataX;
   std::vector<int> raffleDataValue;
@@ -91,7 +91,7 @@ public:
   void DelEvent() override;
 
   void CheckHaveAD();
-  int GetRewardMutiple() const;
+  int GetRewardMultiple() const;
   int RaffleConfirm();
   void OnClickBtn_GetAdReward();
   void Resurgence();

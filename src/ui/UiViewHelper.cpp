@@ -1,4 +1,4 @@
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiViewHelper.h"
 
 #include "engine/ui/UiRoot.h"
 
@@ -12,7 +12,7 @@ std::optional<glm::vec2>& KeptCenter() {
 }
 }  // namespace
 
-std::string UIViewHelper::GetSoldierTyoeIcon(int roleType) {
+std::string UiViewHelper::GetSoldierTypeIcon(int roleType) {
   switch (roleType) {
     case InfantryRole: return std::string(Main) + "bubingtu";
     case CavalryRole: return std::string(Main) + "qibingtu";
@@ -21,9 +21,9 @@ std::string UIViewHelper::GetSoldierTyoeIcon(int roleType) {
   }
 }
 
-std::string UIViewHelper::GetItemIcon() { return std::string(Public) + "jinbi"; }
+std::string UiViewHelper::GetItemIcon() { return std::string(Public) + "jinbi"; }
 
-glm::vec2 UIViewHelper::CenterPos() {
+glm::vec2 UiViewHelper::CenterPos() {
   if (!KeptCenter()) {
     const engine::UiRoot& root = engine::UiRoot::Instance();
     KeptCenter() = glm::vec2(root.Width() * 0.5f, root.Height() * 0.6f);
@@ -31,6 +31,6 @@ glm::vec2 UIViewHelper::CenterPos() {
   return *KeptCenter();
 }
 
-void UIViewHelper::ResetCenterPos() { KeptCenter().reset(); }
+void UiViewHelper::ResetCenterPos() { KeptCenter().reset(); }
 
 }  // namespace siege

@@ -1,4 +1,4 @@
-// UIViewHelper: the resource-URL prefixes of the packages, the icons windows
+// UiViewHelper: the resource-URL prefixes of the packages, the icons windows
 // show by kind, and the screen point effects fly from.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace siege {
 
-class UIViewHelper {
+class UiViewHelper {
 public:
   static constexpr const char* Battle = "ui://Battle/";
   static constexpr const char* Main = "ui://Main/";
@@ -19,7 +19,7 @@ public:
   static constexpr int PikemanRole = 2;
 
   // The icon of a soldier kind (RoleType number); empty for any other value.
-  static std::string GetSoldierTyoeIcon(int roleType);
+  static std::string GetSoldierTypeIcon(int roleType);
   // The gold coin.
   static std::string GetItemIcon();
   // (root width x 0.5, root height x 0.6), computed on first use and kept.

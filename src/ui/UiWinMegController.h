@@ -1,4 +1,4 @@
-// UIWinMegController: the message dialog behind ShowToast(text, true). It
+// UiWinMegController: the message dialog behind ShowToast(text, true). It
 // shows the open call's text in "TextContent"; "Btn_OK" plays the button
 // sound and closes it.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace siege {
 
-class UIWinMegController : public BaseUi {
+class UiWinMegController : public BaseUi {
 public:
   engine::UiText* TextContent = nullptr;
   engine::UiButton* Btn_OK = nullptr;

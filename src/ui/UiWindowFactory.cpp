@@ -1,68 +1,68 @@
-#include "src/ui/UIWindowFactory.h"
+#include "src/ui/UiWindowFactory.h"
 
 #include "src/ui/BaseUi.h"
 #include "src/ui/Com_BuildMegView.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIBestGradeController.h"
-#include "src/ui/UIFlyItemController.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UILoadingMaskController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIPauseController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UISkinAddController.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIUpgradesController.h"
-#include "src/ui/UIVictorController.h"
-#include "src/ui/UIWinMegController.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiBestGradeController.h"
+#include "src/ui/UiFlyItemController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiLoadingMaskController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiPauseController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiSkinAddController.h"
+#include "src/ui/UiSkinShopController.h"
+#include "src/ui/UiUpgradesController.h"
+#include "src/ui/UiVictorController.h"
+#include "src/ui/UiWinMegController.h"
 
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIHandBookController.h"
-#include "src/ui/UISettingController.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiHandBookController.h"
+#include "src/ui/UiSettingController.h"
 
 namespace siege {
 
-std::map<std::string, UIWindowFactory::Creator>& UIWindowFactory::Creators() {
+std::map<std::string, UiWindowFactory::Creator>& UiWindowFactory::Creators() {
   static std::map<std::string, Creator> creators;
   return creators;
 }
 
-void UIWindowFactory::Register(const std::string& className, Creator creator) {
+void UiWindowFactory::Register(const std::string& className, Creator creator) {
   Creators()[className] = std::move(creator);
 }
 
-std::shared_ptr<BaseUi> UIWindowFactory::Create(const std::string& className) {
+std::shared_ptr<BaseUi> UiWindowFactory::Create(const std::string& className) {
   auto it = Creators().find(className);
   return it == Creators().end() ? nullptr : it->second();
 }
 
-bool UIWindowFactory::IsRegistered(const std::string& className) { return Creators().count(className) > 0; }
+bool UiWindowFactory::IsRegistered(const std::string& className) { return Creators().count(className) > 0; }
 
-std::vector<std::string> UIWindowFactory::RegisteredNames() {
+std::vector<std::string> UiWindowFactory::RegisteredNames() {
   std::vector<std::string> names;
   for (const auto& [name, creator] : Creators()) names.push_back(name);
   return names;
 }
 
-void UIWindowFactory::RegisterGameWindows() {
-  Register("UISkinShopController", [] { return std::make_shared<UISkinShopController>(); });
-  Register("UISkinAddController", [] { return std::make_shared<UISkinAddController>(); });
-  Register("UIGoldRewardController", [] { return std::make_shared<UIGoldRewardController>(); });
-  Register("UIFlyItemController", [] { return std::make_shared<UIFlyItemController>(); });
-  Register("UIMainController", [] { return std::make_shared<UIMainController>(); });
-  Register("UIBattleController", [] { return std::make_shared<UIBattleController>(); });
-  Register("UIPowerUpController", [] { return std::make_shared<UIPowerUpController>(); });
-  Register("UIUpgradesController", [] { return std::make_shared<UIUpgradesController>(); });
-  Register("UILoadingMaskController", [] { return std::make_shared<UILoadingMaskController>(); });
-  Register("UIWinMegController", [] { return std::make_shared<UIWinMegController>(); });
-  Register("UIVictorController", [] { return std::make_shared<UIVictorController>(); });
-  Register("UIPauseController", [] { return std::make_shared<UIPauseController>(); });
-  Register("UIBestGradeController", [] { return std::make_shared<UIBestGradeController>(); });
-  Register("UIGuideController", [] { return std::make_shared<UIGuideController>(); });
-  Register("UIHandBookController", [] { return std::make_shared<UIHandBookController>(); });
-  Register("UISettingController", [] { return std::make_shared<UISettingController>(); });
-  Register("UIEvaluateController", [] { return std::make_shared<UIEvaluateController>(); });
+void UiWindowFactory::RegisterGameWindows() {
+  Register("UiSkinShopController", [] { return std::make_shared<UiSkinShopController>(); });
+  Register("UiSkinAddController", [] { return std::make_shared<UiSkinAddController>(); });
+  Register("UiGoldRewardController", [] { return std::make_shared<UiGoldRewardController>(); });
+  Register("UiFlyItemController", [] { return std::make_shared<UiFlyItemController>(); });
+  Register("UiMainController", [] { return std::make_shared<UiMainController>(); });
+  Register("UiBattleController", [] { return std::make_shared<UiBattleController>(); });
+  Register("UiPowerUpController", [] { return std::make_shared<UiPowerUpController>(); });
+  Register("UiUpgradesController", [] { return std::make_shared<UiUpgradesController>(); });
+  Register("UiLoadingMaskController", [] { return std::make_shared<UiLoadingMaskController>(); });
+  Register("UiWinMegController", [] { return std::make_shared<UiWinMegController>(); });
+  Register("UiVictorController", [] { return std::make_shared<UiVictorController>(); });
+  Register("UiPauseController", [] { return std::make_shared<UiPauseController>(); });
+  Register("UiBestGradeController", [] { return std::make_shared<UiBestGradeController>(); });
+  Register("UiGuideController", [] { return std::make_shared<UiGuideController>(); });
+  Register("UiHandBookController", [] { return std::make_shared<UiHandBookController>(); });
+  Register("UiSettingController", [] { return std::make_shared<UiSettingController>(); });
+  Register("UiEvaluateController", [] { return std::make_shared<UiEvaluateController>(); });
 }
 
 }  // namespace siege

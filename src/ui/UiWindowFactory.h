@@ -1,4 +1,4 @@
-// UIWindowFactory: makes window objects by class name. Each window class
+// UiWindowFactory: makes window objects by class name. Each window class
 // registers itself once (RegisterGameWindows); the window manager asks for
 // the class its naming convention gives.
 #pragma once
@@ -13,7 +13,7 @@ namespace siege {
 
 class BaseUi;
 
-class UIWindowFactory {
+class UiWindowFactory {
 public:
   using Creator = std::function<std::shared_ptr<BaseUi>()>;
 

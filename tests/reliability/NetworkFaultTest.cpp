@@ -9,7 +9,7 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 #include "tools/dev-services/DevServices.h"
 
@@ -151,7 +151,7 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
           return engine::FindService<GameController>() && engine::FindService<GameController>()->LoadingFinished();
         },
         20.0));
-    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+    EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main))
         << "the menu is up whatever the network does";
     engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
     engine::Service<TarvoloAnalysis>().SendCustomEvent("FirstRun", {"1"});

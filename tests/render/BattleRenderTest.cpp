@@ -21,9 +21,9 @@
 #include "src/battle/RoleServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
 #include "src/ui/UiBuildMegView.h"
+#include "src/ui/UiServices.h"
 #include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
 
@@ -138,27 +138,27 @@ TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
 }
 
 TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {
-  UIBattleController* hud = nullptr;
-  ASSERT_TRUE(engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+  UiBattleController* hud = nullptr;
+  ASSERT_TRUE(engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
   // Widgets follow in the frames after the flight; the soldiers start walking meanwhile.
   for (int i = 0; i < 30; ++i) engine::World::Current().Frame(1.0f / 60.0f, false);
   const float scale = engine::UiRoot::Instance().ContentScale();
   std::vector<glm::vec2> anchors;
   for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     SCOPED_TRACE(::testing::Message() << "tower " << id);
-    ASSERT_NE(tower->myUIBuildMeg, nullptr);
-    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+    ASSERT_NE(tower->myUiBuildMeg, nullptr);
+    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUiBuildMeg->View());
     ASSERT_NE(view, nullptr);
     Com_BuildMegView& widget = view->Widget();
     EXPECT_EQ(widget.Parent(), hud->ContentPane());
     EXPECT_TRUE(widget.VisibleInHierarchy());
     ASSERT_NE(widget.TextMeg, nullptr);
     EXPECT_EQ(widget.TextMeg->Text(),
-              tower->Numner.x == tower->Numner.y ? Com_BuildMegView::MaxText : std::to_string(tower->Numner.x));
+              tower->Number.x == tower->Number.y ? Com_BuildMegView::MaxText : std::to_string(tower->Number.x));
     // The widget's bottom middle, in screen pixels, sits on the projection of the tower's top.
     const glm::vec2 bottom = widget.LocalToGlobal(glm::vec2(widget.Width() * 0.5f, widget.Height())) * scale;
     const glm::vec3 top =
-        engine::FindService<CameraController>()->WorldToScreenPoint(tower->myUIBuildMeg->GetTransform().Position());
+        engine::FindService<CameraController>()->WorldToScreenPoint(tower->myUiBuildMeg->GetTransform().Position());
     EXPECT_NEAR(bottom.x, top.x, 2.0f);
     EXPECT_NEAR(bottom.y, top.y, 2.0f);
     for (const glm::vec2& other : anchors) EXPECT_GT(glm::distance(other, bottom), 20.0f) << "widgets apart";

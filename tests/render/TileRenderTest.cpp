@@ -25,8 +25,8 @@
 #include "src/player/GuideService.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiServices.h"
 #include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -226,7 +226,7 @@ TEST_F(BattleGroundTest, BottomLeftCornerShowsNoBlackOnceALineIsDrawn) {
 }
 
 TEST_F(BattleGroundTest, FingerTrailShowsOnlyWhileTheTouchAreaIsTouched) {
-  auto* window = engine::Service<UIServices>().GetWindow<UIBattleController>(UiEnum::Panel_Battle);
+  auto* window = engine::Service<UiServices>().GetWindow<UiBattleController>(UiEnum::Panel_Battle);
   ASSERT_NE(window, nullptr);
   engine::Object* trail = window->TouchEffect();
   ASSERT_NE(trail, nullptr);

@@ -16,7 +16,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AutoplayLauncher.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <string>
 
@@ -47,7 +47,7 @@ TEST_F(MenuBindingTest, StartButtonOpensTheBattleOnTheSavedLevel) {
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f)) << "the camera reaches the battle and opens its window";
   EXPECT_TRUE(driver.WaitUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 5.0f));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main));
   const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Id, level);
@@ -74,20 +74,20 @@ TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeav
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::Find("Panel_Main/Btn_AdStart")->Touchable(); }));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_AdStart"));
   engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
-  driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
+  driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
   driver.RunFrames(90);
 
   EXPECT_EQ(engine::Service<BattleServices>().IsADStart(), c.watched);
   EXPECT_EQ(engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate, rate + (c.watched ? 1 : 0))
       << "one watched advertisement is one task step";
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask));
   EXPECT_FALSE(engine::Service<engine::AdNetwork>().Overlay().Visible());
-  EXPECT_EQ(engine::Service<UIServices>().AdOverlay().Panel(), nullptr)
+  EXPECT_EQ(engine::Service<UiServices>().AdOverlay().Panel(), nullptr)
       << "the drawn advertisement goes with the overlay";
   if (c.watched) {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
   } else {
-    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+    EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main))
         << "a failed advertisement starts nothing";
     EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_Start")) << "the menu still takes a press";

@@ -8,9 +8,9 @@
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
@@ -71,7 +71,7 @@ protected:
 TEST_F(GuideScreenshotTest, MaskDarkensAroundTheButtonAndLeavesItBright) {
   ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   Frames(2);
-  ASSERT_TRUE(UIGuideController::ShowGuideMask("Panel_Main/Btn_PowerUp", UIGuideController::MaskBox, nullptr,
+  ASSERT_TRUE(UiGuideController::ShowGuideMask("Panel_Main/Btn_PowerUp", UiGuideController::MaskBox, nullptr,
                                                LanguageHelper::GetLanguage(100254)));
   Frames(40);
   int width = 0;
@@ -96,10 +96,10 @@ public:
 };
 
 TEST_F(GuideScreenshotTest, HandDragsFromARoundHoleThatAloneTakesTouches) {
-  UIGuideController::SetPorts(std::make_shared<TopDownPorts>());
+  UiGuideController::SetPorts(std::make_shared<TopDownPorts>());
   // The hand belongs to a battle: without the battle window the overlay lets it go.
   ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
-  UIGuideController* overlay = UIGuideController::Open();
+  UiGuideController* overlay = UiGuideController::Open();
   ASSERT_NE(overlay, nullptr);
   overlay->ShowHand({200.0f, 0.0f, 1000.0f}, {560.0f, 0.0f, 420.0f});
   overlay->SetTip(LanguageHelper::GetLanguage(100252));
@@ -143,7 +143,7 @@ TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
       {"handbook-7", UiEnum::Panel_HandBook, [this] { ui().OpenHandBook(7, false); }},
       {"evaluate", UiEnum::Panel_Evaluate,
        [this] {
-         auto* prompt = dynamic_cast<UIEvaluateController*>(
+         auto* prompt = dynamic_cast<UiEvaluateController*>(
              ui().OpenWindow(UiEnum::Panel_Evaluate, UiLayer::Low, UiPackageEnum::Public));
          ASSERT_NE(prompt, nullptr);
          prompt->SetEvaluateData(nullptr, LanguageHelper::GetLanguage(110029), LanguageHelper::GetLanguage(110030),
@@ -152,7 +152,7 @@ TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
   };
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     const std::string suffix = language == SystemLanguage::English ? "-en" : "-zh";
     for (const Shot& shot : shots) {
       shot.open();

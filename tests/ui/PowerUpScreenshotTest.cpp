@@ -5,8 +5,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
@@ -48,7 +48,7 @@ protected:
     std::string why;
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
-    UIPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
+    UiPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
   }
   void TearDown() override {
     siege::test::FreshContext();
@@ -75,7 +75,7 @@ TEST_F(PowerUpScreenshotTest, PowerUpPanelsShowAffordableGreenAndUnaffordableGre
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     SCOPED_TRACE(static_cast<int>(language));
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     OpenBoth();
     int width = 0;
     int height = 0;
@@ -102,7 +102,7 @@ TEST_F(PowerUpScreenshotTest, UpgradeOfferIsADimmedModalWithTheGreenAdvertisemen
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     SCOPED_TRACE(static_cast<int>(language));
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     OpenBoth();
     ui().OpenWindow(UiEnum::Panel_Upgrades, UiLayer::Low, UiPackageEnum::Main, true, WindowAnimationType::Scale);
     int width = 0;

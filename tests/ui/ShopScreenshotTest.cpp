@@ -5,8 +5,8 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UISkinShopController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiSkinShopController.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
@@ -76,8 +76,8 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
     if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
     DrawWindowsOn(*platform);
-    UISkinShopController::SetPorts(std::make_shared<ShowcaseShop>());
-    UIGoldRewardController::SetPorts(std::make_shared<Offers>());
+    UiSkinShopController::SetPorts(std::make_shared<ShowcaseShop>());
+    UiGoldRewardController::SetPorts(std::make_shared<Offers>());
     ui().AddPackage(UiPackageEnum::Public);
     ui().AddPackage(UiPackageEnum::Main);
   }
@@ -93,7 +93,7 @@ protected:
   }
   void UseLanguage(SystemLanguage language) {
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
   }
   std::unique_ptr<engine::SdlPlatform> platform;
 };
@@ -122,8 +122,8 @@ TEST_P(ShopScreenshotLanguageTest, ShopAndRewardWindowsDrawTheirGoldBadgeAndButt
   EXPECT_GT(badge.r, 200);
   EXPECT_LT(badge.b, 120);
 
-  auto* shop = ui().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
-  shop->SetContentSelect(UISkinShopController::MapSlot);
+  auto* shop = ui().GetWindow<UiSkinShopController>(UiEnum::Panel_SkinShop);
+  shop->SetContentSelect(UiSkinShopController::MapSlot);
   Shoot("skin-shop-maps" + suffix, width);
   ui().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main);
   Shoot("skin-bonus" + suffix, width);

@@ -5,7 +5,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
 #include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
@@ -38,8 +38,8 @@ protected:
 TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
   DrawWindowsOn(*platform);
-  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UiServices>().AddPackage(UiPackageEnum::Public);
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   int width = 0;
   int height = 0;
   const auto rgba = CaptureWindow(*platform, "ui-main-menu", 3, width, height);

@@ -5,11 +5,11 @@
 #include "engine/ui/UiText.h"
 #include "src/base/BackMainServices.h"
 #include "src/config/StringHelper.h"
-#include "src/ui/UICodeHelper.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UISettingController.h"
-#include "src/ui/UIWindowFactory.h"
+#include "src/ui/UiCodeHelper.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiSettingController.h"
+#include "src/ui/UiWindowFactory.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
@@ -38,17 +38,17 @@ protected:
   }
 };
 
-class UIServicesTest : public UiTest {
+class UiServicesTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
     ui();
     // Panel_WinMeg has no intro transition, Panel_LoadingMask has "UiInTrans".
-    UIWindowFactory::Register("UIWinMegController", [] { return std::make_shared<CountingWindow>(); });
-    UIWindowFactory::Register("UILoadingMaskController", [] { return std::make_shared<CountingWindow>(); });
+    UiWindowFactory::Register("UiWinMegController", [] { return std::make_shared<CountingWindow>(); });
+    UiWindowFactory::Register("UiLoadingMaskController", [] { return std::make_shared<CountingWindow>(); });
   }
   void TearDown() override {
-    UIWindowFactory::RegisterGameWindows();
+    UiWindowFactory::RegisterGameWindows();
     UiTest::TearDown();
   }
   CountingWindow* Open(UiEnum id, WindowAnimationType animation, UiLayer layer = UiLayer::Low, UiValues values = {}) {
@@ -56,36 +56,36 @@ protected:
   }
 };
 
-TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasItsComponent) {
-  EXPECT_EQ(UICodeHelper::GetClassName(UiEnum::Panel_Main), "UIMainController");
-  EXPECT_EQ(UICodeHelper::GetClassName(UiEnum::Panel_LoadingMask), "UILoadingMaskController");
-  UIWindowFactory::RegisterGameWindows();
+TEST_F(UiServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasItsComponent) {
+  EXPECT_EQ(UiCodeHelper::GetClassName(UiEnum::Panel_Main), "UiMainController");
+  EXPECT_EQ(UiCodeHelper::GetClassName(UiEnum::Panel_LoadingMask), "UiLoadingMaskController");
+  UiWindowFactory::RegisterGameWindows();
   const std::map<std::string, std::pair<UiEnum, UiPackageEnum>> homes = {
-      {"UISkinShopController", {UiEnum::Panel_SkinShop, UiPackageEnum::Main}},
-      {"UISkinAddController", {UiEnum::Panel_SkinAdd, UiPackageEnum::Main}},
-      {"UIGoldRewardController", {UiEnum::Panel_GoldReward, UiPackageEnum::Main}},
-      {"UIFlyItemController", {UiEnum::Panel_FlyItem, UiPackageEnum::Public}},
-      {"UIMainController", {UiEnum::Panel_Main, UiPackageEnum::Main}},
-      {"UIBattleController", {UiEnum::Panel_Battle, UiPackageEnum::Battle}},
-      {"UILoadingMaskController", {UiEnum::Panel_LoadingMask, UiPackageEnum::Public}},
-      {"UIWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}},
-      {"UIVictorController", {UiEnum::Panel_Victor, UiPackageEnum::Battle}},
-      {"UIPauseController", {UiEnum::Panel_Pause, UiPackageEnum::Battle}},
-      {"UIBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}},
-      {"UIPowerUpController", {UiEnum::Panel_PowerUp, UiPackageEnum::Main}},
-      {"UIUpgradesController", {UiEnum::Panel_Upgrades, UiPackageEnum::Main}},
-      {"UIGuideController", {UiEnum::Panel_Guide, UiPackageEnum::Public}},
-      {"UIHandBookController", {UiEnum::Panel_HandBook, UiPackageEnum::Public}},
-      {"UISettingController", {UiEnum::Panel_Setting, UiPackageEnum::Main}},
-      {"UIEvaluateController", {UiEnum::Panel_Evaluate, UiPackageEnum::Public}}};
+      {"UiSkinShopController", {UiEnum::Panel_SkinShop, UiPackageEnum::Main}},
+      {"UiSkinAddController", {UiEnum::Panel_SkinAdd, UiPackageEnum::Main}},
+      {"UiGoldRewardController", {UiEnum::Panel_GoldReward, UiPackageEnum::Main}},
+      {"UiFlyItemController", {UiEnum::Panel_FlyItem, UiPackageEnum::Public}},
+      {"UiMainController", {UiEnum::Panel_Main, UiPackageEnum::Main}},
+      {"UiBattleController", {UiEnum::Panel_Battle, UiPackageEnum::Battle}},
+      {"UiLoadingMaskController", {UiEnum::Panel_LoadingMask, UiPackageEnum::Public}},
+      {"UiWinMegController", {UiEnum::Panel_WinMeg, UiPackageEnum::Public}},
+      {"UiVictorController", {UiEnum::Panel_Victor, UiPackageEnum::Battle}},
+      {"UiPauseController", {UiEnum::Panel_Pause, UiPackageEnum::Battle}},
+      {"UiBestGradeController", {UiEnum::Panel_BestGrade, UiPackageEnum::Battle}},
+      {"UiPowerUpController", {UiEnum::Panel_PowerUp, UiPackageEnum::Main}},
+      {"UiUpgradesController", {UiEnum::Panel_Upgrades, UiPackageEnum::Main}},
+      {"UiGuideController", {UiEnum::Panel_Guide, UiPackageEnum::Public}},
+      {"UiHandBookController", {UiEnum::Panel_HandBook, UiPackageEnum::Public}},
+      {"UiSettingController", {UiEnum::Panel_Setting, UiPackageEnum::Main}},
+      {"UiEvaluateController", {UiEnum::Panel_Evaluate, UiPackageEnum::Public}}};
   // The battle's dialogs borrow the menu's buttons, so the packages load in the start-up order.
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     ui().AddPackage(package);
   }
-  for (const std::string& name : UIWindowFactory::RegisteredNames()) {
+  for (const std::string& name : UiWindowFactory::RegisteredNames()) {
     ASSERT_EQ(homes.count(name), 1u) << name << " has no home in this test";
     const auto [id, package] = homes.at(name);
-    EXPECT_EQ(UICodeHelper::GetClassName(id), name);
+    EXPECT_EQ(UiCodeHelper::GetClassName(id), name);
     BaseUi* window = ui().OpenWindow(id, UiLayer::Low, package);
     ASSERT_NE(window, nullptr) << name;
     EXPECT_EQ(window->UiEnumId, id);
@@ -94,10 +94,10 @@ TEST_F(UIServicesTest, WindowClassNamesFollowTheIdsAndEveryRegisteredWindowHasIt
   }
 }
 
-TEST_F(UIServicesTest, AWindowThatCannotBeMadeIsLoggedAndNothingOpens) {
+TEST_F(UiServicesTest, AWindowThatCannotBeMadeIsLoggedAndNothingOpens) {
   engine::LogCapture capture;
   EXPECT_EQ(ui().OpenWindow(UiEnum::Panel_SkinMachine, UiLayer::Low, UiPackageEnum::Main), nullptr);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "OpenWindow create window UISkinMachineController failed"));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "OpenWindow create window UiSkinMachineController failed"));
   EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_SkinMachine));
   EXPECT_EQ(ui().GetWindow(UiEnum::Panel_SkinMachine), nullptr);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "GetWindow window Panel_SkinMachine not created"));
@@ -105,7 +105,7 @@ TEST_F(UIServicesTest, AWindowThatCannotBeMadeIsLoggedAndNothingOpens) {
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "GetOpenedWindow window Panel_Main not opened"));
 }
 
-TEST_F(UIServicesTest, ReopeningKeepsTheBoundChildrenButFillsTextsAgainAndAShowingWindowIsLeftAlone) {
+TEST_F(UiServicesTest, ReopeningKeepsTheBoundChildrenButFillsTextsAgainAndAShowingWindowIsLeftAlone) {
   CountingWindow* window = Open(UiEnum::Panel_WinMeg, WindowAnimationType::None, UiLayer::Middle, {std::string("a")});
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->SortingOrder(), 40);
@@ -128,7 +128,7 @@ TEST_F(UIServicesTest, ReopeningKeepsTheBoundChildrenButFillsTextsAgainAndAShowi
   EXPECT_EQ(ui().CreatedCount(), 1u);
 }
 
-TEST_F(UIServicesTest, ScaleAnimationRunsOnRealTimeAndTheWindowCountsAsOpenUntilItHasLeft) {
+TEST_F(UiServicesTest, ScaleAnimationRunsOnRealTimeAndTheWindowCountsAsOpenUntilItHasLeft) {
   engine::Time::timeScale = 0.0f;
   CountingWindow* window = Open(UiEnum::Panel_WinMeg, WindowAnimationType::Scale);
   EXPECT_EQ(window->shown, 0);
@@ -153,7 +153,7 @@ TEST_F(UIServicesTest, ScaleAnimationRunsOnRealTimeAndTheWindowCountsAsOpenUntil
   EXPECT_FALSE(window->IsModal());
 }
 
-TEST_F(UIServicesTest, AnIntroTransitionReplacesTheAnimationTypeBothWays) {
+TEST_F(UiServicesTest, AnIntroTransitionReplacesTheAnimationTypeBothWays) {
   CountingWindow* window = Open(UiEnum::Panel_LoadingMask, WindowAnimationType::Scale);
   EXPECT_FLOAT_EQ(window->Scale().x, 1.0f) << "no scale animation";
   EXPECT_EQ(window->shown, 0);
@@ -166,7 +166,7 @@ TEST_F(UIServicesTest, AnIntroTransitionReplacesTheAnimationTypeBothWays) {
   EXPECT_FLOAT_EQ(window->Find("Mask")->Alpha(), 0.0f) << "the intro ran backwards";
 }
 
-TEST_F(UIServicesTest, TallScreensMoveAndShortenTheAdaptivePanel) {
+TEST_F(UiServicesTest, TallScreensMoveAndShortenTheAdaptivePanel) {
   struct Case {
     int width, height;
     bool tall;
@@ -197,7 +197,7 @@ TEST_F(UIServicesTest, TallScreensMoveAndShortenTheAdaptivePanel) {
   EXPECT_FLOAT_EQ(adaptive->Y(), 100.0f + 22.0f);
 }
 
-TEST_F(UIServicesTest, ToastsAreSeparateComponentsEachReturnedToThePoolWhenItsAnimationEnds) {
+TEST_F(UiServicesTest, ToastsAreSeparateComponentsEachReturnedToThePoolWhenItsAnimationEnds) {
   ui().ShowToast("first");
   driver.RunFrames(30);
   ui().ShowToast("second");
@@ -216,7 +216,7 @@ TEST_F(UIServicesTest, ToastsAreSeparateComponentsEachReturnedToThePoolWhenItsAn
   EXPECT_EQ(ui().Pool().Count("ui://Public/Com_TextTip"), 1) << "the pool hands a toast out again";
 }
 
-TEST_F(UIServicesTest, ModalWindowsPutTheDimmingLayerRightUnderThemselves) {
+TEST_F(UiServicesTest, ModalWindowsPutTheDimmingLayerRightUnderThemselves) {
   auto& root = engine::UiRoot::Instance();
   ui().OpenWindow(UiEnum::Panel_WinMeg, UiLayer::Middle, UiPackageEnum::Public, true);
   ASSERT_TRUE(root.HasModalWindow());
@@ -227,8 +227,8 @@ TEST_F(UIServicesTest, ModalWindowsPutTheDimmingLayerRightUnderThemselves) {
   EXPECT_FALSE(root.HasModalWindow());
 }
 
-TEST_F(UIServicesTest, LanguageIdsInCustomDataFillTextsAndEmptyDataKeepsTheEditorText) {
-  UIWindowFactory::RegisterGameWindows();
+TEST_F(UiServicesTest, LanguageIdsInCustomDataFillTextsAndEmptyDataKeepsTheEditorText) {
+  UiWindowFactory::RegisterGameWindows();
   ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_PowerUp/title"), LanguageHelper::GetLanguage(100001));
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_Gold/plusText"), "+");
@@ -238,17 +238,17 @@ TEST_F(UIServicesTest, LanguageIdsInCustomDataFillTextsAndEmptyDataKeepsTheEdito
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_PowerUp/title"), "Verstärken");
 }
 
-TEST_F(UIServicesTest, TheMainMenuBeingOpenIsWhatTheBackToMenuQueueSees) {
+TEST_F(UiServicesTest, TheMainMenuBeingOpenIsWhatTheBackToMenuQueueSees) {
   const IBackMainContext& context = engine::Service<BackMainServices>().Context();
   EXPECT_FALSE(context.IsMainMenuOpen());
-  UIWindowFactory::RegisterGameWindows();
+  UiWindowFactory::RegisterGameWindows();
   ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   EXPECT_TRUE(context.IsMainMenuOpen());
   ui().CloseWindow(UiEnum::Panel_Main);
   EXPECT_FALSE(context.IsMainMenuOpen());
 }
 
-TEST_F(UIServicesTest, EveryLanguageTextOfTheShippedWindowsFitsItsField) {
+TEST_F(UiServicesTest, EveryLanguageTextOfTheShippedWindowsFitsItsField) {
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     ui().AddPackage(package);
     const engine::UiPackage* loaded = engine::UiPackage::GetByName(ToString(package));
@@ -289,10 +289,10 @@ void ExpectPortsResetOnEveryTearDown(const char* window) {
   }
 }
 
-TEST_F(UIServicesTest, WindowPortsGoWithEveryTearDownOfTheGame) {
-  ExpectPortsResetOnEveryTearDown<UIGuideController, IGuidePorts>("Panel_Guide");
-  ExpectPortsResetOnEveryTearDown<UIPowerUpController, IPowerUpPorts>("Panel_PowerUp");
-  ExpectPortsResetOnEveryTearDown<UISettingController, ISettingPorts>("Panel_Setting");
+TEST_F(UiServicesTest, WindowPortsGoWithEveryTearDownOfTheGame) {
+  ExpectPortsResetOnEveryTearDown<UiGuideController, IGuidePorts>("Panel_Guide");
+  ExpectPortsResetOnEveryTearDown<UiPowerUpController, IPowerUpPorts>("Panel_PowerUp");
+  ExpectPortsResetOnEveryTearDown<UiSettingController, ISettingPorts>("Panel_Setting");
 }
 
 }  // namespace

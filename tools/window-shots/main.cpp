@@ -22,7 +22,7 @@
 #include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "src/ui/UiWindowCatalog.h"
 
 #include <CLI/CLI.hpp>
@@ -85,7 +85,7 @@ public:
   }
 
   void CloseAll() {
-    siege::UIServices& ui = engine::Service<siege::UIServices>();
+    siege::UiServices& ui = engine::Service<siege::UiServices>();
     for (siege::UiEnum id : siege::AllUiEnums()) {
       if (ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -94,7 +94,7 @@ public:
 
   void SetLanguage(const std::string& code) {
     siege::LanguageHelper::SetSystemLanguage(Languages().at(code));
-    siege::UIServices::ApplyLanguageFace();
+    siege::UiServices::ApplyLanguageFace();
   }
 
   // Brings the view to a paused battle on the shot level; false when the battle does not start.
@@ -102,7 +102,7 @@ public:
     auto inBattle = [] { return engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle); };
     if (inBattle()) return true;
     // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
-    RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    RunUntil([] { return engine::Service<siege::UiServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
     CloseAll();
     // The battle windows are shown as a player past the tutorial sees them: no help page over them.
     engine::Service<siege::GuideService>().SkipAllGuides();
@@ -127,7 +127,7 @@ public:
 
   // The main menu open and taking touches, for a window that points at its buttons.
   bool OpenMainMenu() {
-    siege::UIServices& ui = engine::Service<siege::UIServices>();
+    siege::UiServices& ui = engine::Service<siege::UiServices>();
     ui.OpenWindow(siege::UiEnum::Panel_Main, siege::UiLayer::Low, siege::UiPackageEnum::Main, false,
                   siege::WindowAnimationType::None);
     // What the menu runs on opening (a flight, a reward) is not the window being shown.
@@ -151,7 +151,7 @@ public:
       std::cerr << "window-shots: the main menu did not open under " << siege::ToString(entry.Id) << "\n";
       return false;
     }
-    siege::BaseUi* window = engine::Service<siege::UIServices>().OpenWindow(
+    siege::BaseUi* window = engine::Service<siege::UiServices>().OpenWindow(
         entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
     Frames(1);
     if (window != nullptr && variant.Fill) variant.Fill(*window);
@@ -160,7 +160,7 @@ public:
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
     const std::string path = (std::filesystem::path(out) / name).string();
-    if (!engine::Service<siege::UIServices>().IsWindowOpen(entry.Id)) {
+    if (!engine::Service<siege::UiServices>().IsWindowOpen(entry.Id)) {
       std::cerr << "window-shots: " << name << ": the window did not open\n";
       return false;
     }
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
       std::cerr << "window-shots: the game did not start\n";
       return 2;
     }
-    shooter.RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
+    shooter.RunUntil([] { return engine::Service<siege::UiServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
                      StartLimit);
 
     std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
