@@ -23,8 +23,8 @@ public:
   void Stop();
   void Pause();
   void UnPause();
-  bool isPlaying() const;
-  bool isPaused() const;
+  bool IsPlaying() const;
+  bool IsPaused() const;
   // Seconds into the clip; 0 once stopped or finished.
   float time() const;
   // The state and position in one look: each query takes the device's lock.
@@ -36,11 +36,11 @@ public:
   Playback Poll() const;
   void SetTime(float seconds);
 
-  bool mute() const { return muted; }
+  bool Muted() const { return muted; }
   void SetMute(bool value);
-  float volume() const { return gain; }
+  float Volume() const { return gain; }
   void SetVolume(float value);
-  float spatialBlend() const { return blend; }
+  float SpatialBlend() const { return blend; }
   void SetSpatialBlend(float value);
 
   void OnEnable() override;

@@ -82,7 +82,7 @@ void AudioStreamSource::Stop() {
 
 bool AudioStreamSource::Fill(unsigned int buffer, size_t slot) {
   if (!decoder || decoderDone) return false;
-  const auto channels = static_cast<size_t>(stream->channels());
+  const auto channels = static_cast<size_t>(stream->Channels());
   scratch.resize(static_cast<size_t>(BufferFrames) * channels);
   int64_t filled = 0;
   while (filled < BufferFrames) {
@@ -99,7 +99,7 @@ bool AudioStreamSource::Fill(unsigned int buffer, size_t slot) {
   decodedFrames += filled;
   if (filled == 0) return false;
   alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch.data(),
-               static_cast<ALsizei>(static_cast<size_t>(filled) * channels * sizeof(int16_t)), stream->frequency());
+               static_cast<ALsizei>(static_cast<size_t>(filled) * channels * sizeof(int16_t)), stream->Frequency());
   return true;
 }
 

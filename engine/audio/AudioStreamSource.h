@@ -32,11 +32,11 @@ public:
   void Play();
   void Stop();
   // True from Play until Stop or, without loop, until the last frame has been heard.
-  bool isPlaying() const { return playing; }
+  bool IsPlaying() const { return playing; }
 
-  bool mute() const { return muted; }
+  bool Muted() const { return muted; }
   void SetMute(bool value);
-  float volume() const { return gain; }
+  float Volume() const { return gain; }
   void SetVolume(float value);
 
   // Frames the device has played since Play, loops included.

@@ -24,7 +24,7 @@ glm::vec2 ScreenSize() {
 
 }  // namespace
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
   Camera* first = nullptr;
   for (Camera* camera : Cameras()) {
     if (camera->GetObject().tag == "MainCamera") return camera;

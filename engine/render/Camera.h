@@ -21,7 +21,7 @@ struct Ray {
 
 class Camera : public ClonableComponent<Camera> {
 public:
-  static Camera* main();
+  static Camera* Main();
   static const std::vector<Camera*>& AllCameras();
 
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -30,7 +30,7 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   if (positions.size() < 2) return;
-  const Material* shared = sharedMaterial().get();
+  const Material* shared = SharedMaterial().get();
   const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   float total = 0.0f;
   for (size_t i = 1; i < positions.size(); ++i) total += glm::distance(positions[i - 1], positions[i]);

@@ -113,7 +113,7 @@ void ParticleSystem::Collect(RenderQueue& queue, const Camera& camera) {
   const Transform& eye = camera.GetTransform();
   const glm::vec3 right = eye.Right();
   const glm::vec3 up = eye.Up();
-  const Material* shared = sharedMaterial().get();
+  const Material* shared = SharedMaterial().get();
   const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   const glm::vec4 tint = StreamGeometry::MaterialColor(shared, propertyBlock);
   queue.BeginStream(shared ? shared->GetTexture("_MainTex") : nullptr,

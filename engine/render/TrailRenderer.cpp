@@ -36,7 +36,7 @@ void TrailRenderer::Collect(RenderQueue& queue, const Camera& camera) {
     scratch.push_back(
         {it->position, startWidth + (endWidth - startWidth) * t, startColor + (endColor - startColor) * t, t});
   }
-  const Material* shared = sharedMaterial().get();
+  const Material* shared = SharedMaterial().get();
   const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   queue.BeginStream(shared ? shared->GetTexture("_MainTex") : nullptr,
                     static_cast<int>(shared ? shared->blend : BlendMode::Additive), SortingLayerId(), sortingOrder);

@@ -41,7 +41,7 @@ int Define::ComputePerformance(bool isAndroid, int processorFrequencyMHz, int sy
   return systemMemoryMB < 3000 ? 2 : 3;
 }
 
-int Define::performance() {
+int Define::Performance() {
   if (performanceLevel < 0) {
     performanceLevel = ComputePerformance(IsAndroid, engine::DeviceInfo::ProcessorFrequencyMHz(),
                                           engine::DeviceInfo::SystemMemoryMB());

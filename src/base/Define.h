@@ -30,7 +30,7 @@ public:
   static engine::Object* Barrier();
 
   // 1, 2 or 3; computed once from the device and cached.
-  static int performance();
+  static int Performance();
   // Thresholds as a pure function so the rules can be checked for any device.
   static int ComputePerformance(bool isAndroid, int processorFrequencyMHz, int systemMemoryMB);
   // Forgets the cached level. A test facility.

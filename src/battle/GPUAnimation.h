@@ -45,7 +45,7 @@ public:
   void Play(const std::string& name, std::function<void()> onComplete = nullptr);
   void SetMaterialColor(const glm::vec4& color);
   void SetDarkMaterialColor(const glm::vec4& color);
-  engine::MaterialPropertyBlock& GetMatPropertyBlock() { return m_materialPropertyBlock; }
+  engine::MaterialPropertyBlock& GetMatPropertyBlock() { return materialPropertyBlock; }
 
   void Update(float dt) override;
 
@@ -60,9 +60,9 @@ private:
   void Setup();
   void Apply();
 
-  std::vector<std::shared_ptr<engine::Material>> m_mats;
-  engine::MeshRenderer* m_meshRender = nullptr;
-  engine::MaterialPropertyBlock m_materialPropertyBlock;
+  std::vector<std::shared_ptr<engine::Material>> mats;
+  engine::MeshRenderer* meshRender = nullptr;
+  engine::MaterialPropertyBlock materialPropertyBlock;
   bool onPlay = false;
   bool isLoop = false;
   glm::vec2 myFrame{0.0f};
@@ -71,9 +71,9 @@ private:
   std::function<void()> onCompleteAction;
   float nowFrame = 0.0f;
   std::string aniName;
-  int m_colorID = engine::ShaderProperties::PropertyToID("_Color");
-  int m_darkColorID = engine::ShaderProperties::PropertyToID("_DarkColor");
-  int m_vatTimeID = engine::ShaderProperties::PropertyToID("_vatTime");
+  int colorId = engine::ShaderProperties::PropertyToID("_Color");
+  int darkColorId = engine::ShaderProperties::PropertyToID("_DarkColor");
+  int vatTimeId = engine::ShaderProperties::PropertyToID("_vatTime");
 };
 
 }  // namespace siege

@@ -75,7 +75,7 @@ public:
 private:
   RoleAI* CreateRole();
   void NoteCollider(RoleAI& role);
-  std::unordered_map<uint64_t, RoleAI*> AllRole;
+  std::unordered_map<uint64_t, RoleAI*> rolesByCollider;
   std::vector<RoleAI*> allRoles;
   std::deque<RoleAI*> rolePool;
   // Soldiers whose clips are timed, in the order they started; ticked from a second buffer

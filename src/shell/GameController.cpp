@@ -83,7 +83,7 @@ void GameController::InitConfig() {
   TrackEvent::Init();
   // The performance level is cached here so effects can read it without cost later.
   Step("Define.performance");
-  Define::performance();
+  Define::Performance();
   Step("Screen settings");
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
   engine::Screen::SetFullScreen(true);

@@ -26,8 +26,9 @@ IPowerUpPorts& UiPowerUpController::Ports() { return *engine::Service<GamePorts<
 UiPowerUpController::UiPowerUpController() = default;
 
 UiPowerUpController::~UiPowerUpController() {
-  // The bus and the ports must not keep calling a window that is gone.
-  if (eventsAdded) DelEvent();
+  // The bus and the ports must not keep calling a window that is gone. This class's own
+  // DelEvent: a destructor never reaches an override.
+  if (eventsAdded) UiPowerUpController::DelEvent();
 }
 
 void UiPowerUpController::GetAllComponent() {

@@ -74,14 +74,14 @@ TEST_F(SoundCharacterTest, NoEffectStartsOrEndsWithAClick) {
 
 TEST_F(SoundCharacterTest, FrequentSoundsAreShortAndQuieterThanTheBattlesEnd) {
   const double loudestEnd = std::min(Rms(Clip(Victory)->Pcm()), Rms(Clip(Defeat)->Pcm()));
-  const float shortestEnd = std::min(Clip(Victory)->length(), Clip(Defeat)->length());
+  const float shortestEnd = std::min(Clip(Victory)->Length(), Clip(Defeat)->Length());
   // Button, tower hit, touch, fight, arrival: each may come several times a second.
   for (int id : {10000, 10009, 10010, 10011, 10016}) {
     SCOPED_TRACE(id);
     auto clip = Clip(id);
-    EXPECT_LT(clip->length(), 0.4f);
+    EXPECT_LT(clip->Length(), 0.4f);
     EXPECT_LT(Rms(clip->Pcm()), loudestEnd * 1.5);
-    EXPECT_LT(clip->length() * 3.0f, shortestEnd);
+    EXPECT_LT(clip->Length() * 3.0f, shortestEnd);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(SoundCharacterTest, EachEffectMovesTheWayItsMomentDoes) {
     SCOPED_TRACE(c.what);
     auto clip = Clip(c.id);
     ASSERT_NE(clip, nullptr);
-    const int rate = clip->frequency();
+    const int rate = clip->Frequency();
     // The sound's opening against its last part.
     const double early = Dominant(clip->Pcm(), rate, 0.0);
     const double late = Dominant(clip->Pcm(), rate, 0.6);
