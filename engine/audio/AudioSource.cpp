@@ -94,8 +94,6 @@ bool AudioSource::IsPaused() const {
   return state == AL_PAUSED;
 }
 
-float AudioSource::time() const { return Poll().Seconds; }
-
 void AudioSource::SetTime(float seconds) {
   if (IsPlaying() || IsPaused()) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, seconds));
 }

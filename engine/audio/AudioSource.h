@@ -25,8 +25,6 @@ public:
   void UnPause();
   bool IsPlaying() const;
   bool IsPaused() const;
-  // Seconds into the clip; 0 once stopped or finished.
-  float time() const;
   // The state and position in one look: each query takes the device's lock.
   struct Playback {
     bool Playing = false;

@@ -41,7 +41,6 @@ void AudioStreamSource::Release() {
 void AudioStreamSource::Play() {
   Stop();
   playedFrames = 0;
-  decodedFrames = 0;
   underruns = 0;
   if (!stream || AudioDevice::Ensure() == AudioMode::Silent || !AudioDevice::HasContext()) return;
   try {
@@ -96,7 +95,6 @@ bool AudioStreamSource::Fill(unsigned int buffer, size_t slot) {
     }
   }
   bufferFrames[slot] = filled;
-  decodedFrames += filled;
   if (filled == 0) return false;
   alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch.data(),
                static_cast<ALsizei>(static_cast<size_t>(filled) * channels * sizeof(int16_t)), stream->Frequency());

@@ -33,8 +33,6 @@ Camera* Camera::Main() {
   return first;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Cameras(); }
-
 void Camera::OnEnable() {
   auto& cameras = Cameras();
   if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);

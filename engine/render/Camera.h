@@ -22,7 +22,6 @@ struct Ray {
 class Camera : public ClonableComponent<Camera> {
 public:
   static Camera* Main();
-  static const std::vector<Camera*>& AllCameras();
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;

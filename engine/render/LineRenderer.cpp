@@ -23,11 +23,6 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
   positions[static_cast<size_t>(index)] = position;
 }
 
-glm::vec3 LineRenderer::GetPosition(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= positions.size()) return glm::vec3(0.0f);
-  return positions[static_cast<size_t>(index)];
-}
-
 void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   if (positions.size() < 2) return;
   const Material* shared = SharedMaterial().get();

@@ -48,7 +48,6 @@ public:
   void Emit(int count);
   bool IsPlaying() const { return playing; }
   bool IsStopped() const { return !playing && particles.empty(); }
-  size_t particleCount() const { return particles.size(); }
 
   void OnEnable() override;
   void Update(float dt) override;

@@ -63,12 +63,6 @@ UiNodePtr UiComponent::RemoveChild(UiNode* child) {
   return owned;
 }
 
-void UiComponent::RemoveChildren() {
-  std::vector<UiNodePtr> old;
-  old.swap(children);
-  for (auto& child : old) child->parent = nullptr;
-}
-
 UiNode* UiComponent::GetChildAt(int index) const {
   if (index < 0 || index >= NumChildren()) return nullptr;
   return children[static_cast<size_t>(index)].get();

@@ -19,12 +19,6 @@ void UiGraph::DrawRoundRect(float width, float height, const UiColor& fill, floa
   fillColor = fill;
 }
 
-void UiGraph::DrawEllipse(float width, float height, const UiColor& fill) {
-  SetSize(width, height);
-  shape = UiShape::Ellipse;
-  fillColor = fill;
-}
-
 bool UiGraph::ContainsLocal(glm::vec2 local) const {
   if (!UiNode::ContainsLocal(local)) return false;
   if (shape != UiShape::Ellipse) return true;

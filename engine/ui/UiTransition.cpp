@@ -166,9 +166,4 @@ void UiTransition::AdvanceAll(float scaledDt, float unscaledDt) {
   active.erase(std::remove(active.begin(), active.end(), nullptr), active.end());
 }
 
-int UiTransition::PlayingCount() {
-  const auto& active = Active();
-  return static_cast<int>(std::count_if(active.begin(), active.end(), [](auto* t) { return t != nullptr; }));
-}
-
 }  // namespace engine

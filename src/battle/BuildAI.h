@@ -59,7 +59,7 @@ public:
   bool changeGroupType = false;
   std::vector<int> ExitState;
   std::vector<int> exitNumberArea;
-  // x: index of the last exit in use, y: ResidueExit, z: MaxExit.
+  // x: index of the last exit in use, y: exits left, z: MaxExit.
   glm::ivec3 exitData{-1, 0, 0};
   Com_BuildMeg* myUiBuildMeg = nullptr;
   int LastCheckNum = 0;
@@ -74,7 +74,6 @@ public:
   // Number and floors.
   void AddNumber(int value);
   void SetNumber(int value);
-  void ResetAddTime() { ActivityTime.x = 0.0f; }
   void CreateBuild();
   void AddFloor(FloorBuildType type);
   void RemoveFloor();
@@ -90,7 +89,6 @@ public:
   void UpdateExitNumber(bool toUi);
   bool CanAddPath() const;
   int MaxExit() const { return exitData.z; }
-  int ResidueExit() const { return exitData.y; }
 
   // Paths.
   bool AddPath(const std::shared_ptr<BattlePathData>& pathData, BuildAI* target);

@@ -45,15 +45,12 @@ public:
   void Play(const std::string& name, std::function<void()> onComplete = nullptr);
   void SetMaterialColor(const glm::vec4& color);
   void SetDarkMaterialColor(const glm::vec4& color);
-  engine::MaterialPropertyBlock& GetMatPropertyBlock() { return materialPropertyBlock; }
 
   void Update(float dt) override;
 
   bool OnPlay() const { return onPlay; }
   bool IsLoop() const { return isLoop; }
-  float NowFrame() const { return nowFrame; }
   const std::string& AniName() const { return aniName; }
-  glm::vec2 MyFrame() const { return myFrame; }
   glm::vec2 Timer() const { return timer; }
 
 private:

@@ -114,12 +114,6 @@ RoleAI* RoleServices::FindRoleData(uint64_t colliderInstanceId) const {
   return it == rolesByCollider.end() ? nullptr : it->second;
 }
 
-RoleAI* RoleServices::GetRoleData(uint64_t colliderInstanceId) const {
-  RoleAI* role = FindRoleData(colliderInstanceId);
-  if (!role) throw std::out_of_range("the collider is no soldier's");
-  return role;
-}
-
 void RoleServices::Recycle(RoleAI* role) {
   role->MySkin.clear();
   if (role->Model) role->Model->Clear();

@@ -70,7 +70,6 @@ public:
   // Gives every skin slot without a record its default skin, owned and in use.
   void VersionSkin();
   void InitData();
-  void ResetGameData() {}
 
   // Settings.
   void ChangeShake();
@@ -106,7 +105,6 @@ public:
   int GetCurTaskGoldRewardNumber();
   void ResetAdTaskData();
   int GetCurAdTaskMaxRate();
-  const ADTaskConfig* CurAdTask() const { return curAdTask.get(); }
 
   // Login.
   bool IsLoggedIn();

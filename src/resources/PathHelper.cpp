@@ -11,10 +11,6 @@ std::string PathHelper::StreamingAssetsPath() {
   return (std::filesystem::path(engine::AppPaths::AssetsDir()) / "bundles").string();
 }
 
-std::string PathHelper::BundlePath(const std::string& bundleFileName) {
-  return (std::filesystem::path(StreamingAssetsPath()) / bundleFileName).string();
-}
-
 void FileHelper::CheckPath(const std::string& path, bool isCreat) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return;

@@ -10,7 +10,6 @@ class PathHelper {
 public:
   // The bundle folder: <assets>/bundles.
   static std::string StreamingAssetsPath();
-  static std::string BundlePath(const std::string& bundleFileName);
 };
 
 class FileHelper {

@@ -86,7 +86,6 @@ void GameController::InitConfig() {
   Define::Performance();
   Step("Screen settings");
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
-  engine::Screen::SetFullScreen(true);
   engine::Input::SetMultiTouchEnabled(false);
   if (Define::IsAndroid) {
     engine::Screen::SetSize(static_cast<int>(engine::Screen::Width() * AndroidResolutionScale),

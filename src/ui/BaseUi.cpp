@@ -14,15 +14,6 @@ namespace siege {
 
 BaseUi::BaseUi() = default;
 
-BaseUi* BaseUi::TurnToOpenPanel(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
-                                WindowAnimationType windowAnimationType, const UiValues& values) {
-  BaseUi* opened =
-      engine::Service<UiServices>().OpenWindow(className, layer, packageName, isModal, windowAnimationType, values);
-  ChildUi = opened;
-  if (opened != nullptr) opened->ParentUi = this;
-  return opened;
-}
-
 void BaseUi::OpenPanel() {
   Show();
   FillLanguageTexts();

@@ -20,7 +20,6 @@ public:
   void SetHole(glm::vec2 position, glm::vec2 size, float cornerRadius);
   glm::vec2 HolePosition() const { return holePosition; }
   glm::vec2 HoleSize() const { return holeSize; }
-  float HoleRadius() const { return holeRadius; }
   bool InsideHole(glm::vec2 local) const;
 
   bool ContainsLocal(glm::vec2 local) const override;

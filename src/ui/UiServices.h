@@ -80,7 +80,6 @@ public:
   // Called by BaseUi when a window has left the screen; false when it was not in the open table.
   bool ForgetOpened(UiEnum className);
   size_t CreatedCount() const { return allUi.size(); }
-  size_t OpenCount() const { return openedUi.size(); }
   engine::UiObjectPool& Pool() { return pool; }
   // The full-screen advertisement of the simulated network, drawn above every window.
   UiAdOverlay& AdOverlay() { return *adOverlay; }

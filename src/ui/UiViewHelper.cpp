@@ -31,6 +31,4 @@ glm::vec2 UiViewHelper::CenterPos() {
   return *KeptCenter();
 }
 
-void UiViewHelper::ResetCenterPos() { KeptCenter().reset(); }
-
 }  // namespace siege

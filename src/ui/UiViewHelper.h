@@ -27,7 +27,6 @@ public:
   // The spread of flying items, (-70, 70).
   static std::pair<int, int> RandomValue() { return {-70, 70}; }
   // Forgets the kept centre; part of the fresh-game teardown in tests.
-  static void ResetCenterPos();
 };
 
 }  // namespace siege

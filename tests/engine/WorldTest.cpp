@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Tween.h"
 
 #include <string>
