@@ -217,7 +217,7 @@ int TimeHelper::TodayTime() {
 
 int TimeHelper::TomorrowTime() { return TodayTime() + OneDayMax; }
 
-bool TimeHelper::isGetWebTime() { return engine::Service<WebTimeState>().isGetWebTime; }
+bool TimeHelper::IsGetWebTime() { return engine::Service<WebTimeState>().isGetWebTime; }
 
 void TimeHelper::SetDeviceClockDayAllowed(bool allowed) { deviceClockDayAllowed = allowed; }
 

@@ -35,7 +35,7 @@ public:
   // Seconds from 1970 to the start of NetTime's date, minus the time-zone shift.
   static int TodayTime();
   static int TomorrowTime();
-  static bool isGetWebTime();
+  static bool IsGetWebTime();
   // No web time could be had (both sources failed, or none is set): the day follows the device
   // clock until one answers.
   static bool IsDayFromDeviceClock();

@@ -157,7 +157,7 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
     engine::Service<TarvoloAnalysis>().SendCustomEvent("FirstRun", {"1"});
     float start = engine::Time::time;
     // Slow answers take wall-clock time, during which any number of frames may run.
-    auto answered = [&] { return engine::Service<TarvoloAnalysis>().IsRegistered() && TimeHelper::isGetWebTime(); };
+    auto answered = [&] { return engine::Service<TarvoloAnalysis>().IsRegistered() && TimeHelper::IsGetWebTime(); };
     Play(
         [&] {
           return engine::Time::time - start >= FirstRunSeconds && !engine::Service<TarvoloAnalysis>().IsInSend() &&
@@ -166,11 +166,11 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
         30.0);
     if (fault.AnswersArrive) {
       EXPECT_TRUE(engine::Service<TarvoloAnalysis>().IsRegistered());
-      EXPECT_TRUE(TimeHelper::isGetWebTime());
+      EXPECT_TRUE(TimeHelper::IsGetWebTime());
       EXPECT_GT(framesWhileWaiting, 10) << "the game goes on while the answers take their time";
     } else {
       EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
-      EXPECT_FALSE(TimeHelper::isGetWebTime());
+      EXPECT_FALSE(TimeHelper::IsGetWebTime());
       EXPECT_TRUE(log.Contains("Register error by code")) << "the log says what failed";
       if (collector) {
         EXPECT_EQ(collector->Database().RecordCount(), 0);
@@ -190,7 +190,7 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
   for (const auto& [key, count] : Arrived()) EXPECT_EQ(count, 1) << key.first << " " << key.second;
   EXPECT_EQ(Count("login"), 2);
   EXPECT_EQ(CountEvent("FirstRun"), 1);
-  EXPECT_TRUE(TimeHelper::isGetWebTime());
+  EXPECT_TRUE(TimeHelper::IsGetWebTime());
   EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold);
 }
 
@@ -244,9 +244,9 @@ TEST_F(NetworkReplyBoundsTest, ImplausibleTimesAreRefusedAndRetried) {
     engine::LogCapture log;
     TimeHelper::GetWebTime();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("时间格式错误"); }));
-    EXPECT_FALSE(TimeHelper::isGetWebTime());
+    EXPECT_FALSE(TimeHelper::IsGetWebTime());
     server.SetFallback({200, "2087960400.25", 0});  // 2036-03-01 05:00 UTC
-    ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+    ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
     EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
     TearDown();
   }

@@ -163,7 +163,7 @@ TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
   EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_Main/Btn_AdTask")) << "no day is known yet";
 
   AnswerTime(std::to_string(TimeHelper::ClientNowSeconds()) + ".250");
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return TimeHelper::isGetWebTime(); }, 5.0));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return TimeHelper::IsGetWebTime(); }, 5.0));
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
   EXPECT_TRUE(engine::UiAutomation::IsShown("Panel_Main/Btn_AdTask"));
 }
