@@ -28,7 +28,10 @@ double Dominant(const std::vector<int16_t>& pcm, int rate, double share) {
   if (pcm.size() < Window) return 0.0;
   const size_t start = std::min(static_cast<size_t>(share * static_cast<double>(pcm.size())), pcm.size() - Window);
   double best = 0.0, bestHz = 0.0;
-  for (double hz = 200.0; hz < 5000.0; hz *= 1.01) {
+  // 1 % steps from 200 Hz to below 5000 Hz.
+  const int steps = static_cast<int>(std::ceil(std::log(5000.0 / 200.0) / std::log(1.01)));
+  for (int step = 0; step < steps; ++step) {
+    const double hz = 200.0 * std::pow(1.01, step);
     std::complex<double> sum = 0.0;
     for (size_t i = 0; i < Window; ++i) {
       const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / Window);
