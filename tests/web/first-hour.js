@@ -1,7 +1,8 @@
 // The browser build end to end in the system's Chromium with phone emulation
 // (412×915 at device pixel ratio 2.625, touch):
 //   1. a real touch on the start button opens a battle (fresh storage);
-//   2. the first level played from an empty storage, back to the menu with its gold;
+//   2. the first-hour steps the desktop plays, from an empty storage, several game
+//      frames per drawn frame (the software renderer draws a few frames a second);
 //   3. a reload finds the same gold on screen and the same level in the save;
 //   4. the save read out of the browser decodes with the desktop's key and format
 //      and agrees with what the desktop build saves after the same steps;
@@ -32,6 +33,12 @@ const saveKeys = {level: "201", gold: "802"};
 const startButton = {x: 0.5, y: 0.729};
 const designAspect = 750 / 1624;
 const runLimitMs = 25 * 60 * 1000;
+// Game frames of 1/60 s per drawn frame while the steps play: the same game, only drawn less often.
+const framesPerDraw = Number(process.env.WEB_FRAMES_PER_DRAW || 30);
+// The desktop's first-hour run is seeded; the page gets the same seed.
+const seed = 1;
+// The first-hour screenshots that show the page in docs/web/.
+const shots = {menu: "01-main-menu", battle: "06-second-battle", victory: "04-first-victory"};
 
 function parseArguments(list) {
   const parsed = {shots: "", out: path.join(repo, "build/web-test/run")};
@@ -48,7 +55,7 @@ function fail(message, lines) {
 }
 
 // Loads the page with a step script and waits for the game to end it; returns its console lines.
-async function playSteps(page, label, stepsFile, onLine) {
+async function playSteps(page, label, stepsFile, onLine, query = `?seed=${seed}&frames-per-draw=${framesPerDraw}`) {
   const steps = fs.readFileSync(path.join(repo, stepsFile), "utf8");
   const lines = [];
   const listener = (message) => {
@@ -63,7 +70,7 @@ async function playSteps(page, label, stepsFile, onLine) {
     globalThis.siegelineAutomationOut = "/siegeline/automation";
   }, steps);
   const started = Date.now();
-  await page.goto(options.url, {waitUntil: "load"});
+  await page.goto(options.url + query, {waitUntil: "load"});
   try {
     await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
                                {timeout: runLimitMs, polling: 500});
@@ -132,7 +139,7 @@ async function exportSave(page, file) {
 function desktopSave(stepsFile) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-desktop-"));
   childProcess.execFileSync(path.resolve(options.desktop),
-    ["--headless", "--seed", "1", "--log-level", "warning", "--data-dir", dataDir,
+    ["--headless", "--seed", String(seed), "--log-level", "warning", "--data-dir", dataDir,
      "--automation", path.join(repo, stepsFile), "--automation-out", path.join(dataDir, "out")],
     {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "inherit"]});
   return decodeSave(path.join(dataDir, "TarvoloDataSave/GameDataSave.save"));
@@ -179,30 +186,31 @@ async function main() {
     await touchPage.emulate(phone);
     // The steps log each command as it starts: the wait after the pause is the wait for the battle.
     let paused = false;
+    // Drawn every frame, as a player sees it: the finger must land in a frame the game draws.
     await playSteps(touchPage, "touch", "tests/e2e/browser-touch.steps", (line) => {
       if (/automation\.steps:\d+: wait-seconds$/.test(line)) paused = true;
       if (paused && /automation\.steps:\d+: wait-window$/.test(line)) {
         paused = false;
         tapStart(touchPage).catch((error) => console.error(error));
       }
-    });
+    }, "");
     await touchContext.close();
 
     const page = await browser.newPage();
     await page.emulate(phone);
-    await playSteps(page, "first-level", "tests/e2e/browser-first-level.steps");
+    await playSteps(page, "first-hour", "tests/e2e/first-hour.steps");
     // The game's own screenshots, taken in the frame the steps asked for, out of the page's storage.
-    for (const name of options.shots ? ["menu", "battle", "victory"] : []) {
+    for (const [name, shot] of Object.entries(options.shots ? shots : {})) {
       const base64 = await page.evaluate((file) => {
         const bytes = window.FS.readFile(file);
         let text = "";
         for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
         return btoa(text);
-      }, `/siegeline/automation/${name}.png`);
+      }, `/siegeline/automation/${shot}.png`);
       fs.writeFileSync(path.join(options.shots, `${name}.png`), Buffer.from(base64, "base64"));
     }
-    const first = await exportSave(page, path.join(options.out, "browser-first-level.save"));
-    const desktop = desktopSave("tests/e2e/browser-first-level.steps");
+    const first = await exportSave(page, path.join(options.out, "browser-first-hour.save"));
+    const desktop = desktopSave("tests/e2e/first-hour.steps");
     for (const [name, key] of Object.entries(saveKeys)) {
       if (first[key] === undefined) fail(`the browser's save has no ${name} (key ${key})`);
       if (first[key] !== desktop[key]) {
