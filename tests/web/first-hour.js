@@ -8,7 +8,8 @@
 //      and agrees with what the desktop build saves after the same steps;
 //   5. the queued analytics records survive the reload;
 //   6. with the network gone, the page starts again from the service worker's cache;
-//   7. a fresh page pointed at dev-services registers with it through fetch (CORS).
+//   7. a second tab over the same storage waits while the first runs the game;
+//   8. a fresh page pointed at dev-services registers with it through fetch (CORS).
 // usage: node tests/web/first-hour.js --site build/web --modules build/web-test/node_modules
 //          --desktop build/release/siegeline --services build/release/dev-services
 //          --out build/web-test/run [--shots docs/web]
@@ -58,10 +59,18 @@ function fail(message, lines) {
 async function playSteps(page, label, stepsFile, onLine, query = `?seed=${seed}&frames-per-draw=${framesPerDraw}`) {
   const steps = fs.readFileSync(path.join(repo, stepsFile), "utf8");
   const lines = [];
+  const started = Date.now();
+  let shownAt = 0;
   const listener = (message) => {
     const text = message.text();
     lines.push(text);
     if (onLine) onLine(text);
+    // Progress for a long run: the step the game is on, at most every 20 seconds.
+    const step = /automation\.steps:(\d+): (\S+)/.exec(text);
+    if (step && Date.now() - shownAt > 20000) {
+      shownAt = Date.now();
+      console.log(`first-hour: ${label}: line ${step[1]} (${step[2]}) after ${((shownAt - started) / 1000).toFixed(0)} s`);
+    }
   };
   page.on("console", listener);
   page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
@@ -69,7 +78,6 @@ async function playSteps(page, label, stepsFile, onLine, query = `?seed=${seed}&
     globalThis.siegelineAutomationSteps = text;
     globalThis.siegelineAutomationOut = "/siegeline/automation";
   }, steps);
-  const started = Date.now();
   await page.goto(options.url + query, {waitUntil: "load"});
   try {
     await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
@@ -103,6 +111,16 @@ async function tapStart(page) {
   await page.touchscreen.touchStart(area.left + startButton.x * area.width, area.top + startButton.y * area.height);
   await new Promise((resolve) => setTimeout(resolve, 250));
   await page.touchscreen.touchEnd();
+}
+
+// The page fetched the face its language reads and the game drew its texts with it.
+function checkFont(lines, tag) {
+  const loaded = lines.filter((line) => /^siegeline: font /.test(line));
+  if (loaded.length !== 1 || !loaded[0].endsWith(`fonts/NotoSansCJK-Bold-${tag}.otf`)) {
+    fail(`the page loaded the fonts [${loaded.join(", ")}] where the ${tag} face alone was expected`, lines);
+  }
+  const missing = lines.find((line) => /no font file found|cannot open font|could not be loaded/.test(line));
+  if (missing) fail(`the game had no usable font: ${missing}`, lines);
 }
 
 function decodeSave(file) {
@@ -141,7 +159,7 @@ function desktopSave(stepsFile) {
   childProcess.execFileSync(path.resolve(options.desktop),
     ["--headless", "--seed", String(seed), "--log-level", "warning", "--data-dir", dataDir,
      "--automation", path.join(repo, stepsFile), "--automation-out", path.join(dataDir, "out")],
-    {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "inherit"]});
+    {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "pipe"]});
   return decodeSave(path.join(dataDir, "TarvoloDataSave/GameDataSave.save"));
 }
 
@@ -166,6 +184,50 @@ function startServices(origin) {
       }
     }, 50);
   });
+}
+
+// A second tab over the same storage while the game runs in a first: it says so and starts nothing
+// until the first closes, then starts by itself.
+async function secondTab(browser) {
+  const handSteps = (page, text) => page.evaluateOnNewDocument((value) => {
+    globalThis.siegelineAutomationSteps = value;
+  }, text);
+  const first = await browser.newPage();
+  await first.emulate(phone);
+  let menuUp = false;
+  first.on("console", (message) => {
+    if (/automation\.steps:\d+: wait-seconds$/.test(message.text())) menuUp = true;
+  });
+  await handSteps(first, "wait-window Panel_Main 60\nwait-seconds 3600\n");
+  await first.goto(options.url, {waitUntil: "load"});
+  await first.waitForFunction(() => window.Module && window.Module.siegelineStoredDataReady, {timeout: 120000});
+  const started = Date.now();
+  while (!menuUp && Date.now() - started < 120000) await new Promise((resolve) => setTimeout(resolve, 200));
+  if (!menuUp) fail("two tabs: the first tab's menu did not open");
+
+  const second = await browser.newPage();
+  await second.emulate(phone);
+  const lines = [];
+  second.on("console", (message) => lines.push(message.text()));
+  await handSteps(second, fs.readFileSync(path.join(repo, "tests/e2e/browser-offline.steps"), "utf8"));
+  await second.goto(options.url, {waitUntil: "load"});
+  await second.waitForFunction(() => window.Module && window.Module.siegelineOpenElsewhere === true, {timeout: 30000});
+  const said = await second.evaluate(() => document.getElementById("status-text").textContent);
+  if (!/open in another tab/.test(said)) fail(`two tabs: the second tab says "${said}"`);
+  // Long enough for a game that had started to show its menu.
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const ran = await second.evaluate(() => ({stored: !!window.Module.siegelineStoredDataReady,
+                                             exit: window.Module.siegelineExitCode}));
+  if (ran.stored || ran.exit !== undefined || lines.some((line) => /automation: /.test(line))) {
+    fail("two tabs: the second tab ran the game while the first had it open", lines);
+  }
+  await first.close();
+  await second.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
+                               {timeout: 180000, polling: 500});
+  const code = await second.evaluate(() => window.Module.siegelineExitCode);
+  if (code !== 0) fail(`two tabs: the second tab's game ended with code ${code} once the first closed`, lines);
+  await second.close();
+  console.log("first-hour: a second tab waits while the first runs the game, and starts when it closes");
 }
 
 async function main() {
@@ -198,7 +260,11 @@ async function main() {
 
     const page = await browser.newPage();
     await page.emulate(phone);
-    await playSteps(page, "first-hour", "tests/e2e/first-hour.steps");
+    const hour = await playSteps(page, "first-hour", "tests/e2e/first-hour.steps");
+    checkFont(hour, "zh-Hans");
+    // Both themes stream from the package (menu and battle), through the browser's Vorbis decoder.
+    const silent = hour.find((line) => /cannot be played|cannot stream/.test(line));
+    if (silent) fail(`the music did not play: ${silent}`, hour);
     // The game's own screenshots, taken in the frame the steps asked for, out of the page's storage.
     for (const [name, shot] of Object.entries(options.shots ? shots : {})) {
       const base64 = await page.evaluate((file) => {
@@ -237,15 +303,22 @@ async function main() {
     await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
     await page.setOfflineMode(false);
 
+    // The page holds the stored data until it closes.
+    await page.close();
+    await secondTab(browser);
+
     // Only this page gets the local services: the phases above play without a network, like the desktop run.
     extra["/local-settings.json"] = services.settings;
     const servicesContext = await browser.createBrowserContext();
     const servicesPage = await servicesContext.newPage();
     await servicesPage.emulate(phone);
+    // A phone set to Japanese: the page loads the Japanese face alone.
+    await servicesPage.evaluateOnNewDocument(() => Object.defineProperty(navigator, "language", {get: () => "ja-JP"}));
     const lines = await playSteps(servicesPage, "services", "tests/e2e/browser-services.steps");
     if (!lines.some((line) => /Register Success/.test(line))) {
       fail("the page did not register with dev-services through fetch", lines);
     }
+    checkFont(lines, "ja");
     await servicesContext.close();
   } finally {
     await browser.close();
