@@ -35,7 +35,7 @@ const startButton = {x: 0.5, y: 0.729};
 const designAspect = 750 / 1624;
 const runLimitMs = 25 * 60 * 1000;
 // Game frames of 1/60 s per drawn frame while the steps play: the same game, only drawn less often.
-const framesPerDraw = Number(process.env.WEB_FRAMES_PER_DRAW || 30);
+const framesPerDraw = Number(process.env.WEB_FRAMES_PER_DRAW || 60);
 // The desktop's first-hour run is seeded; the page gets the same seed.
 const seed = 1;
 // The first-hour screenshots that show the page in docs/web/.
