@@ -10,7 +10,7 @@
 #include "engine/platform/Signals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "src/battle/LevelCampaign.h"
+#include "src/levels/LevelCampaign.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameLauncher.h"
 #include "src/shell/LaunchFlags.h"

@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/WebRequest.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/TarvoloAnalysis.h"
-#include "src/player/BuildSettings.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
+#include "src/settings/AnalyticsSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 

@@ -4,9 +4,9 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerRecords.h"
+#include "src/settings/BuildSettings.h"
 
 #include <benchmark/benchmark.h>
 

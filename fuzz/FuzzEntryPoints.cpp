@@ -13,25 +13,26 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UiPackage.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/IAnalyticsDataStore.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/base/TimerService.h"
 #include "src/battle/GameConfigAssets.h"
 #include "src/config/ConfigRowReader.h"
 #include "src/config/ConfigTableLoader.h"
 #include "src/config/StringHelper.h"
-#include "src/config/TimeHelper.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/HideLocalData.h"
 #include "src/player/LocalDataKinds.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/PlayerRecords.h"
+#include "src/player/SaveCipher.h"
 #include "src/player/SaveData.h"
+#include "src/settings/AnalyticsSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
-#include "src/shell/TimerService.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,7 +119,7 @@ void FeedSave(const std::string& fileText) {
 
 void SaveFile(std::string_view input) { FeedSave(std::string(input)); }
 
-void SaveJsonText(std::string_view input) { FeedSave(StringHelper::Encode(std::string(input))); }
+void SaveJsonText(std::string_view input) { FeedSave(SaveCipher::Encode(std::string(input))); }
 
 void SecretString(std::string_view input) {
   try {

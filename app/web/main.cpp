@@ -9,7 +9,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/GameLoop.h"
 
 #include <emscripten/emscripten.h>

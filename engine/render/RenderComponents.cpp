@@ -1,8 +1,5 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioStream.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/BannerSelector.h"
@@ -148,13 +145,6 @@ std::unique_ptr<Component> MakeBanner(const Json& fields, const std::string& /*w
   return banner;
 }
 
-std::unique_ptr<Component> MakeAudioSource(const Json& fields, const std::string& /*where*/) {
-  auto source = std::make_unique<AudioSource>();
-  source->loop = fields.value("loop", false);
-  source->SetVolume(fields.value("volume", 1.0f));
-  return source;
-}
-
 }  // namespace
 
 void RegisterRenderComponents() {
@@ -165,9 +155,6 @@ void RegisterRenderComponents() {
   ComponentFactory::Register("ParticleSystem", MakeParticleSystem);
   ComponentFactory::Register("Camera", MakeCamera);
   ComponentFactory::Register("BannerSelector", MakeBanner);
-  ComponentFactory::Register("AudioSource", MakeAudioSource);
-  AudioClip::RegisterAssetType();
-  AudioStream::RegisterAssetType();
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
-// RenderComponents: registers the drawing and sound components with the
-// prefab factory ("MeshRenderer", "LineRenderer", "SpriteRenderer",
-// "TrailRenderer", "ParticleSystem", "Camera", "BannerSelector",
-// "AudioSource") and the "clip" asset type. Called once at start-up.
+// RenderComponents: registers the drawing components with the prefab factory
+// ("MeshRenderer", "LineRenderer", "SpriteRenderer", "TrailRenderer",
+// "ParticleSystem", "Camera", "BannerSelector"). Called once at start-up.
 #pragma once
 
 namespace engine {

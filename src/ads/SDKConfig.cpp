@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 
 namespace siege {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "src/ads/SDKConfigData.h"
-#include "src/ads/SDKTypes.h"
+#include "src/settings/SDKConfigData.h"
+#include "src/settings/SDKTypes.h"
 
 namespace siege {
 

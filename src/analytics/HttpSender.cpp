@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
-#include "src/shell/CoroutineMonoHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 
 #include <mutex>
 

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/services/AttributionService.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/IAnalyticsDataStore.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
-#include "src/config/TimeHelper.h"
-#include "src/shell/TimerService.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/base/TimerService.h"
+#include "src/settings/AnalyticsSettings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "src/analytics/HttpSender.h"
 #include "src/analytics/TarvoloHttpResponse.h"
-#include "src/shell/Clock.h"
+#include "src/base/Clock.h"
 
 #include <nlohmann/json.hpp>
 

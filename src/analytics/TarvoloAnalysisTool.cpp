@@ -2,9 +2,9 @@
 
 #include "src/analytics/IAnalyticsDataStore.h"
 #include "src/analytics/TarvoloAnalysis.h"
+#include "src/analytics/TimeHelper.h"
 #include "src/analytics/TrackCustom.h"
-#include "src/config/TimeHelper.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
 
 #ifdef __EMSCRIPTEN__
 #include <mbedtls/md5.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "src/shell/Clock.h"
+#include "src/base/Clock.h"
 
 #include <memory>
 #include <string>

@@ -6,10 +6,10 @@
 #include "engine/services/AttributionService.h"
 #include "engine/services/CrashReporter.h"
 #include "engine/services/SocialEventLog.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/IAnalyticsDataStore.h"
 #include "src/analytics/TarvoloAnalysis.h"
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/settings/AnalyticsSettings.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "src/battle/BarrierServices.h"
 
 #include "engine/core/World.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/LinkWalls.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 namespace siege {
 

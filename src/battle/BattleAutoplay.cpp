@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -13,7 +14,6 @@
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
-#include "src/shell/EventServices.h"
 #include "src/shell/GameController.h"
 
 #include <fmt/format.h>

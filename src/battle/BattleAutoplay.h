@@ -4,7 +4,7 @@
 // calls Run for --autoplay.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/shell/GameLauncher.h"
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "src/battle/BattleFlow.h"
 
 #include "engine/core/World.h"
+#include "src/base/EventServices.h"
+#include "src/base/TimerService.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -10,9 +12,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
-#include "src/shell/EventServices.h"
 #include "src/shell/GameController.h"
-#include "src/shell/TimerService.h"
 
 namespace siege {
 namespace {

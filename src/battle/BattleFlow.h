@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 namespace siege {
 

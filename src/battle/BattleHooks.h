@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
 

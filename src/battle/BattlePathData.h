@@ -3,7 +3,7 @@
 // hold. The path service owns the paths; only it changes their direction.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
 

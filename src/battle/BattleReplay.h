@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Time.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/battle/BattleTypes.h"
 
 #include <glm/glm.hpp>
 

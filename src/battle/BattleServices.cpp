@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleFlow.h"
@@ -21,7 +22,6 @@
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 #include <set>
 #include <stdexcept>

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
@@ -16,7 +17,6 @@
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
 #include "src/resources/ObjectPoolHelper.h"
-#include "src/shell/EventServices.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/BattlePathData.h"
-#include "src/battle/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 #include "src/battle/PropertyData.h"
 

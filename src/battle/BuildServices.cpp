@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
@@ -12,7 +13,6 @@
 #include "src/battle/LevelServices.h"
 #include "src/resources/ObjectPoolHelper.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 
 #include <glm/glm.hpp>

@@ -9,6 +9,8 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "src/base/CustomEventType.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleFraming.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -16,8 +18,6 @@
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
 #include "src/battle/MenuLogo.h"
-#include "src/shell/CustomEventType.h"
-#include "src/shell/EventServices.h"
 
 #include <algorithm>
 #include <memory>

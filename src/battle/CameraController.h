@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/GameConfigTypes.h"
 
 #include <glm/glm.hpp>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/BattleHooks.h"
-#include "src/battle/BattleTypes.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/render/Texture.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/GameConfigTypes.h"
 
 #include <memory>

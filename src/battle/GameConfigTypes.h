@@ -5,7 +5,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Asset.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
 

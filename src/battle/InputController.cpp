@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -16,7 +17,6 @@
 #include "src/battle/LineServices.h"
 #include "src/battle/ReplayRecorder.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 namespace siege {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -3,7 +3,7 @@
 // the "LevelConfigCategory" asset of bundle "Config"; read-only.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/GameConfigTypes.h"
 
 #include <glm/glm.hpp>

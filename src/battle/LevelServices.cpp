@@ -1,6 +1,7 @@
 #include "src/battle/LevelServices.h"
 
 #include "engine/core/Log.h"
+#include "src/base/BackMainServices.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
 #include "src/battle/BattleHooks.h"
@@ -12,7 +13,6 @@
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/BackMainServices.h"
 #include "src/shell/GameController.h"
 
 #include <stdexcept>

@@ -2,13 +2,13 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 namespace siege {
 

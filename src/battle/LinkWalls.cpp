@@ -4,7 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
-#include "src/shell/Define.h"
+#include "src/base/Define.h"
 
 #include <algorithm>
 #include <cmath>

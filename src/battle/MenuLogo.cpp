@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/base/CustomEventType.h"
+#include "src/base/EventServices.h"
 #include "src/battle/Billboard.h"
-#include "src/shell/CustomEventType.h"
-#include "src/shell/EventServices.h"
 
 #include <cmath>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Animator.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "src/battle/PlayerAI.h"
 
 #include "engine/core/Random.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
-#include "src/shell/EventServices.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // battle session builds them from the soldier property tables.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <map>
 

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Animator.h"
+#include "src/base/Define.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -13,7 +14,6 @@
 #include "src/battle/RoleServices.h"
 #include "src/battle/RoleWalk.h"
 #include "src/battle/UniversalRoleController.h"
-#include "src/shell/Define.h"
 
 namespace siege {
 namespace {

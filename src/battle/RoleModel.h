@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/GPUAnimationTypes.h"
 
 #include <glm/glm.hpp>

@@ -3,12 +3,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "src/base/Define.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleWalkSystem.h"
 #include "src/config/LanguageHelper.h"
-#include "src/shell/Define.h"
 #include "src/shell/GameController.h"
 
 #include <fmt/format.h>

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/BattlePathData.h"
-#include "src/battle/BattleTypes.h"
 #include "src/battle/RoleContacts.h"
 #include "src/battle/RoleWalk.h"
 

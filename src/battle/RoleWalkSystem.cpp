@@ -1,7 +1,7 @@
 #include "src/battle/RoleWalkSystem.h"
 
 #include "engine/physics/PhysicsSystem.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/RoleServices.h"
 
 #include <memory>

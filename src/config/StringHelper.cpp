@@ -2,9 +2,6 @@
 
 #include "engine/core/FloatText.h"
 
-#include "src/player/BuildSettings.h"
-#include "src/player/CipherHelper.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -115,17 +112,5 @@ bool StringHelper::TryParseFloat(std::string_view text, float& value) {
 }
 
 std::string StringHelper::FloatToString(float value) { return engine::FloatText::Format(value); }
-
-std::string StringHelper::Encode(const std::string& text) {
-  const auto& key = BuildSettings::Current().SaveFileKey;
-  return CipherHelper::Base64Encode(
-      CipherHelper::EncryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), text));
-}
-
-std::string StringHelper::Uncode(const std::string& text) {
-  const auto& key = BuildSettings::Current().SaveFileKey;
-  return CipherHelper::DecryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
-                                  CipherHelper::Base64Decode(text));
-}
 
 }  // namespace siege

@@ -34,11 +34,6 @@ public:
   static bool TryParseFloat(std::string_view text, float& value);
   // The shortest decimal text that reads back as the same float.
   static std::string FloatToString(float value);
-
-  // The save file's cipher: Base64 of AES-128-ECB (PKCS#7) of the text's UTF-8 bytes
-  // under the build's save key. Uncode reverses it and throws CipherError on bad input.
-  static std::string Encode(const std::string& text);
-  static std::string Uncode(const std::string& text);
 };
 
 }  // namespace siege

@@ -4,7 +4,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/FileSystem.h"
 #include "src/config/StringHelper.h"
-#include "src/player/BuildSettings.h"
+#include "src/player/SaveCipher.h"
+#include "src/settings/BuildSettings.h"
 
 #include <filesystem>
 #include <optional>
@@ -48,7 +49,7 @@ std::optional<SaveJson> Decode(const std::string& text, std::string& problem) {
   std::string trimmed = TrimEnd(text);
   if (trimmed.empty()) return SaveJson::object();
   try {
-    SaveJson value = ParseSaveJson(StringHelper::Uncode(trimmed));
+    SaveJson value = ParseSaveJson(SaveCipher::Uncode(trimmed));
     if (value.is_object()) return value;
     problem = "the decoded text is not a JSON object";
   } catch (const std::exception& error) {
@@ -94,7 +95,7 @@ bool WriteObject(const SaveJson& object) {
   std::string path = DataSaveHelper::SaveFilePath();
   // The folder may have been removed while the game ran; the progress in memory still counts.
   if (!engine::FileSystem::EnsureDirectory(DataSaveHelper::SavePath())) return false;
-  std::string text = StringHelper::Encode(object.dump());
+  std::string text = SaveCipher::Encode(object.dump());
   KeepBackup(path, DataSaveHelper::BackupFilePath());
   return engine::FileSystem::WriteFileAtomic(path, text);
 }
@@ -130,7 +131,7 @@ void DataSaveHelper::LoadData() {
     state.source = LoadSource::Backup;
     engine::Log::Warning("The save was restored from its backup {0}", backup);
     // The restored state becomes the save file again, so the next save keeps it as the backup.
-    engine::FileSystem::WriteFileAtomic(path, StringHelper::Encode(value->dump()));
+    engine::FileSystem::WriteFileAtomic(path, SaveCipher::Encode(value->dump()));
   } else {
     value = SaveJson::object();
     state.source = hadFile || hadBackup ? LoadSource::FreshAfterDamage : LoadSource::NewFile;
@@ -173,7 +174,7 @@ bool DataSaveHelper::ReWriteAllData(const std::string& data) {
   return true;
 }
 
-std::string DataSaveHelper::GetSaveData() { return StringHelper::Encode(Object().dump()); }
+std::string DataSaveHelper::GetSaveData() { return SaveCipher::Encode(Object().dump()); }
 
 bool DataSaveHelper::CheckGetData(int isGetData) { return isGetData < Touch().generation; }
 

@@ -1,9 +1,9 @@
 #include "src/player/GoldServices.h"
 
 #include "engine/core/Log.h"
+#include "src/base/BackMainServices.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/BackMainServices.h"
 
 namespace siege {
 

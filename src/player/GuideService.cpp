@@ -1,10 +1,10 @@
 #include "src/player/GuideService.h"
 
+#include "src/base/BackMainServices.h"
+#include "src/base/EventServices.h"
+#include "src/base/TimerService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/BackMainServices.h"
-#include "src/shell/EventServices.h"
-#include "src/shell/TimerService.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

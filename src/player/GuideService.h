@@ -7,8 +7,8 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Singleton.h"
+#include "src/base/IBackMainContext.h"
 #include "src/player/GuideTypes.h"
-#include "src/shell/IBackMainContext.h"
 
 #include <functional>
 #include <map>

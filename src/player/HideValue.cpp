@@ -1,9 +1,9 @@
 #include "src/player/HideValue.h"
 
 #include "engine/core/Singleton.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataKey.h"
+#include "src/settings/BuildSettings.h"
 
 #include <random>
 

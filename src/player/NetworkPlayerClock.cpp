@@ -1,6 +1,6 @@
 #include "src/player/NetworkPlayerClock.h"
 
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
 
 #include <chrono>
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "src/base/EventServices.h"
 #include "src/config/ConfigService.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
+#include "src/settings/BuildSettings.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // parsing back. The enumerations themselves are the battle's shared types.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 
 #include <array>
 #include <optional>

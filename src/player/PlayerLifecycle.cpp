@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/ADDataServices.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/GoldServices.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SaveLanguageStore.h"
+#include "src/settings/BuildSettings.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "src/player/SaveData.h"
 
 #include "engine/platform/PreferenceStore.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
+#include "src/settings/BuildSettings.h"
 
 namespace siege {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "src/base/Define.h"
+#include "src/base/EventServices.h"
 #include "src/config/ConfigService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/Define.h"
-#include "src/shell/EventServices.h"
 
 namespace siege {
 namespace {

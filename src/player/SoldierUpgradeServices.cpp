@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "src/base/TimerService.h"
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/TimerService.h"
 
 #include <fmt/format.h>
 

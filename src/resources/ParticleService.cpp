@@ -1,9 +1,9 @@
 #include "src/resources/ParticleService.h"
 
 #include "engine/core/Log.h"
+#include "src/base/Define.h"
+#include "src/base/TimerService.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
-#include "src/shell/TimerService.h"
 
 #include <exception>
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "src/base/Clock.h"
 #include "src/resources/CustomEffect.h"
-#include "src/shell/Clock.h"
 
 #include <glm/glm.hpp>
 

@@ -5,8 +5,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "src/base/Define.h"
 #include "src/resources/ObjectPoolHelper.h"
-#include "src/shell/Define.h"
 
 #include <stdexcept>
 

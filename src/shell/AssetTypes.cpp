@@ -1,5 +1,6 @@
 #include "src/shell/AssetTypes.h"
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/ColliderPrefabs.h"
 #include "engine/render/RenderComponents.h"
@@ -17,6 +18,7 @@ void RegisterAssetTypes() {
   RegisterBattleAssetTypes();
   GuideConfigs::RegisterAssetType();
   engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
   GPUAnimaConfig::RegisterAssetType();
 }
 

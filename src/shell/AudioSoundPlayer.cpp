@@ -1,6 +1,6 @@
 #include "src/shell/AudioSoundPlayer.h"
 
-#include "src/resources/AudioServices.h"
+#include "src/audio/AudioServices.h"
 
 namespace siege {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/AssetBundle.h"
 #include "src/battle/AssetsBundles.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/LevelTextCheck.h"
 #include "src/shell/TableCrossCheck.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "src/battle/BattleTypes.h"
-#include "src/shell/SceneServices.h"
+#include "src/base/BattleTypes.h"
+#include "src/base/SceneServices.h"
 
 #include <functional>
 #include <optional>

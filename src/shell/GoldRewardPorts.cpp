@@ -1,13 +1,13 @@
 #include "src/shell/GoldRewardPorts.h"
 
 #include "src/ads/SDKHelper.h"
+#include "src/base/BackMainServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
 #include "src/player/ADDataServices.h"
 #include "src/player/GoldServices.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/BackMainServices.h"
 #include "src/shell/GameController.h"
 
 #include <utility>

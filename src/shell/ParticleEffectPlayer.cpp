@@ -2,8 +2,8 @@
 
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Renderer.h"
+#include "src/base/Define.h"
 #include "src/resources/ParticleService.h"
-#include "src/shell/Define.h"
 
 #include <vector>
 

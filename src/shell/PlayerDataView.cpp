@@ -1,8 +1,8 @@
 #include "src/shell/PlayerDataView.h"
 
+#include "src/base/EventServices.h"
 #include "src/player/GoldServices.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/EventServices.h"
 
 namespace siege {
 

@@ -1,6 +1,7 @@
 #include "src/shell/PowerUpPorts.h"
 
 #include "src/ads/SDKHelper.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PropertyData.h"
@@ -12,7 +13,6 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/player/SoldierUpgradeServices.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/UIGuideController.h"
 
 #include <stdexcept>

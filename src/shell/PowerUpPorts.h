@@ -4,7 +4,7 @@
 // table, advertisements through the SDK facade and the Intensify guide.
 #pragma once
 
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/ui/IPowerUpPorts.h"
 
 #include <map>

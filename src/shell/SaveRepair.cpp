@@ -1,7 +1,7 @@
 #include "src/shell/SaveRepair.h"
 
 #include "engine/core/Log.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"

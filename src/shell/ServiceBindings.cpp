@@ -1,6 +1,7 @@
 #include "src/shell/ServiceBindings.h"
 
 #include "src/ads/AdHooks.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
 #include "src/player/PlayerBindings.h"
 #include "src/shell/AdAudio.h"
@@ -11,7 +12,6 @@
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
-#include "src/shell/EventServices.h"
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GameTracking.h"
 #include "src/shell/GoldRewardPorts.h"

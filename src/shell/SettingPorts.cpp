@@ -2,12 +2,12 @@
 
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SdkTool.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/LevelServices.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/resources/AudioServices.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/GameController.h"
 
 namespace siege {

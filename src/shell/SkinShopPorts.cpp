@@ -1,12 +1,12 @@
 #include "src/shell/SkinShopPorts.h"
 
 #include "src/ads/SDKHelper.h"
+#include "src/base/EventServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/GameConfigService.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
 #include "src/shell/ShowcaseRole.h"
 #include "src/ui/UIGuideController.h"
 

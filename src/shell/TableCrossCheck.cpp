@@ -2,7 +2,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/ui/UiPackage.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/battle/LevelConfigCategory.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ACategory.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "src/analytics/TrackEvent.h"
+#include "src/audio/AudioServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/resources/AudioServices.h"
 #include "src/ui/UIServices.h"
 
 namespace siege {

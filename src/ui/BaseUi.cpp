@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiText.h"
+#include "src/base/CoroutineHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/CoroutineHelper.h"
-#include "src/shell/CoroutineMonoHelper.h"
 #include "src/ui/UIServices.h"
 
 namespace siege {

@@ -1,6 +1,6 @@
 #include "src/ui/Com_BuildMegView.h"
 
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
 
 #include <fmt/format.h>
 

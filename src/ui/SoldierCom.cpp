@@ -1,8 +1,8 @@
 #include "src/ui/SoldierCom.h"
 
+#include "src/base/EventServices.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"

@@ -1,9 +1,9 @@
 #include "src/ui/UIEvaluateController.h"
 
 #include "engine/ui/UiRoot.h"
+#include "src/base/CoroutineHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
-#include "src/shell/CoroutineHelper.h"
-#include "src/shell/CoroutineMonoHelper.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
 

@@ -1,7 +1,7 @@
 #include "src/ui/UIFlyItemController.h"
 
 #include "engine/ui/UiPackage.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
 #include "src/ui/UIServices.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiLoader.h"
-#include "src/shell/Clock.h"
+#include "src/base/Clock.h"
 #include "src/ui/BaseUi.h"
 
 #include <glm/glm.hpp>

@@ -1,7 +1,7 @@
 #include "src/ui/UIPowerUpController.h"
 
+#include "src/base/EventServices.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/EventServices.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"

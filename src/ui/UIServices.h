@@ -8,7 +8,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/UiObjectPool.h"
-#include "src/shell/IBackMainContext.h"
+#include "src/base/IBackMainContext.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/IUiGamePorts.h"
 #include "src/ui/UiAdOverlay.h"

@@ -2,10 +2,10 @@
 
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiRoot.h"
+#include "src/base/CoroutineHelper.h"
+#include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/shell/CoroutineHelper.h"
-#include "src/shell/CoroutineMonoHelper.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 

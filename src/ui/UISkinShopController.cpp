@@ -1,10 +1,10 @@
 #include "src/ui/UISkinShopController.h"
 
+#include "src/analytics/TimeHelper.h"
+#include "src/base/EventServices.h"
+#include "src/base/TimerService.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/config/TimeHelper.h"
-#include "src/shell/EventServices.h"
-#include "src/shell/TimerService.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"

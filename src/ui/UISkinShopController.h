@@ -10,7 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiList.h"
 #include "engine/ui/UiText.h"
-#include "src/battle/BattleTypes.h"
+#include "src/base/BattleTypes.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/ISkinShopPorts.h"
 #include "src/ui/UIModelSlideEffect.h"

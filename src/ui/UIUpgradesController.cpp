@@ -1,7 +1,7 @@
 #include "src/ui/UIUpgradesController.h"
 
+#include "src/base/TimerService.h"
 #include "src/config/LanguageHelper.h"
-#include "src/shell/TimerService.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIViewHelper.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/UiLoader.h"
 #include "engine/ui/UiObjectWrapper.h"
 #include "engine/ui/UiText.h"
-#include "src/shell/Clock.h"
+#include "src/base/Clock.h"
 #include "src/ui/BaseUi.h"
 #include "src/ui/IBattleDialogPorts.h"
 

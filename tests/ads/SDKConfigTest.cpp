@@ -3,7 +3,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SdkTool.h"
-#include "src/player/BuildSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>

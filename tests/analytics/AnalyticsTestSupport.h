@@ -7,10 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/WebRequest.h"
-#include "src/analytics/AnalyticsSettings.h"
 #include "src/analytics/IAnalyticsDataStore.h"
-#include "src/player/BuildSettings.h"
-#include "src/shell/TimerService.h"
+#include "src/base/TimerService.h"
+#include "src/settings/AnalyticsSettings.h"
+#include "src/settings/BuildSettings.h"
 #include "support/GameTest.h"
 
 #include <arpa/inet.h>

@@ -1,5 +1,5 @@
 #include "analytics/AnalyticsTestSupport.h"
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <chrono>

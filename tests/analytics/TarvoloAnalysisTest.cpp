@@ -2,7 +2,7 @@
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
 #include "tools/dev-services/SignatureCheck.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
-#include "src/resources/AudioServices.h"
+#include "src/audio/AudioServices.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "src/audio/SoundServices.h"
 #include "src/config/ConfigCategories.h"
 #include "src/config/ConfigService.h"
-#include "src/resources/SoundServices.h"
 #include "support/GameTest.h"
 
 #include <cmath>

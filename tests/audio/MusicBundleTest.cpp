@@ -4,7 +4,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/core/AssetBundle.h"
-#include "src/resources/AudioServices.h"
+#include "src/audio/AudioServices.h"
 #include "support/GameTest.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "audio/ToneFile.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "src/resources/AudioServices.h"
-#include "src/resources/SoundServices.h"
+#include "src/audio/AudioServices.h"
+#include "src/audio/SoundServices.h"
 #include "support/GameTest.h"
 
 #include <map>

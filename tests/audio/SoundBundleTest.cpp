@@ -1,8 +1,8 @@
 #include "engine/audio/AudioDevice.h"
+#include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/resources/SoundServices.h"
 #include "src/shell/AssetTypes.h"
 #include "support/GameTest.h"
 

@@ -1,10 +1,10 @@
 // The shipped sound effects as a player meets them: none clicks at its
 // start or end, and the sounds that come many times a second stay short and
 // quieter than the moments that end a battle.
+#include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/resources/SoundServices.h"
 #include "support/GameTest.h"
 
 #include <cmath>

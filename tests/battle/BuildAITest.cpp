@@ -1,9 +1,9 @@
 #include "BattleFixture.h"
 
 #include "engine/core/World.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/RoleAI.h"
-#include "src/resources/AudioServices.h"
 #include "src/resources/ParticleService.h"
 
 namespace siege::test {

@@ -3,6 +3,7 @@
 #include "support/GameTest.h"
 
 #include "engine/ui/UiRoot.h"
+#include "src/base/Define.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -14,7 +15,6 @@
 #include "src/battle/LinkWalls.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/GuideService.h"
-#include "src/shell/Define.h"
 #include "src/shell/GameController.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 // no longer matches says so; only the newest replays are kept.
 #include "support/GameTest.h"
 
+#include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/ReplayPlayer.h"
 #include "src/battle/ReplayRecorder.h"
-#include "src/shell/EventServices.h"
 
 #include <filesystem>
 #include <fstream>

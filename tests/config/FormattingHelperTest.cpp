@@ -1,7 +1,7 @@
+#include "src/analytics/TimeHelper.h"
 #include "src/config/ListHelper.h"
 #include "src/config/RandomHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/config/TimeHelper.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "src/base/EventServices.h"
 #include "src/player/GuideService.h"
-#include "src/shell/EventServices.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace siege::test {

@@ -1,9 +1,9 @@
-#include "src/config/TimeHelper.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/base/EventServices.h"
 #include "src/player/ADDataServices.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/GoldServices.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
+#include "src/settings/BuildSettings.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <limits>

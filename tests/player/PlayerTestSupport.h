@@ -6,6 +6,7 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/AssetBundle.h"
+#include "src/base/BackMainServices.h"
 #include "src/config/ConfigAssets.h"
 #include "src/config/ConfigService.h"
 #include "src/player/DataSaveHelper.h"
@@ -16,7 +17,6 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/BackMainServices.h"
 #include "tests/player/DefaultPlayerHost.h"
 #include "tests/player/StaticProgressionTuning.h"
 #include "tests/support/GameTest.h"

@@ -1,11 +1,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferenceStore.h"
 #include "src/config/StringHelper.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/CipherHelper.h"
 #include "src/player/HideLocalData.h"
 #include "src/player/JsonHelper.h"
+#include "src/player/SaveCipher.h"
 #include "src/player/SaveData.h"
+#include "src/settings/BuildSettings.h"
 #include "support/RunProgram.h"
 #include "tests/player/PlayerTestSupport.h"
 
@@ -59,7 +60,7 @@ TEST_F(SaveStoreTest, CollectionsAndRecordsAreJsonTextInsideStringMembers) {
   ASSERT_TRUE(DataSaveHelper::SaveData());
   auto text = engine::FileSystem::ReadFile(DataSaveHelper::SaveFilePath());
   ASSERT_TRUE(text);
-  EXPECT_EQ(SaveJson::parse(StringHelper::Uncode(*text)), object);
+  EXPECT_EQ(SaveJson::parse(SaveCipher::Uncode(*text)), object);
 }
 
 TEST_F(SaveStoreTest, ImportRaisesTheGenerationAndEveryEntryReadsAfresh) {
@@ -73,16 +74,16 @@ TEST_F(SaveStoreTest, ImportRaisesTheGenerationAndEveryEntryReadsAfresh) {
 
   SaveJson imported = {{"802", 4242}, {"900", "[1,2]"}};
   int generation = DataSaveHelper::IsGetDataValue();
-  ASSERT_TRUE(DataSaveHelper::ReWriteAllData(StringHelper::Encode(imported.dump())));
+  ASSERT_TRUE(DataSaveHelper::ReWriteAllData(SaveCipher::Encode(imported.dump())));
   EXPECT_EQ(DataSaveHelper::IsGetDataValue(), generation + 1);
   EXPECT_EQ(gold.Value(), 4242);
   EXPECT_EQ(list.Value(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(DataSaveHelper::GetSaveData(), StringHelper::Encode(imported.dump()));
+  EXPECT_EQ(DataSaveHelper::GetSaveData(), SaveCipher::Encode(imported.dump()));
 
   // Text that is not a save changes nothing.
   engine::LogCapture log;
   for (const std::string& bad :
-       std::vector<std::string>{"not base64!", StringHelper::Encode("[1,2,3]"), StringHelper::Encode("{broken")}) {
+       std::vector<std::string>{"not base64!", SaveCipher::Encode("[1,2,3]"), SaveCipher::Encode("{broken")}) {
     EXPECT_FALSE(DataSaveHelper::ReWriteAllData(bad)) << bad;
   }
   EXPECT_EQ(gold.Value(), 4242);

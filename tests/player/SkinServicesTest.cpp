@@ -1,5 +1,5 @@
+#include "src/base/EventServices.h"
 #include "src/player/SkinServices.h"
-#include "src/shell/EventServices.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+#include "src/base/TimerService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/SoldierUpgradeServices.h"
-#include "src/shell/TimerService.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "src/player/DataSaveHelper.h"
 #include "src/player/LocalDataKinds.h"
 #include "src/player/PlayerRecords.h"
+#include "src/player/SaveCipher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,12 +34,12 @@ TEST_F(LoaderFaultTest, SavedNumbersOutsideTheEntrysRangeGiveItsDefault) {
     SCOPED_TRACE(c.member);
     std::string text =
         std::string(R"({"gold":)") + c.json + R"(,"roles":"{\"Infantry\":{\"ID\":)" + c.json + R"(,\"Level\":4}}"})";
-    ASSERT_TRUE(DataSaveHelper::ReWriteAllData(StringHelper::Encode(text)));
+    ASSERT_TRUE(DataSaveHelper::ReWriteAllData(SaveCipher::Encode(text)));
     EXPECT_EQ(DataSaveHelper::GetInt("gold", 7), 7);
     LocalDataDic<RoleType, LocalRoleData> roles("roles", {});
     EXPECT_TRUE(roles.Value().empty()) << "a record with an unfit field starts over";
   }
-  ASSERT_TRUE(DataSaveHelper::ReWriteAllData(StringHelper::Encode(R"({"gold":2147483647,"low":-2147483648.5})")));
+  ASSERT_TRUE(DataSaveHelper::ReWriteAllData(SaveCipher::Encode(R"({"gold":2147483647,"low":-2147483648.5})")));
   EXPECT_EQ(DataSaveHelper::GetInt("gold", 7), 2147483647) << "the limits themselves still load";
   EXPECT_EQ(DataSaveHelper::GetInt("low", 7), -2147483647 - 1);
 }

@@ -7,6 +7,7 @@
 #include "src/config/StringHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/player/SaveCipher.h"
 #include "src/shell/GameController.h"
 
 #include <climits>
@@ -115,7 +116,7 @@ TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) 
       {"nested fifty thousand levels deep",
        [](const fs::path& save, const std::string&) {
          const size_t depth = 50000;
-         WriteBytes(save, StringHelper::Encode("{\"201\":" + std::string(depth, '[') + std::string(depth, ']') + "}"));
+         WriteBytes(save, SaveCipher::Encode("{\"201\":" + std::string(depth, '[') + std::string(depth, ']') + "}"));
        }},
       {"a symlink to elsewhere",
        [&](const fs::path& save, const std::string&) {

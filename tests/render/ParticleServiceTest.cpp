@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "src/base/TimerService.h"
 #include "src/resources/CustomEffect.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/ParticleEffectPlayer.h"
-#include "src/shell/TimerService.h"
 #include "support/GameTest.h"
 
 namespace siege::test {

@@ -1,10 +1,10 @@
 #include "support/GameTest.h"
 
 #include "engine/core/DataError.h"
+#include "src/base/Define.h"
 #include "src/resources/ObjectPoolHelper.h"
 #include "src/resources/PathHelper.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/Define.h"
 
 #include <filesystem>
 

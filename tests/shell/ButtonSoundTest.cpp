@@ -4,10 +4,10 @@
 #include "support/GameTest.h"
 
 #include "engine/ui/UiAutomation.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/config/SoundConfig.h"
-#include "src/resources/AudioServices.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 

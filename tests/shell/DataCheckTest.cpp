@@ -1,11 +1,11 @@
 #include "support/GameTest.h"
 
 #include "src/battle/BattleAutoplay.h"
-#include "src/battle/LevelCampaign.h"
-#include "src/battle/LevelSource.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LanguageConfig.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/levels/LevelCampaign.h"
+#include "src/levels/LevelSource.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/TableCrossCheck.h"
 

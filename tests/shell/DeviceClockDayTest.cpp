@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
-#include "src/analytics/AnalyticsSettings.h"
+#include "src/analytics/TimeHelper.h"
 #include "src/battle/BattleAutoplay.h"
-#include "src/config/TimeHelper.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/NetworkPlayerClock.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/settings/AnalyticsSettings.h"
 
 #include <chrono>
 #include <string>

@@ -1,13 +1,13 @@
 #include "support/GameTest.h"
 
+#include "src/base/Define.h"
+#include "src/base/TimerService.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
-#include "src/player/BuildSettings.h"
 #include "src/resources/ResourcesService.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
-#include "src/shell/Define.h"
 #include "src/shell/GameController.h"
-#include "src/shell/TimerService.h"
 
 namespace siege::test {
 namespace {

@@ -6,14 +6,14 @@
 #include "engine/ui/UiRoot.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SDKHelper.h"
+#include "src/base/CustomEventType.h"
+#include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
 #include "src/config/LevelInfoConfig.h"
-#include "src/player/BuildSettings.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/shell/CustomEventType.h"
-#include "src/shell/EventServices.h"
+#include "src/settings/BuildSettings.h"
 #include "src/ui/UIServices.h"
 
 #include <string>

@@ -7,9 +7,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioStreamSource.h"
 #include "engine/ui/UiAutomation.h"
+#include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
-#include "src/resources/AudioServices.h"
 
 namespace siege::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "src/config/TimeHelper.h"
-#include "src/player/BuildSettings.h"
+#include "src/analytics/TimeHelper.h"
+#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // dev-services: the maker's time source, the public time source and the
 // analytics collector on one loopback port, for local play and for tests.
-#include "src/analytics/AnalyticsSettings.h"
+#include "src/settings/AnalyticsSettings.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <CLI/CLI.hpp>
