@@ -15,6 +15,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ engine::Object* FreshGame() {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   engine::AppPaths::SetPersistentDataDir(data.string());
-  return BattleAutoplay::StartGame();
+  return AutoplayLauncher::StartGame();
 }
 
 void EndGame() {

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 
@@ -31,7 +32,7 @@ void StartGame() {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   engine::AppPaths::SetPersistentDataDir(data.string());
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
 }
 
 void BM_PowerUpWindowOpenAndClose(benchmark::State& state) {

@@ -21,24 +21,22 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-file(GLOB_RECURSE SIEGELINE_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(REMOVE_ITEM SIEGELINE_CORE_SOURCES
+# The same floors as the desktop (cmake/layers.txt), with the browser's files in place of these.
+include(cmake/Layers.cmake)
+siegeline_layer_libraries(EXCLUDE
   ${CMAKE_SOURCE_DIR}/engine/platform/WebRequestCurl.cpp
   ${CMAKE_SOURCE_DIR}/engine/audio/SndfileDecoder.cpp
   ${CMAKE_SOURCE_DIR}/engine/platform/Signals.cpp
   ${CMAKE_SOURCE_DIR}/engine/services/CrashReporter.cpp)
-add_library(siegeline_core STATIC ${SIEGELINE_CORE_SOURCES})
-target_include_directories(siegeline_core PUBLIC ${CMAKE_SOURCE_DIR} "${SIEGELINE_WEB_DEPS}/include")
-target_include_directories(siegeline_core SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/cmake/web-compat)
-target_compile_options(siegeline_core PRIVATE ${SIEGELINE_WARNINGS})
-target_compile_definitions(siegeline_core PUBLIC
+target_include_directories(siegeline_engine PUBLIC ${CMAKE_SOURCE_DIR} "${SIEGELINE_WEB_DEPS}/include")
+target_include_directories(siegeline_engine SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/cmake/web-compat)
+target_compile_definitions(siegeline_engine PUBLIC
   SIEGELINE_VERSION="${PROJECT_VERSION}"
   SIEGELINE_SOURCE_DATA_DIR="/data"
   SIEGELINE_INSTALL_DATA_DIR="/data"
   SIEGELINE_BUILD_DIR="/"
   SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY SPDLOG_HEADER_ONLY SPDLOG_NO_THREAD_ID SPDLOG_NO_TLS)
-target_link_libraries(siegeline_core PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static ${FREETYPE_LIB} ${MBEDCRYPTO})
+target_link_libraries(siegeline_engine PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static ${FREETYPE_LIB} ${MBEDCRYPTO})
 
 # The page's shell, the service worker and the manifest are copied by scripts/web next to the output.
 add_executable(siegeline app/web/main.cpp)

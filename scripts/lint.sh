@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Format check (clang-format) of every C++ file of the tree, and naming check
-# (clang-tidy) of the C++ files changed by the last commit, or of the files given.
+# Format check (clang-format) of every C++ file of the tree, the layer check
+# (scripts/check-layers), and naming check (clang-tidy) of the C++ files changed
+# by the last commit, or of the files given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -gt 0 ]; then
@@ -11,6 +12,8 @@ fi
 
 # The whole tree, not only the changed files, so a file that slipped through once cannot stay unformatted.
 git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 32 clang-format --dry-run --Werror
+# No include runs back up a floor of cmake/layers.txt.
+python3 scripts/check-layers
 [ ${#files[@]} -eq 0 ] && { echo "lint: tree formatted; no changed C++ files"; exit 0; }
 
 if [ -f build/release/compile_commands.json ]; then

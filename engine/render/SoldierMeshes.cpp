@@ -18,20 +18,30 @@ namespace {
 
 using Rig = SoldierRig;
 
-enum class Hat { Helmet, Kettle, Plume, Bearskin, Hood, Turban, Fur, Crest, Mask };
+enum class Hat { Helmet, Kettle, Plume, Bearskin, Hood, Turban, Fur, Crest, Mask, GreatHelm };
 
 struct ClothesLook {
   const char* name;
   Hat hat;
   uint32_t accent;
+  // The outfit's own tunic and leg colours, as its shop icon shows them; a battle's sides paint over them.
+  uint32_t main;
+  uint32_t dark;
 };
 
 const ClothesLook Clothes[] = {
-    {"Clothes_Infantry", Hat::Helmet, 0xB8C2CC},   {"Clothes_Pikeman", Hat::Kettle, 0x94A3B8},
-    {"Clothes_Cavalry", Hat::Plume, 0xCBD5E1},     {"Clothes_RoyalGuard", Hat::Bearskin, 0x1E1B4B},
-    {"Clothes_Ranger", Hat::Hood, 0x2F9E44},       {"Clothes_Nomad", Hat::Turban, 0xEAD9A8},
-    {"Clothes_FrostWarden", Hat::Fur, 0xF8FAFC},   {"Clothes_GoldenLegion", Hat::Crest, 0xFBBF24},
-    {"Clothes_ShadowRaider", Hat::Mask, 0x27272A},
+    {"Clothes_Infantry", Hat::Helmet, 0xB8C2CC, 0x3B82F6, 0x1E3A8A},
+    {"Clothes_Pikeman", Hat::Kettle, 0x94A3B8, 0x3B82F6, 0x1E3A8A},
+    {"Clothes_Cavalry", Hat::Plume, 0xCBD5E1, 0x3B82F6, 0x1E3A8A},
+    {"Clothes_RoyalGuard", Hat::Bearskin, 0x1E1B4B, 0xDC2626, 0x7F1D1D},
+    {"Clothes_Ranger", Hat::Hood, 0x2F9E44, 0x16A34A, 0x14532D},
+    {"Clothes_Nomad", Hat::Turban, 0xEAD9A8, 0xD97706, 0x78350F},
+    {"Clothes_FrostWarden", Hat::Fur, 0xF8FAFC, 0x7DD3FC, 0x0369A1},
+    {"Clothes_GoldenLegion", Hat::Crest, 0xFBBF24, 0xFBBF24, 0xB45309},
+    {"Clothes_ShadowRaider", Hat::Mask, 0x27272A, 0x475569, 0x0F172A},
+    {"Clothes_Crusader", Hat::GreatHelm, 0xDC2626, 0xF1F5F9, 0x64748B},
+    {"Clothes_StormRider", Hat::Plume, 0xFDE047, 0x6366F1, 0x312E81},
+    {"Clothes_IronPhalanx", Hat::Kettle, 0x475569, 0x94A3B8, 0x334155},
 };
 
 void Head(MeshBuilder& b, const ClothesLook& look) {
@@ -70,6 +80,12 @@ void Head(MeshBuilder& b, const ClothesLook& look) {
     case Hat::Mask:
       b.Frustum({0, 0.44f, -0.005f}, 0.07f, 0.0f, 0.1f, 6);
       b.Box({0, 0.4f, 0.052f}, {0.1f, 0.035f, 0.006f});
+      break;
+    case Hat::GreatHelm:
+      // A closed steel helm over the whole head with an eye slit and the accent's cross on its brow.
+      b.Color(Palette::Steel()).Box({0, 0.425f, 0}, {0.11f, 0.12f, 0.11f});
+      b.Color(Palette::Navy()).Box({0, 0.425f, 0.056f}, {0.08f, 0.012f, 0.004f});
+      b.Color(accent).Box({0, 0.46f, 0.056f}, {0.012f, 0.04f, 0.004f});
       break;
   }
 }
@@ -212,6 +228,16 @@ std::vector<std::pair<std::string, std::function<void(Mesh&)>>> Parts() {
 }
 
 }  // namespace
+
+bool SoldierMeshes::OutfitColours(const std::string& model, glm::vec4& main, glm::vec4& dark) {
+  for (const ClothesLook& look : Clothes) {
+    if (model != look.name) continue;
+    main = Palette::FromHex(look.main);
+    dark = Palette::FromHex(look.dark);
+    return true;
+  }
+  return false;
+}
 
 void SoldierMeshes::Register(MeshLibrary& library) {
   for (auto& [name, maker] : Parts()) library.Register(name, maker);

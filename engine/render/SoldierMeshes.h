@@ -4,6 +4,8 @@
 // colour; metal, wood and skin keep their own.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ public:
 
   static void Register(MeshLibrary& library);
   static const std::vector<std::string>& PartNames();
+  // The own colours of outfit `model` (what its shop icon shows), for a soldier that belongs to no
+  // side, as the menu's showcase; false for a model that is not an outfit.
+  static bool OutfitColours(const std::string& model, glm::vec4& main, glm::vec4& dark);
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "src/battle/BattleAutoplay.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
@@ -14,11 +12,9 @@
 #include "src/battle/RoleServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
-#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
-#include <iostream>
 #include <stdexcept>
 
 namespace siege {
@@ -37,14 +33,6 @@ bool BattleAutoplay::RunUntil(const std::function<bool()>& done, double limit) {
     engine::World::Current().Frame(FrameStep, false);
   }
   return true;
-}
-
-engine::Object* BattleAutoplay::StartGame() {
-  GameController* controller = GameLauncher::CreateRoot();
-  RunUntil([&] { return controller->LoadingFinished() || controller->StartupError().has_value(); }, MenuLimit);
-  if (controller->StartupError()) throw std::runtime_error(*controller->StartupError());
-  if (!controller->LoadingFinished()) throw std::runtime_error("start-up did not finish");
-  return &controller->GetObject();
 }
 
 std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine::Object& root) {
@@ -66,7 +54,7 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     RoleServices::Instance().SentBySide.clear();
     capturedThisLevel = 0;
     // As the menu's start does: the battle flies in and the menu goes.
-    GameController::Root().LoadBattle();
+    BattleHooks::Flow().LoadBattle();
     BattleHooks::Window().ClosePanelMain();
     RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
     double battleStart = engine::Time::time;
@@ -113,27 +101,5 @@ void BattleAutoplay::PrintTable(const std::vector<AutoplayResult>& results, std:
                        sent(GroupType::Four), sent(GroupType::Five), sent(GroupType::Six), row.Captured);
   }
 }
-
-int BattleAutoplay::Run(const LaunchOptions& options, std::ostream& out) {
-  if (options.Seed) engine::Random::Seed(*options.Seed);
-  engine::Object* root = nullptr;
-  try {
-    root = StartGame();
-  } catch (const std::exception& error) {
-    engine::Log::Error("start-up failed: {0}", error.what());
-    return 2;
-  }
-  int from = options.LevelFrom > 0 ? options.LevelFrom : FirstLevel;
-  int to = options.LevelTo > 0 ? options.LevelTo : from;
-  std::vector<AutoplayResult> results = PlayLevels(from, to, *root);
-  if (results.empty()) {
-    engine::Log::Error("no level of the level table lies in {0}-{1}: nothing was played", from, to);
-    return 1;
-  }
-  PrintTable(results, out);
-  return 0;
-}
-
-int BattleAutoplay::Run(const LaunchOptions& options) { return Run(options, std::cout); }
 
 }  // namespace siege

@@ -1,11 +1,10 @@
-// BattleAutoplay: runs the real start-up, then plays a range of levels
-// headless with the player bot on side One, from LoadBattle to the result (a
-// loss is restarted once), and prints one table row per level. The launcher
-// calls Run for --autoplay.
+// BattleAutoplay: plays a range of levels headless on a started game with the
+// player bot on side One, from LoadBattle to the result (a loss is restarted
+// once), and prints one table row per level. AutoplayLauncher starts the game
+// for --autoplay.
 #pragma once
 
 #include "src/base/BattleTypes.h"
-#include "src/shell/GameLauncher.h"
 
 #include <functional>
 #include <map>
@@ -34,13 +33,6 @@ public:
   static constexpr float FrameStep = 1.0f / 60.0f;
   static constexpr int FirstLevel = 10001;
 
-  // Returns the process exit code; the table goes to `out`.
-  static int Run(const LaunchOptions& options, std::ostream& out);
-  static int Run(const LaunchOptions& options);
-
-  // The game's own start-up through the root object, run until loading has finished;
-  // returns the root object. A failing start-up step throws its message.
-  static engine::Object* StartGame();
   static std::vector<AutoplayResult> PlayLevels(int from, int to, engine::Object& root);
   static void PrintTable(const std::vector<AutoplayResult>& results, std::ostream& out);
 

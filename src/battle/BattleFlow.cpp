@@ -12,7 +12,6 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerAIServices.h"
-#include "src/shell/GameController.h"
 
 namespace siege {
 namespace {
@@ -65,7 +64,7 @@ void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
   IBattleWindow& window = BattleHooks::Window();
   if (window.IsPanelBattleOpen()) window.ClosePanelBattle();
   TimerService::Instance().Decrease(
-      CloudBackDelay, [] { GameController::Root().BackToMainMenu(); }, 1.0f);
+      CloudBackDelay, [] { BattleHooks::Flow().BackToMainMenu(); }, 1.0f);
   if (CameraController::Instance) CameraController::Instance->AcMoveOver -= backListener;
 }
 

@@ -132,6 +132,18 @@ public:
   virtual bool TryOpenSuperReward() const = 0;
 };
 
+// The root object's flow between the menu and a battle.
+class IGameFlow {
+public:
+  virtual ~IGameFlow() = default;
+  // Leaves the main menu for a battle (the main menu's start action).
+  virtual void LoadBattle() = 0;
+  // Ends a battle: recycles it, flies the camera home and shows the logo again.
+  virtual void BackToMainMenu() = 0;
+  // Every newly made soldier takes this over as its GPU-body switch.
+  virtual bool IsGPUEntity() const = 0;
+};
+
 class ITrackEvent {
 public:
   virtual ~ITrackEvent() = default;
@@ -152,6 +164,9 @@ public:
   static IGuideView& Guide() { return Bound(Instance().guide, "guides"); }
   static IAdView& Ads() { return Bound(Instance().ads, "ads"); }
   static ITrackEvent& Track() { return *Instance().track; }
+  static IGameFlow& Flow() { return Bound(Instance().flow, "game flow"); }
+  // A soldier made with no flow bound (a test's bare battle) draws on the GPU, as the root's default does.
+  static bool IsGPUEntity() { return Instance().flow ? Instance().flow->IsGPUEntity() : true; }
 
   static void SetWindow(std::shared_ptr<IBattleWindow> value) { Instance().window = std::move(value); }
   static void SetSound(std::shared_ptr<ISoundPlayer> value) { Instance().sound = std::move(value); }
@@ -161,6 +176,7 @@ public:
   static void SetGuide(std::shared_ptr<IGuideView> value) { Instance().guide = std::move(value); }
   static void SetAds(std::shared_ptr<IAdView> value) { Instance().ads = std::move(value); }
   static void SetTrack(std::shared_ptr<ITrackEvent> value) { Instance().track = std::move(value); }
+  static void SetFlow(std::shared_ptr<IGameFlow> value) { Instance().flow = std::move(value); }
 
 private:
   template <typename T>
@@ -177,6 +193,7 @@ private:
   std::shared_ptr<IGuideView> guide;
   std::shared_ptr<IAdView> ads;
   std::shared_ptr<ITrackEvent> track = std::make_shared<ITrackEvent>();
+  std::shared_ptr<IGameFlow> flow;
 };
 
 }  // namespace siege

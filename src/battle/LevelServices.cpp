@@ -13,7 +13,6 @@
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/resources/ResourcesService.h"
-#include "src/shell/GameController.h"
 
 #include <stdexcept>
 
@@ -138,7 +137,7 @@ void LevelServices::LevelComplete(bool victory, int addGold) {
     BattleHooks::Track().FailLevel(std::to_string(player.NowLevelId()));
   }
   BattleHooks::Window().ClosePanelBattle();
-  GameController::Root().BackToMainMenu();
+  BattleHooks::Flow().BackToMainMenu();
 }
 
 int LevelServices::GetNextLevelId() {

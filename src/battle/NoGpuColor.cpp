@@ -15,13 +15,17 @@ constexpr int EndColor = 1;
 void NoGpuColor::Awake() { MyRenderer = GetObject().GetComponentInChildren<engine::Renderer>(true); }
 
 void NoGpuColor::SetColor(GroupType side) {
+  BattleServices& battle = BattleServices::Instance();
+  SetColors(battle.GetGroupColor(side, StartColor), battle.GetGroupColor(side, EndColor));
+}
+
+void NoGpuColor::SetColors(const glm::vec4& main, const glm::vec4& dark) {
   if (!MyRenderer) MyRenderer = GetObject().GetComponentInChildren<engine::Renderer>(true);
   if (!MyRenderer || MyRenderer->sharedMaterials.size() <= TintMaterial) return;
   const auto& material = MyRenderer->sharedMaterials[TintMaterial];
   if (!material) return;
-  BattleServices& battle = BattleServices::Instance();
-  material->SetColor("_Color", battle.GetGroupColor(side, StartColor));
-  material->SetColor("_DarkColor", battle.GetGroupColor(side, EndColor));
+  material->SetColor("_Color", main);
+  material->SetColor("_DarkColor", dark);
 }
 
 void NoGpuColor::SetDate(SkinType skinType, RoleAI* soldier) {

@@ -8,6 +8,8 @@
 #include "engine/render/Animator.h"
 #include "src/base/BattleTypes.h"
 
+#include <glm/vec4.hpp>
+
 #include <string>
 
 namespace engine {
@@ -30,6 +32,8 @@ public:
   void Awake() override;
   // Side colours on the second material; a renderer with one material keeps its look.
   void SetColor(GroupType side);
+  // Colours of the wearer's own rather than a side's (the showcase's outfit colours).
+  void SetColors(const glm::vec4& main, const glm::vec4& dark);
   void SetDate(SkinType skinType, RoleAI* soldier);
   void OnAttackOver();
   void OnDieOver();

@@ -10,7 +10,6 @@
 #include "src/battle/ReplayFrameSystem.h"
 #include "src/battle/ReplayRecorder.h"
 #include "src/battle/RoleServices.h"
-#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
@@ -49,7 +48,7 @@ void ReplayPlayer::Play(BattleReplay recorded) {
   BattleServices& battle = BattleServices::Instance();
   for (int i = 0; i < 3; ++i) battle.SetPlayerProperty(Kinds[i], replay.SoldierLevels[i]);
   CameraController::Ensure().FVCamera = static_cast<CameraType>(replay.Camera);
-  GameController::Root().LoadBattle();
+  BattleHooks::Flow().LoadBattle();
   BattleHooks::Window().ClosePanelMain();
 }
 

@@ -49,7 +49,7 @@ public:
   int64_t Frame() const { return static_cast<int64_t>(frame); }
   const BattleReplay& Replay() const { return replay; }
 
-  // Runs a whole replay headless on a started game (see BattleAutoplay::StartGame): prints the
+  // Runs a whole replay headless on a started game (see AutoplayLauncher::StartGame): prints the
   // result row to `out` and returns 0, or says why it does not reproduce and returns 4.
   static int RunHeadless(engine::Object& root, BattleReplay replay, std::ostream& out, std::ostream& err);
 

@@ -1,4 +1,5 @@
 #include "src/battle/RoleServices.h"
+#include "src/battle/BattleHooks.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -9,7 +10,6 @@
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleWalkSystem.h"
 #include "src/config/LanguageHelper.h"
-#include "src/shell/GameController.h"
 
 #include <fmt/format.h>
 
@@ -42,7 +42,7 @@ RoleAI* RoleServices::CreateRole() {
   role->Walk = &walk;
   role->WalkIndex = walk.Add(role);
   if (role->IsActiveAndEnabled()) walk.Enlist(role->WalkIndex);
-  role->InitData(GameController::Instance ? GameController::Instance->IsGPUEntity : true);
+  role->InitData(BattleHooks::IsGPUEntity());
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->center = CapsuleCenter;
   capsule->radius = CapsuleRadius;

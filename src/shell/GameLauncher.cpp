@@ -12,6 +12,7 @@
 #include "src/resources/ResourcesService.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLoop.h"
 #include "src/shell/ReplayLauncher.h"
@@ -89,7 +90,7 @@ int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) 
   if (options.Autoplay) {
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     screenshotFailed = false;
-    int autoplayCode = BattleAutoplay::Run(options);
+    int autoplayCode = AutoplayLauncher::Run(options);
     if (autoplayCode == 0) DeliverQueuedRecords();
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();

@@ -21,6 +21,7 @@
 #include "src/levels/LevelCompiler.h"
 #include "src/levels/LevelSource.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/shell/PresetLadder.h"
 
@@ -372,7 +373,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   ReplayRecorder::Enabled = false;
   engine::Object* root = nullptr;
   try {
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
   } catch (const std::exception& error) {
     engine::Log::Error("start-up failed: {0}", error.what());
     return 2;

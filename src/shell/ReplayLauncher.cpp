@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/ReplayPlayer.h"
+#include "src/shell/AutoplayLauncher.h"
 
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ int ReplayLauncher::Run(engine::Platform& platform, const LaunchOptions& options
   ScratchData scratch;
   engine::Object* root = nullptr;
   try {
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
   } catch (const std::exception& error) {
     engine::Log::Error("start-up failed: {0}", error.what());
     return 2;

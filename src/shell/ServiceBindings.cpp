@@ -12,6 +12,7 @@
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/BattleHudPorts.h"
 #include "src/shell/BattlePlayerHost.h"
+#include "src/shell/GameFlow.h"
 #include "src/shell/GameProgressionTuning.h"
 #include "src/shell/GameTracking.h"
 #include "src/shell/GoldRewardPorts.h"
@@ -49,6 +50,7 @@ void ServiceBindings::Install() {
   BattleHooks::SetSound(std::make_shared<AudioSoundPlayer>());
   auto tracking = std::make_shared<GameTracking>();
   BattleHooks::SetTrack(tracking);
+  BattleHooks::SetFlow(std::make_shared<GameFlow>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
   UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());

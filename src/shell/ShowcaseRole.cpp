@@ -5,6 +5,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SoldierMeshes.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/NoGpuColor.h"
 #include "src/battle/RoleAI.h"
@@ -77,9 +78,29 @@ void ShowcaseRole::Dress(engine::Object* role, SkinType slot, const std::string&
   part.SetLocalPosition(glm::vec3(0.0f));
   part.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   entity->OBJ->SetActive(true);
-  if (auto* tint = dynamic_cast<NoGpuColor*>(entity->ColorRenderer)) tint->SetColor(soldier->MyGroupType);
   soldier->SetModel(slot, modelId);
+  TintOutfit(role);
   soldier->PlayIdle();
+}
+
+void ShowcaseRole::TintOutfit(engine::Object* role) {
+  RoleAI* soldier = SoldierOf(role);
+  if (!soldier) return;
+  glm::vec4 main(0.0f);
+  glm::vec4 dark(0.0f);
+  bool own = false;
+  for (const RoleSkinPart& part : soldier->MySkin) {
+    if (part.Type == SkinType::Clothes) own = engine::SoldierMeshes::OutfitColours(part.ModelID, main, dark);
+  }
+  for (engine::Transform* child : role->GetTransform().Children()) {
+    auto* tint = child->GetObject().GetComponent<NoGpuColor>();
+    if (!tint) continue;
+    if (own) {
+      tint->SetColors(main, dark);
+    } else {
+      tint->SetColor(soldier->MyGroupType);
+    }
+  }
 }
 
 bool ShowcaseRole::CreatePart(SkinType slot, engine::Object* soldier, const std::string& modelId,

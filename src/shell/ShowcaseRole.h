@@ -24,6 +24,9 @@ public:
   static engine::Object* Create();
   // Puts `modelId` on `role` in `slot` (the slot's earlier model goes back to the pool) and plays idle.
   static void Dress(engine::Object* role, SkinType slot, const std::string& modelId);
+  // Paints every part `role` wears in the colours of the outfit it has on, so the menu and the shop
+  // show what an outfit looks like; a role without a known outfit keeps its side's colours.
+  static void TintOutfit(engine::Object* role);
   // A CPU-animated part of model `modelId` bound to `soldier`; false when the model is unknown.
   static bool CreatePart(SkinType slot, engine::Object* soldier, const std::string& modelId, RoleSkinEntity& entity);
   static void Retarget(RoleSkinEntity& entity, SkinType slot, engine::Object* soldier);

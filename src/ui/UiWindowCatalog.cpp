@@ -22,7 +22,7 @@ constexpr int SampleEvaluateText = 110030;
 constexpr int SampleEvaluateButton = 110028;
 constexpr int SampleFlyCount = 7;
 // Mid-flight: the icons have left the centre and not yet reached the gold counter.
-constexpr int FlySettleFrames = 24;
+constexpr int FlySettleFrames = 40;
 constexpr const char* SampleMaskTarget = "Panel_Main/Btn_Start";
 constexpr const char* SampleFlyTarget = "Panel_Main/Btn_Gold";
 
@@ -92,8 +92,8 @@ const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
          }}}},
       {UiEnum::Panel_WinMeg, {{"", [] { return UiValues{LanguageHelper::GetLanguage(SampleMessageText)}; }}}},
       {UiEnum::Panel_Evaluate, {{"", None, FillEvaluate}}},
-      {UiEnum::Panel_Guide, {{"", None, FillGuide}}},
-      {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames}}},
+      {UiEnum::Panel_Guide, {{"", None, FillGuide, 0, true}}},
+      {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames, true}}},
   };
   return variants;
 }

@@ -25,6 +25,8 @@ struct UiWindowVariant {
   std::function<void(BaseUi&)> Fill = nullptr;
   // Frames to let pass before the window is looked at; 0 for the default. A flight is caught in the air.
   int SettleFrames = 0;
+  // Shown over the open main menu, as the game shows it: a mask on one of its buttons, gold flying to its counter.
+  bool OverMainMenu = false;
 };
 
 struct UiWindowEntry {

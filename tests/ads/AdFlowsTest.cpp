@@ -20,6 +20,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIPowerUpController.h"
@@ -52,7 +53,7 @@ class AdFlowsTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
     // A returning player: no tutorial hides buttons or holds the battle.
     GuideService& guides = GuideService::Instance();

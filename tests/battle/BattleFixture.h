@@ -9,6 +9,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/LevelConfig.h"
 #include "src/battle/LevelServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "support/GameTest.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ class BattleFixture : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
   }
 
   static BuildStartData Tower(int id, GroupType side, glm::vec3 pos, int number, std::vector<int> links = {}) {

@@ -12,6 +12,7 @@
 #include "src/battle/CameraController.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/battle/LevelServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
@@ -49,7 +50,7 @@ class BattleFramingTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(10001);
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));

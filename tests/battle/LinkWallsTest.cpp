@@ -15,6 +15,7 @@
 #include "src/battle/LinkWalls.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ class WalledLevelTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     GuideService::Instance().SkipAllGuides();
     BattleHooks::PlayerData().SetNowLevelId(WalledLevel);
     GameController::Root().LoadBattle();

@@ -8,6 +8,7 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/ReplayPlayer.h"
 #include "src/battle/ReplayRecorder.h"
+#include "src/shell/AutoplayLauncher.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,7 @@ class ReplayGameTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
     history = &changes;
     EventServices::AddListener(CustomEventType::BuildChangeGroup, EventCallBack<GroupType, GroupType, BuildAI*>(&Note));
   }

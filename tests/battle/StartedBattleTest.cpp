@@ -14,6 +14,7 @@
 #include "src/battle/GameConfigService.h"
 #include "src/battle/InputController.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 
@@ -28,7 +29,7 @@ class StartedBattleTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     GuideService::Instance().SkipAllGuides();
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));

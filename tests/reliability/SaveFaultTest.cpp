@@ -8,6 +8,7 @@
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SaveCipher.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 
 #include <climits>
@@ -43,7 +44,7 @@ protected:
   static constexpr int StoredGold = 4321;
   static constexpr int FramesAfterStartUp = 120;
 
-  void Boot() { BattleAutoplay::StartGame(); }
+  void Boot() { AutoplayLauncher::StartGame(); }
 
   // Ends the run without saving, as a killed process would.
   static void Shutdown() {
@@ -286,7 +287,7 @@ TEST_F(SaveFaultTest, FailedStartUpWritesNoSave) {
       fs::create_symlink(entry.path(), assets / "bundles" / entry.path().filename());
   }
   engine::AppPaths::SetAssetsDir(assets.string());
-  EXPECT_THROW(BattleAutoplay::StartGame(), std::runtime_error);
+  EXPECT_THROW(AutoplayLauncher::StartGame(), std::runtime_error);
   GameController* root = &GameController::Root();
   ASSERT_TRUE(root->StartupError().has_value());
   ASSERT_TRUE(DataSaveHelper::IsLoaded()) << "the save was read before the start-up stopped";

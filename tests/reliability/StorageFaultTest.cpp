@@ -6,6 +6,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ protected:
     GameTest::TearDown();
   }
 
-  static void Boot() { BattleAutoplay::StartGame(); }
+  static void Boot() { AutoplayLauncher::StartGame(); }
   static void Shutdown() {
     engine::SingletonRegistry::TearDownAll();
     engine::World::Reset();

@@ -12,6 +12,7 @@
 #include "src/battle/CameraController.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -138,7 +139,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(10002);
     GameController::Root().LoadBattle();
     ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));

@@ -22,6 +22,7 @@
 #include "src/battle/LineServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
@@ -154,7 +155,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     BattleHooks::PlayerData().SetNowLevelId(CornerLevel);
     // This level's tutorial would cover the touch area with its help pages.
     GuideService::Instance().SkipAllGuides();

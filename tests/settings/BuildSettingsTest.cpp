@@ -11,6 +11,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/AnalyticsSettings.h"
 #include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameLauncher.h"
 #include "src/shell/SettingPorts.h"
 
@@ -109,7 +110,7 @@ TEST_F(BuildSettingsTest, EveryVersionShownOrStoredIsTheBuildsOwn) {
   json settings = Shipped();
   settings["version"] = "9.9.9";  // a stale key in an old file must not win over the build
   BuildSettings::SetPath(Write("old.json", settings.dump()));
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   EXPECT_EQ(BuildSettings::Current().Version, SIEGELINE_VERSION);
   EXPECT_EQ(PlayerDataServices::Instance().LastLoadDataGameVersion.Value(), SIEGELINE_VERSION) << "the save";
   EXPECT_EQ(AnalyticsSettings::Current().AppVersion, SIEGELINE_VERSION) << "the analytics records";

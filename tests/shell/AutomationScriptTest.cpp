@@ -13,6 +13,7 @@
 #include "src/battle/LevelServices.h"
 #include "src/battle/RoleServices.h"
 #include "src/shell/AutomationScript.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameLauncher.h"
 
 #include <fstream>
@@ -129,7 +130,7 @@ TEST_F(AutomationScriptTest, FailingStepStopsTheGameWithItsLineAndReason) {
 class PlayStepTest : public AutomationScriptTest {
 protected:
   AutomationScript::Status PlayLevel(std::function<void()> sabotage = {}) {
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     BattleHooks::Guide().SkipAllGuides();
     BattleHooks::PlayerData().SetNowLevelId(10002);
     std::istringstream steps(

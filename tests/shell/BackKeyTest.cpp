@@ -8,6 +8,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/player/DataSaveHelper.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 
@@ -20,7 +21,7 @@ class BackKeyTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     // The first game's tutorial hides the pause button; these players are past it.
     FinishAllGuides();
   }

@@ -8,6 +8,7 @@
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/config/SoundConfig.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
 
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(ButtonSoundTest, EveryClickSoundsOnceWhetherOrNotItsWindowAsks) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   FinishAllGuides();  // the first game's tutorial would hide the pause button
   // The start button's window plays the button sound itself.
   EXPECT_EQ(SoundsOfClick("Panel_Main/Btn_Start"), 1);

@@ -6,6 +6,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/levels/LevelCampaign.h"
 #include "src/levels/LevelSource.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/TableCrossCheck.h"
 
@@ -45,7 +46,7 @@ TEST_F(DataCheckTest, ShippedDataHasNoProblems) {
 TEST_F(DataCheckTest, TheBotPlaysEveryLevelOfDataThatPasses) {
   std::ostringstream out;
   ASSERT_EQ(DataCheck::Run(SIEGELINE_SOURCE_DATA_DIR, out), 0) << out.str();
-  engine::Object* root = BattleAutoplay::StartGame();
+  engine::Object* root = AutoplayLauncher::StartGame();
   const auto rows = ConfigService::sharedInstance().GetAll<LevelInfoConfig>();
   ASSERT_FALSE(rows.empty());
   std::vector<AutoplayResult> results = BattleAutoplay::PlayLevels(rows.front()->Id, rows.back()->Id, *root);

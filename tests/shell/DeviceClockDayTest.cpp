@@ -8,6 +8,7 @@
 #include "src/player/NetworkPlayerClock.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/AnalyticsSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 
 #include <chrono>
 #include <string>
@@ -41,7 +42,7 @@ protected:
     engine::World::Reset();
     engine::Time::Reset();
     TimeHelper::SetDeviceClockDayAllowed(true);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
   }
 };
 
@@ -53,7 +54,7 @@ TEST_F(DeviceClockDayTest, WithoutNetworkTheDayRollsOnTheDeviceClockButNeverBack
   AnalyticsSettings::Override(settings);
   engine::WebRequest::SetTransport([](engine::WebRequest& request) { request.Complete(0, "", "no network"); });
   engine::LogCapture log;
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   PlayerDataServices& data = PlayerDataServices::Instance();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return data.LastPlayGameDay.Value() != 0; }, 10.0));
   EXPECT_FALSE(TimeHelper::isGetWebTime());
@@ -83,7 +84,7 @@ TEST_F(DeviceClockDayTest, ShippedSettingsNameNoDeadTimeHostAndStillKnowTheDay) 
     if (request.Url().find("RK_Operate_Data") == std::string::npos) ADD_FAILURE() << "asked " << request.Url();
     request.Complete(0, "", "no network");
   });
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(
       BattleAutoplay::RunUntil([] { return PlayerDataServices::Instance().LastPlayGameDay.Value() != 0; }, 5.0));
   EXPECT_EQ(PlayerDataServices::Instance().LastPlayGameDay.Value(), DeviceDay());

@@ -10,6 +10,7 @@
 #include "src/player/GuideService.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ class GameSessionTest : public GameTest {
 protected:
   // Played without the tutorial, whose help pages would hold the first battle.
   void Boot() {
-    root = BattleAutoplay::StartGame();
+    root = AutoplayLauncher::StartGame();
     GuideService::Instance().SkipAllGuides();
   }
 

@@ -14,6 +14,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/ui/UIServices.h"
 
 #include <string>
@@ -30,7 +31,7 @@ protected:
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   }
 

@@ -10,6 +10,7 @@
 #include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
+#include "src/shell/AutoplayLauncher.h"
 
 namespace siege::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   FinishAllGuides();
   // Button clicks stay out of what the device hears.
   AudioServices::Instance().SetMute(true);

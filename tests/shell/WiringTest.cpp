@@ -16,6 +16,7 @@
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/AnalyticsSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIBattleController.h"
 #include "src/ui/UIGoldRewardController.h"
@@ -103,7 +104,7 @@ bool Throws(const std::function<void()>& use) {
 }
 
 TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   struct Slot {
     const char* name;
     bool isDefault;
@@ -118,6 +119,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
       {"battle skins", Throws([] { BattleHooks::Skins(); })},
       {"battle guides", Throws([] { BattleHooks::Guide(); })},
       {"battle ads", Throws([] { BattleHooks::Ads(); })},
+      {"battle game flow", Throws([] { BattleHooks::Flow(); })},
       {"ad player data", Throws([&] { ads.PlayerData(); })},
       {"ad window manager", Throws([&] { ads.Ui(); })},
       {"ad audio", Throws([&] { ads.Audio(); })},
@@ -153,7 +155,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
 
 TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
   WithTimeSources();
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
   ASSERT_TRUE(PlayerDataServices::Instance().CheckHaveADTask());
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
@@ -166,7 +168,7 @@ TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
 }
 
 TEST_F(WiringTest, WonLevelWritesItsStartAndFinishEvents) {
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   GuideService::Instance().SkipAllGuides();
   BattleServices& battle = BattleServices::Instance();
   LevelServices& levels = LevelServices::Instance();

@@ -15,6 +15,7 @@
 #include "src/config/LevelInfoConfig.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
@@ -48,7 +49,7 @@ public:
 class BattleDialogsTest : public GameTest {
 protected:
   void EnterBattle(bool pastFirstTutorial = false) {
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     if (pastFirstTutorial) {
       GuideService& guides = GuideService::Instance();
       guides.InGuide = false;

@@ -15,6 +15,7 @@
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIHandBookController.h"
@@ -29,7 +30,7 @@ namespace {
 
 class GuideOverlayTest : public GameTest {
 protected:
-  void Boot() { BattleAutoplay::StartGame(); }
+  void Boot() { AutoplayLauncher::StartGame(); }
   // A new start-up from the same data folder, as after the app was closed.
   void Restart() {
     ASSERT_TRUE(PlayerLifecycle::Save("test"));

@@ -22,6 +22,7 @@
 #include "src/config/StringHelper.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIUpgradesController.h"
@@ -40,7 +41,7 @@ class PowerUpWindowsTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
     driver.RunFrames(5);
   }

@@ -15,6 +15,7 @@
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIGoldRewardController.h"
@@ -334,7 +335,7 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
   SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   PlayerBindings::SetWindows(std::make_shared<MenuFlyWindows>());
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
@@ -371,7 +372,7 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   SDKConfigData settings = BuildSettings::Current().Sdk;
   settings.AdSimulation.Instant = true;
   SDKConfig::Create(settings);
-  BattleAutoplay::StartGame();
+  AutoplayLauncher::StartGame();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   PlayerDataServices& data = PlayerDataServices::Instance();
   // The design that always offers the super reward after a win.

@@ -11,6 +11,7 @@
 #include "src/config/LanguageHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/PlayerWindows.h"
 #include "src/ui/UIEvaluateController.h"
 #include "src/ui/UIGuideController.h"
@@ -48,7 +49,7 @@ public:
 
 class SettingsTest : public GameTest {
 protected:
-  void Boot() { BattleAutoplay::StartGame(); }
+  void Boot() { AutoplayLauncher::StartGame(); }
   void Restart() {
     ASSERT_TRUE(PlayerLifecycle::Save("test"));
     engine::SingletonRegistry::TearDownAll();

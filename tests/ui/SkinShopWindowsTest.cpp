@@ -19,6 +19,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/settings/BuildSettings.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/SkinShopPorts.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
@@ -46,7 +47,7 @@ protected:
     settings.AdSimulation.Instant = true;
     settings.AdSimulation.FailureMode = failure;
     SDKConfig::Create(settings);
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   }
   void OpenShop() {

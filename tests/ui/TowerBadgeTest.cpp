@@ -9,6 +9,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/Com_BuildMeg.h"
 #include "src/player/GuideService.h"
+#include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UiBuildMegView.h"
 
@@ -21,7 +22,7 @@ class TowerBadgeTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    BattleAutoplay::StartGame();
+    AutoplayLauncher::StartGame();
     GuideService::Instance().SkipAllGuides();
     // A level with towers of all three kinds.
     BattleHooks::PlayerData().SetNowLevelId(10008);

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
@@ -23,6 +24,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -118,12 +120,30 @@ public:
     RunUntil([&camera] { return !camera.onChange; }, CameraLimit);
   }
 
+  // The main menu open and taking touches, for a window that points at its buttons.
+  bool OpenMainMenu() {
+    siege::UIServices& ui = siege::UIServices::Instance();
+    ui.OpenWindow(siege::UiEnum::Panel_Main, siege::UiLayer::Low, siege::UiPackageEnum::Main, false,
+                  siege::WindowAnimationType::None);
+    // What the menu runs on opening (a flight, a reward) is not the window being shown.
+    Frames(SettleFrames);
+    for (siege::UiEnum id : siege::AllUiEnums()) {
+      if (id != siege::UiEnum::Panel_Main && ui.IsWindowOpen(id)) ui.CloseWindow(id);
+    }
+    return RunUntil([] { return engine::UiRoot::Instance().Touchable(); }, StartLimit) &&
+           ui.IsWindowOpen(siege::UiEnum::Panel_Main);
+  }
+
   // True when the file was written.
   bool Shoot(const siege::UiWindowEntry& entry, const siege::UiWindowVariant& variant, const std::string& language) {
     CloseAll();
     if (!entry.NeedsBattle()) ShowMenuScene(entry.Id == siege::UiEnum::Panel_SkinShop);
     if (entry.NeedsBattle() && !EnsureBattle()) {
       std::cerr << "window-shots: the battle did not start\n";
+      return false;
+    }
+    if (variant.OverMainMenu && !OpenMainMenu()) {
+      std::cerr << "window-shots: the main menu did not open under " << siege::ToString(entry.Id) << "\n";
       return false;
     }
     siege::BaseUi* window = siege::UIServices::Instance().OpenWindow(
@@ -169,12 +189,14 @@ int main(int argc, char** argv) {
   std::string out = "docs/screens";
   std::string size = "450x975";
   std::string languageList = "en,zh-Hans";
+  std::string windowList;
   std::string dataDir = (std::filesystem::temp_directory_path() / "siegeline-window-shots").string();
   std::string assetsDir = engine::AppPaths::DefaultAssetsDir(argv[0]);
   app.add_option("--out", out, "Folder the PNG files go to")->capture_default_str();
   app.add_option("--size", size, "Window size in pixels, WxH")->capture_default_str();
   app.add_option("--languages", languageList, "Comma-separated: en, zh-Hans, zh-Hant, ko, de, ja, it, es, fr")
       ->capture_default_str();
+  app.add_option("--windows", windowList, "Comma-separated window ids to shoot (default: every window)");
   app.add_option("--data-dir", dataDir, "A throw-away folder for the save of the run")->capture_default_str();
   app.add_option("--assets", assetsDir, "The game's data folder")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
@@ -226,7 +248,17 @@ int main(int argc, char** argv) {
     }
     shooter.RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, StartLimit);
 
-    const std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
+    std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
+    const std::vector<std::string> only = SplitList(windowList);
+    if (!only.empty()) {
+      std::erase_if(entries, [&only](const siege::UiWindowEntry& entry) {
+        return std::find(only.begin(), only.end(), siege::ToString(entry.Id)) == only.end();
+      });
+      if (entries.empty()) {
+        std::cerr << "window-shots: no window of --windows '" << windowList << "' is in the catalog\n";
+        return 1;
+      }
+    }
     // Menu windows first, then the battle's: the battle is entered once and again only after a
     // window that leaves it (the result window) has closed.
     for (bool battle : {false, true}) {
