@@ -88,5 +88,15 @@ function(siegeline_layer_libraries)
     endif()
     set(below ${library})
   endforeach()
+  # Every build checks the includes first, so an include that runs back up fails the build.
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_custom_target(siegeline_layer_check ALL
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers --root ${CMAKE_SOURCE_DIR} --quiet
+      COMMENT "Checking that every include runs down a floor (cmake/layers.txt)" VERBATIM)
+    add_dependencies(siegeline_engine siegeline_layer_check)
+  else()
+    message(WARNING "no Python 3: the build leaves the layer check to scripts/lint.sh")
+  endif()
   set(SIEGELINE_LAYER_LIBRARIES ${libraries} PARENT_SCOPE)
 endfunction()

@@ -35,7 +35,6 @@ std::chrono::sys_days ToDate(int yyyymmdd) {
 std::string TwoDigits(int value, bool pad) { return (pad ? "0" : "") + std::to_string(value); }
 
 constexpr int64_t MillisecondsPerSecond = 1000;
-constexpr int64_t TicksPerMicrosecond = 10;
 constexpr int NoAttemptYet = 0;
 constexpr int LastFailed = -1;
 constexpr int LastSucceeded = 1;
@@ -196,11 +195,6 @@ int TimeHelper::ClientNowSeconds() {
 int64_t TimeHelper::ClientNowMillisecond() {
   auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
   return now.time_since_epoch().count() + WebTimeState::Instance().webTimeOffset * MillisecondsPerSecond;
-}
-
-int64_t TimeHelper::ClientNowmMicroseconds() {
-  auto now = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
-  return now.time_since_epoch().count() * TicksPerMicrosecond;
 }
 
 std::chrono::sys_seconds TimeHelper::NetTime() {

@@ -28,8 +28,6 @@ public:
   // Device UTC seconds since 1970 plus the web offset.
   static int ClientNowSeconds();
   static int64_t ClientNowMillisecond();
-  // Device UTC time since 1970 in 100-nanosecond ticks, without the offset.
-  static int64_t ClientNowmMicroseconds();
   // The web time as it was when it arrived (shifted by the time zone), else the device's UTC now.
   static std::chrono::sys_seconds NetTime();
   // NetTime's date as yyyymmdd.

@@ -25,7 +25,6 @@ public:
   std::shared_ptr<SoundData> GetSoundData();
   void PushSoundData(const std::shared_ptr<SoundData>& data);
 
-  size_t PooledSoundData() const { return soundPool.size(); }
   // Puts a clip straight into the cache (also null for an empty entry); for tools and tests.
   void CacheClip(const std::string& key, std::shared_ptr<engine::AudioClip> clip) { audioClips[key] = std::move(clip); }
   void CacheStream(const std::string& key, std::shared_ptr<engine::AudioStream> stream) {

@@ -13,7 +13,6 @@ public:
 
   void Pause() { isPause = true; }
   void Resume() { isPause = false; }
-  void SetInterval(float value) { interval = value; }
 
   float Time() const { return time; }
   void SetTime(float value) { time = value; }

@@ -11,6 +11,7 @@
 #include "src/ui/UIWindowFactory.h"
 
 #include <map>
+#include <string>
 
 namespace siege {
 namespace {
@@ -53,6 +54,15 @@ void FillFlyItem(BaseUi& window) {
 
 UiValues None() { return {}; }
 
+// Every page the help book reaches (page 3 is only shown when opened at it, which nothing does).
+std::vector<UiWindowVariant> HandBookPages() {
+  std::vector<UiWindowVariant> pages;
+  for (int page : {0, 1, 2, 4, 5, 6, 7}) {
+    pages.push_back({"page" + std::to_string(page), [page] { return UiValues{page, false}; }});
+  }
+  return pages;
+}
+
 const std::map<UiEnum, UiLayer>& Layers() {
   static const std::map<UiEnum, UiLayer> layers = {
       {UiEnum::Panel_Victor, UiLayer::Middle},    {UiEnum::Panel_Guide, UiLayer::Middle},
@@ -85,11 +95,7 @@ const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
          [] {
            return UiValues{3, false};
          }}}},
-      {UiEnum::Panel_HandBook,
-       {{"",
-         [] {
-           return UiValues{0, false};
-         }}}},
+      {UiEnum::Panel_HandBook, HandBookPages()},
       {UiEnum::Panel_WinMeg, {{"", [] { return UiValues{LanguageHelper::GetLanguage(SampleMessageText)}; }}}},
       {UiEnum::Panel_Evaluate, {{"", None, FillEvaluate}}},
       {UiEnum::Panel_Guide, {{"", None, FillGuide, 0, true}}},

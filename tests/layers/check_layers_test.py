@@ -71,7 +71,7 @@ class CheckLayersTest(unittest.TestCase):
         ]
         for path, target, line, upper, lower in cases:
             with self.subTest(path):
-                code, out, err = run({path: "// what it is\n" + includes(target)})
+                code, out, err = run({path: "// what it is\n" + includes(target), target: "int y;\n"})
                 self.assertEqual(code, 1)
                 self.assertIn(f"{path}:{line}: includes {target} of floor '{upper}' from floor '{lower}'", err)
                 self.assertIn("1 upward or unplaced", out)
@@ -82,6 +82,15 @@ class CheckLayersTest(unittest.TestCase):
                 code, _, err = run({"src/battle/A.cpp": f"#include <vector>\n#include <{header}>\n"})
                 self.assertEqual(code, 1)
                 self.assertIn(f"src/battle/A.cpp:2: includes <{header}>, which only engine/ may include", err)
+
+    def test_a_relative_include_is_judged_by_the_file_it_reaches(self):
+        files = {"src/battle/Level.cpp": includes("../shell/Root.h"), "src/shell/Root.h": "int y;\n",
+                 "src/shell/Top.cpp": includes("Root.h", "../battle/Level.h"), "src/battle/Level.h": "int z;\n"}
+        code, _, err = run(files)
+        self.assertEqual(code, 1)
+        self.assertEqual(err.strip().splitlines(), [
+            "src/battle/Level.cpp:1: includes src/shell/Root.h of floor 'shell' from floor 'battle' below it; "
+            "an include may only run down"])
 
     def test_every_upward_include_is_reported_not_only_the_first(self):
         code, _, err = run({"src/base/A.cpp": includes("src/battle/B.h", "src/base/A.h", "src/shell/C.h"),

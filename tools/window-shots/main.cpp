@@ -17,6 +17,7 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
 #include "src/config/LanguageHelper.h"
+#include "src/player/GuideService.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
 #include "src/ui/UIServices.h"
@@ -101,6 +102,8 @@ public:
     // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
     RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
     CloseAll();
+    // The battle windows are shown as a player past the tutorial sees them: no help page over them.
+    siege::GuideService::Instance().SkipAllGuides();
     siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
     siege::GameController::Root().LoadBattle();
     if (!RunUntil(inBattle, BattleLimit)) return false;
