@@ -3,13 +3,14 @@
 //   1. a real touch on the start button opens a battle (fresh storage);
 //   2. the first-hour steps the desktop plays, from an empty storage, several game
 //      frames per drawn frame (the software renderer draws a few frames a second);
-//   3. a reload finds the same gold on screen and the same level in the save;
-//   4. the save read out of the browser decodes with the desktop's key and format
+//   3. the save read out of the browser decodes with the desktop's key and format
 //      and agrees with what the desktop build saves after the same steps;
-//   5. the queued analytics records survive the reload;
-//   6. with the network gone, the page starts again from the service worker's cache;
-//   7. a second tab over the same storage waits while the first runs the game;
-//   8. a fresh page pointed at dev-services registers with it through fetch (CORS).
+//   4. with the network gone, the page starts again from the service worker's cache
+//      (no game file reaches the server);
+//   5. a reload finds the same gold on screen and the same level in the save, and
+//      the queued analytics records are still there;
+//   6. a second tab over the same storage waits while the first runs the game;
+//   7. a fresh page pointed at dev-services registers with it through fetch (CORS).
 // usage: node tests/web/first-hour.js --site build/web --modules build/web-test/node_modules
 //          --desktop build/release/siegeline --services build/release/dev-services
 //          --out build/web-test/run [--shots docs/web]
@@ -186,6 +187,30 @@ function startServices(origin) {
   });
 }
 
+// After one visit the page starts again with the network gone, every game file from the service
+// worker's cache: none of them reaches the server (the emulated offline mode may not cover the
+// worker's own fetches, so the server's log is the judge).
+async function startsOffline(page, server) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const reached = [];
+  const count = (request) => reached.push(new URL(request.url, "http://localhost").pathname);
+  server.on("request", count);
+  await page.setOfflineMode(true);
+  try {
+    await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
+  } finally {
+    await page.setOfflineMode(false);
+    server.off("request", count);
+  }
+  // The local services' settings are asked for on every start and are absent offline by design.
+  const served = reached.filter((name) => name !== "/local-settings.json");
+  if (served.length > 0) fail(`offline, the page still fetched ${served.join(", ")} from the server`);
+  if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+    fail("offline, the page started without its service worker");
+  }
+  console.log("first-hour: after one visit the page starts offline from the service worker's cache");
+}
+
 // A second tab over the same storage while the game runs in a first: it says so and starts nothing
 // until the first closes, then starts by itself.
 async function secondTab(browser) {
@@ -287,6 +312,8 @@ async function main() {
     const queued = await analyticsQueue(page);
     if (Object.keys(queued).length === 0) fail("no analytics records were queued in the page's storage");
 
+    await startsOffline(page, server);
+
     await playSteps(page, "after-reload", "tests/e2e/after-restart.steps");
     const kept = await analyticsQueue(page);
     for (const [file, size] of Object.entries(queued)) {
@@ -297,11 +324,6 @@ async function main() {
       fail(`after the reload the level is ${reloaded[saveKeys.level]}, before it was ${first[saveKeys.level]}`);
     }
     console.log(`first-hour: level ${first[saveKeys.level]} and gold ${first[saveKeys.gold]} survive the reload`);
-
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.setOfflineMode(true);
-    await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
-    await page.setOfflineMode(false);
 
     // The page holds the stored data until it closes.
     await page.close();
