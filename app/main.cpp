@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/levels/LevelCampaign.h"
 #include "src/shell/DataCheck.h"
+#include "src/shell/GameContext.h"
 #include "src/shell/GameLauncher.h"
 #include "src/shell/LaunchFlags.h"
 #include "src/shell/LevelCheck.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   }
   engine::AppPaths::SetAssetsDir(assetsDir);
 
+  // The one owner of the game's services, made before the platform, whose screen and input are among them.
+  siege::GameContext context;
   if (checkData) {
     int problems = siege::DataCheck::Run(assetsDir, std::cout);
     return problems == 0 ? 0 : 1;
@@ -151,7 +154,9 @@ int main(int argc, char** argv) {
     engine::AudioDevice::Open(bot ? engine::AudioDevice::Request::Silent : engine::AudioDevice::Request::NullOutput);
     platform = std::make_unique<engine::HeadlessPlatform>();
   }
-  int code = checkLevels ? siege::LevelCheck::Run(levelCheck, std::cout) : siege::GameLauncher::Run(*platform, options);
+  if (checkLevels) context.SetSettingsPath(options.SettingsPath);
+  int code = checkLevels ? siege::LevelCheck::Run(levelCheck, std::cout)
+                         : siege::GameLauncher::Run(context, *platform, options);
   // The scene goes while the window's GL context still exists.
   engine::World::Reset();
   platform.reset();

@@ -4,7 +4,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/WebRequest.h"
@@ -12,6 +12,7 @@
 #include "src/base/TimerService.h"
 #include "src/settings/AnalyticsSettings.h"
 #include "src/settings/BuildSettings.h"
+#include "tests/support/TestContext.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ constexpr float SendInterval = 1.0f;
 
 class BenchPump : public engine::Component {
 public:
-  void FixedUpdate(float /*dt*/) override { siege::TimerService::Instance().Update(); }
+  void FixedUpdate(float /*dt*/) override { engine::Service<siege::TimerService>().Update(); }
   void Update(float /*dt*/) override { engine::WebRequest::PollAll(); }
 };
 
@@ -47,8 +48,7 @@ void BM_AnalyticsSoak(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Log::SetConsole(false);
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     std::string dir = (std::filesystem::temp_directory_path() / "siegeline-analytics-bench").string();
     std::filesystem::remove_all(dir);
@@ -64,7 +64,7 @@ void BM_AnalyticsSoak(benchmark::State& state) {
     settings.AnalyticsSendInterval = SendInterval;
     siege::AnalyticsSettings::Override(settings);
     engine::World::Create("BenchPump")->AddComponent<BenchPump>();
-    siege::TarvoloAnalysis& analysis = siege::TarvoloAnalysis::Instance();
+    siege::TarvoloAnalysis& analysis = engine::Service<siege::TarvoloAnalysis>();
     analysis.AddAfData(R"({"af_status":"Organic"})");
     while (!analysis.IsRegistered()) RunFrame();
     state.ResumeTiming();
@@ -100,8 +100,7 @@ void BM_AnalyticsSoak(benchmark::State& state) {
       state.SkipWithError("records lost or duplicated");
     }
     collector.Stop();
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     siege::BuildSettings::SetPath("");
     std::filesystem::remove_all(dir);
     state.ResumeTiming();

@@ -5,6 +5,7 @@
 // bots on every side.
 #include "bench/BenchGame.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -30,7 +31,7 @@ constexpr int MeasuredFrames = 120;
 
 void ReportPerSoldier(benchmark::State& state, const BattleSetUp& setUp, size_t allocationsBefore) {
   state.counters["soldiers_at_start"] = setUp.Soldiers;
-  state.counters["soldiers_at_end"] = static_cast<double>(RoleServices::Instance().ActiveCount());
+  state.counters["soldiers_at_end"] = static_cast<double>(engine::Service<RoleServices>().ActiveCount());
   state.counters["paths"] = setUp.Paths;
   state.counters["failed_links"] = setUp.FailedLinks;
   state.counters["allocs_per_frame"] =

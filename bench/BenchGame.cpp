@@ -3,7 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/battle/BattleAutoplay.h"
@@ -16,6 +16,7 @@
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleServices.h"
 #include "src/shell/AutoplayLauncher.h"
+#include "tests/support/TestContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,7 @@ const BattlePathMeg* SendingView(BuildAI& tower, int pathId) {
 }  // namespace
 
 engine::Object* FreshGame() {
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   engine::Time::Reset();
   engine::Random::Seed(7);
   engine::Log::SetConsole(false);
@@ -70,10 +70,7 @@ engine::Object* FreshGame() {
   return AutoplayLauncher::StartGame();
 }
 
-void EndGame() {
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
-}
+void EndGame() { siege::test::FreshContext(); }
 
 BattleMap PairedMap(int soldiers) {
   BattleMap map;
@@ -114,18 +111,18 @@ BattleSetUp StartBattle(const BattleMap& map, int soldiers, LevelConfig& level, 
     sides.push_back(side);
     levels.push_back(1);
   }
-  BattleServices::Instance().SetAIProperty(sides, levels);
-  LevelServices::Instance().CurLevelConfigPtr = &level;
-  LevelServices::Instance().DoStartLevel(true);
+  engine::Service<BattleServices>().SetAIProperty(sides, levels);
+  engine::Service<LevelServices>().CurLevelConfigPtr = &level;
+  engine::Service<LevelServices>().DoStartLevel(true);
   // In a battle, as the start button and the camera's arrival leave it: the menu is closed and
   // its tile pre-loading stops.
-  BattleHooks::Window().ClosePanelMain();
-  BattleServices::Instance().SetGameType(GameType::Battle);
-  if (!produce) BuildServices::Instance().Pause(true);
+  engine::Service<BattleHooks>().Window().ClosePanelMain();
+  engine::Service<BattleServices>().SetGameType(GameType::Battle);
+  if (!produce) engine::Service<BuildServices>().Pause(true);
 
   BattleSetUp result;
-  BattlePathServices& paths = BattlePathServices::Instance();
-  BuildServices& builds = BuildServices::Instance();
+  BattlePathServices& paths = engine::Service<BattlePathServices>();
+  BuildServices& builds = engine::Service<BuildServices>();
   struct End {
     BuildAI* Tower;
     BattlePathMeg View;
@@ -159,14 +156,14 @@ BattleSetUp StartBattle(const BattleMap& map, int soldiers, LevelConfig& level, 
   }
   for (size_t i = 0; given < soldiers; i = (i + 1) % ends.size(), ++given) ++ends[i].Count;
   // Round robin over the path ends, as towers sending at once interleave their soldiers.
-  RoleServices& roles = RoleServices::Instance();
+  RoleServices& roles = engine::Service<RoleServices>();
   for (bool placing = true; placing;) {
     placing = false;
     for (End& end : ends) {
       if (end.Placed >= end.Count) continue;
       placing = true;
       RoleAI* role = roles.ShowRole(
-          end.View, BattleServices::Instance().GetRoleSkinMeg(end.Tower->MyGroupType(), RoleType::Infantry),
+          end.View, engine::Service<BattleServices>().GetRoleSkinMeg(end.Tower->MyGroupType(), RoleType::Infantry),
           RoleType::Infantry, SoldierStrength);
       role->Advance(end.Half * static_cast<float>(end.Placed) / static_cast<float>(end.Count + 1));
       ++end.Placed;

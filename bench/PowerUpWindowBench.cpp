@@ -4,7 +4,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
@@ -12,6 +12,7 @@
 #include "src/shell/AutoplayLauncher.h"
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UIServices.h"
+#include "tests/support/TestContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,7 @@ namespace {
 using namespace siege;
 
 void StartGame() {
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   engine::Time::Reset();
   engine::Random::Seed(7);
   engine::Log::SetConsole(false);
@@ -37,23 +37,21 @@ void StartGame() {
 
 void BM_PowerUpWindowOpenAndClose(benchmark::State& state) {
   StartGame();
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ui.OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main));
     ui.CloseWindow(UiEnum::Panel_PowerUp);
   }
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
 }
 BENCHMARK(BM_PowerUpWindowOpenAndClose)->Unit(benchmark::kMicrosecond);
 
 void BM_PowerUpWindowGoldChange(benchmark::State& state) {
   StartGame();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main);
   engine::World::Current().Frame(1.0f / 60.0f, false);
   for (auto _ : state) EventServices::Broadcast(CustomEventType::RefreshGold);
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
 }
 BENCHMARK(BM_PowerUpWindowGoldChange)->Unit(benchmark::kMicrosecond);
 

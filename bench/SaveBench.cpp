@@ -3,10 +3,11 @@
 // a large custom-event history).
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerRecords.h"
 #include "src/settings/BuildSettings.h"
+#include "tests/support/TestContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ private:
 };
 
 void Prepare() {
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   engine::Log::SetConsole(false);
   std::string dir = (std::filesystem::temp_directory_path() / "siegeline-save-bench").string();
   std::filesystem::remove_all(dir);
@@ -87,7 +88,7 @@ void BM_SaveWrite(benchmark::State& state) {
   Prepare();
   for (auto _ : state) benchmark::DoNotOptimize(DataSaveHelper::SaveData());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(DataSaveHelper::SaveFilePath()));
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +99,7 @@ void BM_SaveLoad(benchmark::State& state) {
     DataSaveHelper::LoadData();
     benchmark::DoNotOptimize(DataSaveHelper::Object().size());
   }
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
 }
 BENCHMARK(BM_SaveLoad)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 #include "bench/BenchGame.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -16,6 +16,7 @@
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
 #include "src/ui/UIServices.h"
+#include "tests/support/TestContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +36,7 @@ constexpr int FrameLimit = 600;
 constexpr float FrameStep = 1.0f / 60.0f;
 
 void CleanSlate() {
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   engine::Time::Reset();
   engine::Log::SetConsole(false);
   engine::AppPaths::SetAssetsDir(SIEGELINE_SOURCE_DATA_DIR);
@@ -46,7 +46,7 @@ void CleanSlate() {
   engine::AppPaths::SetPersistentDataDir(data.string());
 }
 
-bool MenuOpen() { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main); }
+bool MenuOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
 
 // Runs frames until the menu is open; returns the frames taken, or -1 on a start-up error or the cap.
 int RunToMenu(engine::Platform* platform) {
@@ -121,7 +121,7 @@ void BM_TableLoading(benchmark::State& state) {
     RegisterAssetTypes();
     engine::World::Create("Resources")->AddComponent<ResourcesService>();
     auto start = Clock::now();
-    ConfigService::sharedInstance().PreLoad();
+    engine::Service<ConfigService>().PreLoad();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
   CleanSlate();

@@ -2,6 +2,7 @@
 // draw list, and a whole UI frame (update, transitions, draw list) with the
 // busiest window, the main menu, open as the real start-up leaves it.
 #include "bench/BenchGame.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiDrawList.h"
@@ -46,7 +47,7 @@ BENCHMARK(BM_UiDrawListOfButtons)->Arg(50)->Arg(500);
 
 void BM_UiBusiestWindow(benchmark::State& state) {
   siege::bench::FreshGame();
-  if (!siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main)) {
+  if (!engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main)) {
     state.SkipWithError("the main menu is not open after start-up");
     siege::bench::EndGame();
     return;

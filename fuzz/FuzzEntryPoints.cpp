@@ -6,7 +6,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileSystem.h"
@@ -33,6 +33,7 @@
 #include "src/settings/AnalyticsSettings.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
+#include "tests/support/TestContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -216,12 +217,12 @@ void PreferenceFile(std::string_view input) {
   engine::FileSystem::WriteFileAtomic(Path("prefs/prefs.json"), input);
   std::string persistent = engine::AppPaths::PersistentDataDir();
   engine::AppPaths::SetPersistentDataDir(folder);
-  engine::SingletonRegistry::TearDownAll();
-  engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+  siege::test::FreshContext();
+  engine::PreferenceStore& store = engine::Service<engine::PreferenceStore>();
   (void)store.GetString("key");
   store.SetString("key", "value");
   (void)store.Save();
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   engine::AppPaths::SetPersistentDataDir(persistent);
 }
 
@@ -232,7 +233,7 @@ constexpr float FrameSeconds = 0.1f;
 // Drives the timers from the fixed steps, as the game root does.
 class TimerPump : public engine::Component {
 public:
-  void FixedUpdate(float /*dt*/) override { TimerService::Instance().Update(); }
+  void FixedUpdate(float /*dt*/) override { engine::Service<TimerService>().Update(); }
 };
 
 // A fresh game with no network: every request is answered at once by the fuzzed reply, whose
@@ -277,8 +278,7 @@ public:
 private:
   // Services, world and stored files of the previous input are gone.
   static void StartFresh() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     IAnalyticsDataStore::SetCurrent(nullptr);
     std::error_code error;
     fs::remove_all(Path("data"), error);
@@ -292,7 +292,7 @@ private:
 // The server's replies to registration and to a batch, through the client that acts on them.
 void AnalyticsReply(std::string_view input) {
   FuzzedServer server(input);
-  TarvoloAnalysis& analysis = TarvoloAnalysis::Instance();
+  TarvoloAnalysis& analysis = engine::Service<TarvoloAnalysis>();
   analysis.SendLogin();
   SendDataSaveTool::Flush();
   analysis.AddAfData(R"({"af_status":"Organic","media_source":"fuzz"})");
@@ -393,6 +393,8 @@ void FuzzEntryPoints::Prepare(const std::string& scratchDir) {
   engine::AppPaths::SetPersistentDataDir(Path("data"));
   engine::FileSystem::EnsureDirectory(Path("data"));
   MirrorBundleFiles();
+  // The fuzzing process's game; targets that need a new one per input start their own.
+  siege::test::FreshContext();
 }
 
 const std::string& FuzzEntryPoints::ScratchDir() { return Scratch(); }

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "src/settings/BuildSettings.h"
+#include "src/shell/GameContext.h"
 #include "src/shell/GameLoop.h"
 
 #include <emscripten/emscripten.h>
@@ -86,10 +87,11 @@ int main(int argc, char** argv) {
   engine::AppPaths::SetPersistentDataDir(StoredDataDir);
   engine::Log::Info("data from {0}, stored data in {1}", PackedAssetsDir, StoredDataDir);
 
-  // Every reader shares one settings record, chosen and read before the game starts.
-  siege::BuildSettings::SetPath(options.SettingsPath);
+  // The page's one game context, alive as long as the page: the main loop below never returns to
+  // this frame. Every reader shares its settings record, chosen and read before the game starts.
+  auto* context = new siege::GameContext(options.SettingsPath);
   try {
-    siege::BuildSettings::Current();
+    context->Settings();
   } catch (const engine::DataError& error) {
     engine::Log::Error("build settings: {0}", error.what());
     siegeline_report_exit(2);

@@ -1,7 +1,7 @@
 #include "engine/platform/DeviceInfo.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -24,7 +24,7 @@ constexpr size_t UniqueIdDigits = 32;
 // Anything above this in /proc/cpuinfo is garbage rather than a clock.
 constexpr double MaxPlausibleMHz = 1.0e6;
 
-struct DeviceState : Singleton<DeviceState> {
+struct DeviceState {
   bool networkReachable = true;
   int vibrations = 0;
 };
@@ -112,7 +112,7 @@ std::string DeviceInfo::OperatingSystem() {
 }
 
 std::string DeviceInfo::UniqueId() {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   std::string id = store.GetString(UniqueIdKey);
   if (IsUniqueId(id)) return id;
   if (!id.empty()) Log::Warning("device id in the preferences is malformed; making a new one");
@@ -121,8 +121,8 @@ std::string DeviceInfo::UniqueId() {
   return id;
 }
 
-bool DeviceInfo::NetworkReachable() { return DeviceState::Instance().networkReachable; }
-void DeviceInfo::SetNetworkReachable(bool reachable) { DeviceState::Instance().networkReachable = reachable; }
+bool DeviceInfo::NetworkReachable() { return engine::Service<DeviceState>().networkReachable; }
+void DeviceInfo::SetNetworkReachable(bool reachable) { engine::Service<DeviceState>().networkReachable = reachable; }
 
 int DeviceInfo::ProcessorCount() {
   long online = ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -165,7 +165,7 @@ int DeviceInfo::ParseCpuInfoMHz(std::string_view cpuinfo) {
   return static_cast<int>(std::lround(best));
 }
 
-void DeviceInfo::Vibrate() { ++DeviceState::Instance().vibrations; }
-int DeviceInfo::VibrationCount() { return DeviceState::Instance().vibrations; }
+void DeviceInfo::Vibrate() { ++engine::Service<DeviceState>().vibrations; }
+int DeviceInfo::VibrationCount() { return engine::Service<DeviceState>().vibrations; }
 
 }  // namespace engine

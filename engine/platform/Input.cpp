@@ -1,6 +1,6 @@
 #include "engine/platform/Input.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +59,7 @@ struct EdgeSet {
 };
 
 // Lives in the registry so that each test starts with no fingers down.
-struct InputState : Singleton<InputState> {
+struct InputState {
   std::vector<TouchRecord> touches;
   std::vector<int64_t> ignoredSources;
   std::vector<PostedEvent> posted;
@@ -205,7 +205,7 @@ struct InputState : Singleton<InputState> {
   }
 };
 
-InputState& State() { return InputState::Instance(); }
+InputState& State() { return engine::Service<InputState>(); }
 
 bool ValidButton(int button) { return button >= 0 && button < Input::MouseButtonCount; }
 size_t KeyIndex(Key key) { return static_cast<size_t>(key); }

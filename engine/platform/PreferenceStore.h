@@ -4,14 +4,14 @@
 // the process ends abruptly. A damaged file is kept aside, never overwritten.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <map>
 #include <string>
 
 namespace engine {
 
-class PreferenceStore : public Singleton<PreferenceStore> {
+class PreferenceStore {
 public:
   static constexpr const char* FileName = "prefs.json";
 

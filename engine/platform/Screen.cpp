@@ -1,19 +1,19 @@
 #include "engine/platform/Screen.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 namespace engine {
 namespace {
 
 // Lives in the registry so that each test starts from the defaults.
-struct ScreenState : Singleton<ScreenState> {
+struct ScreenState {
   int width = Screen::DesignWidth;
   int height = Screen::DesignHeight;
   int sleepTimeout = Screen::SystemSetting;
   bool fullScreen = false;
 };
 
-ScreenState& State() { return ScreenState::Instance(); }
+ScreenState& State() { return engine::Service<ScreenState>(); }
 
 }  // namespace
 

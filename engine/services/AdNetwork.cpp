@@ -1,6 +1,7 @@
 #include "engine/services/AdNetwork.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/AdNetworkRewardedAd.h"
@@ -15,7 +16,7 @@ namespace {
 class AdNetworkPump : public WorldSystem {
 public:
   void LateFrame(float /*dt*/, float /*unscaledDt*/) override {
-    if (AdNetwork::Exists()) AdNetwork::Instance().Pump(Time::realtimeSinceStartup);
+    if (engine::HasService<AdNetwork>()) engine::Service<AdNetwork>().Pump(Time::realtimeSinceStartup);
   }
 };
 

@@ -5,7 +5,7 @@
 // listeners see them the way a phone SDK's callbacks arrive: between frames.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetworkAd.h"
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/services/AdNetworkSettings.h"
@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class AdNetwork : public Singleton<AdNetwork> {
+class AdNetwork {
 public:
   static constexpr const char* NoFillError = "No fill";
   static constexpr const char* InternalError = "Internal error";

@@ -1,5 +1,6 @@
 #include "engine/services/AdNetworkAd.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 
 #include <utility>
@@ -10,12 +11,12 @@ AdNetworkAd::AdNetworkAd(std::string placement, Format kind) : placementId(std::
 
 void AdNetworkAd::Load(const AdNetworkRequest& /*request*/) {
   if (destroyed) return;
-  AdNetwork::Instance().RequestLoad(*this);
+  engine::Service<AdNetwork>().RequestLoad(*this);
 }
 
 void AdNetworkAd::Show() {
   if (destroyed) return;
-  AdNetwork::Instance().RequestShow(*this);
+  engine::Service<AdNetwork>().RequestShow(*this);
 }
 
 void AdNetworkAd::Destroy() {
@@ -23,7 +24,7 @@ void AdNetworkAd::Destroy() {
   destroyed = true;
   loaded = false;
   loading = false;
-  if (AdNetwork::Exists()) AdNetwork::Instance().Forget(*this);
+  if (engine::HasService<AdNetwork>()) engine::Service<AdNetwork>().Forget(*this);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/services/ServiceEventLog.h"
@@ -44,7 +45,7 @@ void AttributionService::SetConversionDataListener(ConversionListener value) { l
 void AttributionService::Init(const std::string& devKey, const std::string& appId, bool debug) {
   initialized = true;
   ServiceEventLog::Append(ServiceName, "init", {{"hasKey", !devKey.empty()}, {"appId", appId}, {"debug", debug}});
-  PreferenceStore& prefs = PreferenceStore::Instance();
+  PreferenceStore& prefs = engine::Service<PreferenceStore>();
   firstLaunch = !prefs.HasKey(InstallKey);
   if (firstLaunch) {
     auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
@@ -67,7 +68,8 @@ void AttributionService::Init(const std::string& devKey, const std::string& appI
 bool AttributionService::IsInitialized() { return initialized; }
 
 std::string AttributionService::ConversionData() {
-  nlohmann::json install = nlohmann::json::parse(PreferenceStore::Instance().GetString(InstallKey), nullptr, false);
+  nlohmann::json install =
+      nlohmann::json::parse(engine::Service<PreferenceStore>().GetString(InstallKey), nullptr, false);
   if (!install.is_object()) install = {{"af_status", "Organic"}};
   install["is_first_launch"] = firstLaunch;
   return install.dump();
@@ -79,7 +81,7 @@ void AttributionService::TrackEvent(const std::string& name, const std::map<std:
 
 std::string AttributionService::GetDeviceId() {
   constexpr int DeviceIdDigits = 24;
-  PreferenceStore& prefs = PreferenceStore::Instance();
+  PreferenceStore& prefs = engine::Service<PreferenceStore>();
   std::string id = prefs.GetString(DeviceIdKey);
   if (id.empty()) {
     id = RandomHex(DeviceIdDigits);

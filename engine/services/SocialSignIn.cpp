@@ -1,5 +1,6 @@
 #include "engine/services/SocialSignIn.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -14,7 +15,7 @@ namespace {
 class SocialSignInPump : public WorldSystem {
 public:
   void LateFrame(float /*dt*/, float /*unscaledDt*/) override {
-    if (SocialSignIn::Exists()) SocialSignIn::Instance().Pump(Time::realtimeSinceStartup);
+    if (engine::HasService<SocialSignIn>()) engine::Service<SocialSignIn>().Pump(Time::realtimeSinceStartup);
   }
 };
 

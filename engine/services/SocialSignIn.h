@@ -4,7 +4,7 @@
 // with the configured address. Answers arrive when the world pumps it.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <functional>
 #include <optional>
@@ -39,7 +39,7 @@ struct SocialGraphReply {
   std::string RawResult;  // the JSON text of the reply
 };
 
-class SocialSignIn : public Singleton<SocialSignIn> {
+class SocialSignIn {
 public:
   static constexpr const char* ProfileEmailPath = "me?fields=email";
   static constexpr const char* FailedError = "Sign-in failed";

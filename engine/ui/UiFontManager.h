@@ -6,7 +6,7 @@
 // Without a usable font file it still answers metrics, by estimate.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiGlyphAtlas.h"
 
 #include <glm/glm.hpp>
@@ -27,7 +27,7 @@ struct UiGlyph {
   glm::vec4 Uv{0.0f};
 };
 
-class UiFontManager : public Singleton<UiFontManager> {
+class UiFontManager {
 public:
   static constexpr const char* DefaultFontName = "GAME_CU_0";
   static constexpr int JapaneseFace = 0;
@@ -70,7 +70,7 @@ public:
   ~UiFontManager();
 
 private:
-  friend class Singleton<UiFontManager>;
+  friend class engine::ServiceSet;
   UiFontManager();
 
   // One open face per file and face index, resized on use: every open face of a CJK

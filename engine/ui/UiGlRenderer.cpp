@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiFontManager.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Gl.h"
 
 #include <SDL.h>
@@ -150,7 +151,7 @@ UiGlRenderer::~UiGlRenderer() {
 }
 
 void UiGlRenderer::UploadAtlas() {
-  UiGlyphAtlas& atlas = UiFontManager::Instance().Atlas();
+  UiGlyphAtlas& atlas = engine::Service<UiFontManager>().Atlas();
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   if (atlas.Generation() == atlasGeneration) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

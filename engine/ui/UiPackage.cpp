@@ -3,7 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiLayoutReader.h"
 
 #include <filesystem>
@@ -12,7 +12,7 @@
 
 namespace engine {
 namespace {
-struct PackageState : Singleton<PackageState> {
+struct PackageState {
   std::map<std::string, std::unique_ptr<UiPackage>> packages;
   std::map<std::string, UiObjectFactory::Creator> extensions;
   std::string directory;
@@ -35,15 +35,17 @@ std::optional<ParsedUrl> ParseUrl(const std::string& url) {
 }
 }  // namespace
 
-void UiPackage::SetDirectory(std::string directory) { PackageState::Instance().directory = std::move(directory); }
+void UiPackage::SetDirectory(std::string directory) {
+  engine::Service<PackageState>().directory = std::move(directory);
+}
 
 std::string UiPackage::Directory() {
-  const std::string& set = PackageState::Instance().directory;
+  const std::string& set = engine::Service<PackageState>().directory;
   return set.empty() ? (std::filesystem::path(AppPaths::AssetsDir()) / "ui").string() : set;
 }
 
 UiPackage& UiPackage::AddPackage(const std::string& packageName) {
-  auto& packages = PackageState::Instance().packages;
+  auto& packages = engine::Service<PackageState>().packages;
   if (auto it = packages.find(packageName); it != packages.end()) return *it->second;
   auto package = Load(packageName);
   UiPackage& result = *package;
@@ -98,21 +100,21 @@ std::unique_ptr<UiPackage> UiPackage::Load(const std::string& packageName) {
 }
 
 UiPackage* UiPackage::GetByName(const std::string& packageName) {
-  auto& packages = PackageState::Instance().packages;
+  auto& packages = engine::Service<PackageState>().packages;
   auto it = packages.find(packageName);
   return it == packages.end() ? nullptr : it->second.get();
 }
 
 UiPackage* UiPackage::GetById(const std::string& packageId) {
-  for (auto& [packageName, package] : PackageState::Instance().packages) {
+  for (auto& [packageName, package] : engine::Service<PackageState>().packages) {
     if (package->id == packageId) return package.get();
   }
   return nullptr;
 }
 
 void UiPackage::RemoveAll() {
-  PackageState::Instance().packages.clear();
-  PackageState::Instance().extensions.clear();
+  engine::Service<PackageState>().packages.clear();
+  engine::Service<PackageState>().extensions.clear();
 }
 
 const UiPackage::Item* UiPackage::GetItem(const std::string& itemName) const {
@@ -168,16 +170,16 @@ UiNodePtr UiPackage::Build(const Item& item) const {
 }
 
 void UiObjectFactory::SetPackageItemExtension(const std::string& url, Creator creator) {
-  PackageState::Instance().extensions[url] = std::move(creator);
+  engine::Service<PackageState>().extensions[url] = std::move(creator);
 }
 
 UiObjectFactory::Creator UiObjectFactory::FindExtension(const UiPackage& package, const UiPackage::Item& item) {
-  const auto& extensions = PackageState::Instance().extensions;
+  const auto& extensions = engine::Service<PackageState>().extensions;
   if (auto it = extensions.find(package.ItemIdURL(item)); it != extensions.end()) return it->second;
   if (auto it = extensions.find(package.ItemURL(item)); it != extensions.end()) return it->second;
   return nullptr;
 }
 
-void UiObjectFactory::Clear() { PackageState::Instance().extensions.clear(); }
+void UiObjectFactory::Clear() { engine::Service<PackageState>().extensions.clear(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/ui/UiRoot.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiSystem.h"
@@ -8,18 +8,18 @@
 
 namespace engine {
 namespace {
-struct RootHolder : Singleton<RootHolder> {
+struct RootHolder {
   std::shared_ptr<UiRoot> root = std::make_shared<UiRoot>();
 };
 }  // namespace
 
 UiRoot& UiRoot::Instance() {
-  UiRoot& root = *RootHolder::Instance().root;
+  UiRoot& root = *engine::Service<RootHolder>().root;
   UiSystem::Ensure();
   return root;
 }
 
-bool UiRoot::Exists() { return RootHolder::Exists(); }
+bool UiRoot::Exists() { return engine::HasService<RootHolder>(); }
 
 UiRoot::UiRoot() : modalLayer(std::make_shared<UiGraph>()) {
   name = "GRoot";

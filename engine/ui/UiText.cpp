@@ -1,5 +1,6 @@
 #include "engine/ui/UiText.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFontManager.h"
 
@@ -114,7 +115,7 @@ void UiText::Relayout() {
 
 void UiText::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
   if (layout.Glyphs.empty()) return;
-  UiFontManager& fonts = UiFontManager::Instance();
+  UiFontManager& fonts = engine::Service<UiFontManager>();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(drawnSize * list.pixelScale)));
   const float toDesign = drawnSize / static_cast<float>(pixelSize);
   const int outlinePixels =

@@ -1,5 +1,6 @@
 #include "engine/ui/UiTextLayout.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiFontManager.h"
 
 #include <cmath>
@@ -104,7 +105,7 @@ std::string UiTextLayout::StripTags(const std::string& text) {
 }
 
 UiTextLayoutResult UiTextLayout::Layout(const std::string& text, const Options& options) {
-  UiFontManager& fonts = UiFontManager::Instance();
+  UiFontManager& fonts = engine::Service<UiFontManager>();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(options.FontSize)));
   UiTextLayoutResult result;
   result.LineHeight = fonts.LineHeight(options.Font, pixelSize);

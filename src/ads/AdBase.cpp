@@ -1,6 +1,7 @@
 #include "src/ads/AdBase.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/ads/AdGroupController.h"
 
@@ -56,7 +57,7 @@ bool AdBase::StartShow(const std::string& unitId) {
   if (IsInShow) return false;
   UnitId = unitId;
   if (!IsAdReady()) {
-    AdGroupController::Instance().OnUnitClosed(UnitId, false);
+    engine::Service<AdGroupController>().OnUnitClosed(UnitId, false);
     return false;
   }
   engine::Log::Info("{0}StartShow ad {1} {2}", Tag(), UnitId, PlacementId);
@@ -64,7 +65,7 @@ bool AdBase::StartShow(const std::string& unitId) {
   IsReady = false;
   IsInShow = true;
   ShowAd();
-  AdGroupController::Instance().OnShowLoad();
+  engine::Service<AdGroupController>().OnShowLoad();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/ads/AdGroupController.h"
@@ -53,18 +54,18 @@ void AdGameObject::Tick() {
   std::vector<Action> running = Actions;
   for (const Action& action : running) action();
 
-  if (!NetworkAdController::Exists() || !AdGroupController::Exists()) return;
+  if (!engine::HasService<NetworkAdController>() || !engine::HasService<AdGroupController>()) return;
   AdBase* ended = nullptr;
-  if (NetworkAdController::Instance().GetcurrentShowingAd(ended) && ended != nullptr) {
+  if (engine::Service<NetworkAdController>().GetcurrentShowingAd(ended) && ended != nullptr) {
     engine::Log::Info("检查广告关闭");
-    AdGroupController::Instance().OnUnitClosed(ended->UnitId, ended->IsShowSuccess);
+    engine::Service<AdGroupController>().OnUnitClosed(ended->UnitId, ended->IsShowSuccess);
   }
 }
 
 engine::Routine AdGameObject::PreloadLoop() {
   co_await engine::RealSeconds(PreloadDelaySeconds);
   while (true) {
-    if (AdGroupController::Exists()) AdGroupController::Instance().PreLoad();
+    if (engine::HasService<AdGroupController>()) engine::Service<AdGroupController>().PreLoad();
     co_await engine::RealSeconds(PreloadIntervalSeconds);
   }
 }

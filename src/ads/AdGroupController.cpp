@@ -1,6 +1,7 @@
 #include "src/ads/AdGroupController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/ads/AdBase.h"
 #include "src/ads/AdGameObject.h"
@@ -27,12 +28,12 @@ bool IsMilestone(const std::array<int, N>& milestones, int count) {
   return std::find(milestones.begin(), milestones.end(), count) != milestones.end();
 }
 
-IAdTracking& Tracking() { return AdHooks::Instance().Tracking(); }
+IAdTracking& Tracking() { return engine::Service<AdHooks>().Tracking(); }
 
 }  // namespace
 
 AdGroupController::AdGroupController() {
-  const ConfigService& config = ConfigService::sharedInstance();
+  const ConfigService& config = engine::Service<ConfigService>();
   for (const auto& group : config.GetAll<AdGroup>()) {
     if (group->AdUsePlatform == AdUsePlatform::ANDROID) _adGroupInfo.push_back(group);
   }
@@ -66,14 +67,14 @@ void AdGroupController::Init() {
   }
   _adScenes.clear();
   for (const auto& scene : _adSceneInfo) _adScenes.emplace(scene->Name, scene);
-  PlatformController::Instance().Init();
+  engine::Service<PlatformController>().Init();
   _isInit = true;
 }
 
 int AdGroupController::ReadCounter(const char* key) const {
   std::string text;
   try {
-    text = AdHooks::Instance().PlayerData().GetSecretString(key, "0");
+    text = engine::Service<AdHooks>().PlayerData().GetSecretString(key, "0");
     size_t used = 0;
     int value = std::stoi(text, &used);
     if (used == text.size() && value >= 0) return value;
@@ -85,7 +86,7 @@ int AdGroupController::ReadCounter(const char* key) const {
 }
 
 void AdGroupController::SaveCounter(const char* key, int value) const {
-  AdHooks::Instance().PlayerData().SetSecretString(key, std::to_string(value));
+  engine::Service<AdHooks>().PlayerData().SetSecretString(key, std::to_string(value));
 }
 
 int AdGroupController::GroupTypeOf(const std::string& sceneId, bool& known) const {
@@ -231,8 +232,8 @@ void AdGroupController::OnPlacementLoadError(const std::string& placementId, boo
   if (!isNoFill) return;
   for (const auto& unit : _adUnitInfo) {
     if (unit->PlacementId != placementId || unit->NoFillWait == 0) continue;
-    PlatformController::Instance().SetNoFill(static_cast<int>(unit->Platform), static_cast<int>(unit->Type),
-                                             placementId, AdBase::Now() + unit->NoFillWait);
+    engine::Service<PlatformController>().SetNoFill(static_cast<int>(unit->Platform), static_cast<int>(unit->Type),
+                                                    placementId, AdBase::Now() + unit->NoFillWait);
   }
 }
 
@@ -264,7 +265,7 @@ void AdGroupController::AddVideoTimes() {
   ++_videoTimes;
   SaveCounter(VideoTimesKey, _videoTimes);
   if (IsMilestone(VideoMilestones, _videoTimes)) Tracking().Event("Video_Look_" + std::to_string(_videoTimes));
-  if (IsMilestone(NewPlayerVideoMilestones, _videoTimes) && AdHooks::Instance().PlayerData().CheckNewPlayer()) {
+  if (IsMilestone(NewPlayerVideoMilestones, _videoTimes) && engine::Service<AdHooks>().PlayerData().CheckNewPlayer()) {
     Tracking().Event("Video_Look_" + std::to_string(_videoTimes) + "_NewPlayer");
   }
 }

@@ -7,7 +7,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/AdGroupUse.h"
 #include "src/config/AdGroup.h"
 #include "src/config/AdScene.h"
@@ -25,7 +25,7 @@ namespace siege {
 
 class AdGameObject;
 
-class AdGroupController : public engine::Singleton<AdGroupController> {
+class AdGroupController {
 public:
   using CompleteAct = std::function<void(bool)>;
 
@@ -68,7 +68,7 @@ public:
   static std::string NetworkLabel(int platform);
 
 private:
-  friend class engine::Singleton<AdGroupController>;
+  friend class engine::ServiceSet;
   AdGroupController();
 
   void ShowLoad(int groupType);

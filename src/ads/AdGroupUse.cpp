@@ -1,6 +1,7 @@
 #include "src/ads/AdGroupUse.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/PlatformController.h"
 
 #include <string>
@@ -12,13 +13,13 @@ AdGroupUse::AdGroupUse(std::shared_ptr<siege::AdGroup> group, std::vector<std::s
     : AdGroup(std::move(group)), _adUnitDatas(std::move(units)) {}
 
 bool AdGroupUse::IsReady(const AdUnit& unit) {
-  return PlatformController::Instance().IsReady(static_cast<int>(unit.Platform), static_cast<int>(unit.Type),
-                                                unit.PlacementId);
+  return engine::Service<PlatformController>().IsReady(static_cast<int>(unit.Platform), static_cast<int>(unit.Type),
+                                                       unit.PlacementId);
 }
 
 bool AdGroupUse::IsInLoad(const AdUnit& unit) {
-  return PlatformController::Instance().IsInLoad(static_cast<int>(unit.Platform), static_cast<int>(unit.Type),
-                                                 unit.PlacementId);
+  return engine::Service<PlatformController>().IsInLoad(static_cast<int>(unit.Platform), static_cast<int>(unit.Type),
+                                                        unit.PlacementId);
 }
 
 bool AdGroupUse::IsAnyOneReady(std::optional<int> priceLimit) const {
@@ -41,8 +42,8 @@ void AdGroupUse::StartLoad() const {
   if (AdGroup->LoadType == GroupLoadType::Waste || !IsAnyOneReady()) {
     for (const auto& unit : _adUnitDatas) {
       if (IsInLoad(*unit)) continue;
-      PlatformController::Instance().LoadAd(static_cast<int>(unit->Platform), std::to_string(unit->Id),
-                                            static_cast<int>(unit->Type), unit->PlacementId, unit->LoadCount);
+      engine::Service<PlatformController>().LoadAd(static_cast<int>(unit->Platform), std::to_string(unit->Id),
+                                                   static_cast<int>(unit->Type), unit->PlacementId, unit->LoadCount);
       requested = true;
     }
   }
@@ -52,8 +53,8 @@ void AdGroupUse::StartLoad() const {
 bool AdGroupUse::StartShow() const {
   for (const auto& unit : _adUnitDatas) {
     if (!IsReady(*unit)) continue;
-    PlatformController::Instance().ShowAd(static_cast<int>(unit->Platform), std::to_string(unit->Id),
-                                          static_cast<int>(unit->Type), unit->PlacementId);
+    engine::Service<PlatformController>().ShowAd(static_cast<int>(unit->Platform), std::to_string(unit->Id),
+                                                 static_cast<int>(unit->Type), unit->PlacementId);
     engine::Log::Info("AdGroup{0} StartShow ", AdGroup->Id);
     return true;
   }

@@ -4,7 +4,7 @@
 // until one is bound. Tests install recorders.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/IAdAudio.h"
 #include "src/ads/IAdPlayerData.h"
 #include "src/ads/IAdTracking.h"
@@ -23,7 +23,7 @@ public:
   void Event(const std::string& /*eventName*/, const std::string& /*eventLabel*/) override {}
 };
 
-class AdHooks : public engine::Singleton<AdHooks> {
+class AdHooks {
 public:
   IAdPlayerData& PlayerData() { return Bound(playerData, "player data"); }
   IAdUiServices& Ui() { return Bound(ui, "window manager"); }
@@ -37,7 +37,7 @@ public:
   void SetTracking(std::shared_ptr<IAdTracking> value);
 
 private:
-  friend class engine::Singleton<AdHooks>;
+  friend class engine::ServiceSet;
   AdHooks();
 
   template <typename T>

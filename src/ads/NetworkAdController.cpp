@@ -1,5 +1,6 @@
 #include "src/ads/NetworkAdController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "src/ads/AdGroupController.h"
 
@@ -19,7 +20,7 @@ AdBase* Find(const Loaders& loaders, const std::string& placementId) {
 void NetworkAdController::Init() {
   if (initStarted) return;
   initStarted = true;
-  engine::AdNetwork::Instance().Initialize([] { NetworkAdController::Instance().isInit = true; });
+  engine::Service<engine::AdNetwork>().Initialize([] { engine::Service<NetworkAdController>().isInit = true; });
 }
 
 AdBase* NetworkAdController::FindLoader(int adsType, const std::string& placementId) const {
@@ -90,11 +91,11 @@ bool NetworkAdController::GetcurrentShowingAd(AdBase*& ad) {
 }
 
 void NetworkAdController::OnAdLoadReady(const std::string& placementId) {
-  if (isInit) AdGroupController::Instance().OnPlacementReady(placementId);
+  if (isInit) engine::Service<AdGroupController>().OnPlacementReady(placementId);
 }
 
 void NetworkAdController::OnAdLoadError(const std::string& placementId, bool isNoFill, const std::string& error) {
-  if (isInit) AdGroupController::Instance().OnPlacementLoadError(placementId, isNoFill, error);
+  if (isInit) engine::Service<AdGroupController>().OnPlacementLoadError(placementId, isNoFill, error);
 }
 
 }  // namespace siege

@@ -3,7 +3,7 @@
 // results to the waterfall. PlatformController forwards every code-2 call here.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/NetworkInterstitialAd.h"
 #include "src/ads/NetworkRewardedAd.h"
 
@@ -14,7 +14,7 @@
 
 namespace siege {
 
-class NetworkAdController : public engine::Singleton<NetworkAdController> {
+class NetworkAdController {
 public:
   static constexpr int RewardedType = 1;
   static constexpr int InterstitialType = 2;
@@ -42,7 +42,7 @@ public:
   size_t LoaderCount() const { return rewardedAds.size() + interstitialAds.size(); }
 
 private:
-  friend class engine::Singleton<NetworkAdController>;
+  friend class engine::ServiceSet;
   NetworkAdController() = default;
 
   AdBase* GetOrCreateLoader(int adsType, const std::string& placementId, int loadCount);

@@ -1,6 +1,7 @@
 #include "src/ads/NetworkInterstitialAd.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/NetworkAdController.h"
 
 namespace siege {
@@ -27,12 +28,12 @@ void NetworkInterstitialAd::LoadAd() {
 
 void NetworkInterstitialAd::HandleLoaded() {
   LoadSuccess();
-  NetworkAdController::Instance().OnAdLoadReady(PlacementId);
+  engine::Service<NetworkAdController>().OnAdLoadReady(PlacementId);
 }
 
 void NetworkInterstitialAd::HandleFailedToLoad(const std::string& message) {
   LoadError(message, false);
-  NetworkAdController::Instance().OnAdLoadError(PlacementId, false, message);
+  engine::Service<NetworkAdController>().OnAdLoadError(PlacementId, false, message);
 }
 
 void NetworkInterstitialAd::HandleClosed() {

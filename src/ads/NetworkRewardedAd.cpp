@@ -1,6 +1,7 @@
 #include "src/ads/NetworkRewardedAd.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/NetworkAdController.h"
 
 namespace siege {
@@ -30,13 +31,13 @@ void NetworkRewardedAd::LoadAd() {
 
 void NetworkRewardedAd::HandleLoaded() {
   LoadSuccess();
-  NetworkAdController::Instance().OnAdLoadReady(PlacementId);
+  engine::Service<NetworkAdController>().OnAdLoadReady(PlacementId);
 }
 
 void NetworkRewardedAd::HandleFailedToLoad(const std::string& message) {
   LoadError(message, false);
   // This network never reports its failures as no-fill.
-  NetworkAdController::Instance().OnAdLoadError(PlacementId, false, message);
+  engine::Service<NetworkAdController>().OnAdLoadError(PlacementId, false, message);
 }
 
 void NetworkRewardedAd::HandleFailedToShow(const std::string& message) {

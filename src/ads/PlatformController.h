@@ -3,13 +3,13 @@
 // never ready and never loading, and its loads, shows and no-fill marks are ignored.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <string>
 
 namespace siege {
 
-class PlatformController : public engine::Singleton<PlatformController> {
+class PlatformController {
 public:
   static constexpr int ServedPlatform = 2;
 
@@ -23,7 +23,7 @@ public:
   void SetNoFill(int adsPlatform, int adsType, const std::string& placementId, double endTime);
 
 private:
-  friend class engine::Singleton<PlatformController>;
+  friend class engine::ServiceSet;
   PlatformController() = default;
 };
 

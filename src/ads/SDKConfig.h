@@ -1,5 +1,5 @@
 // SDKConfig: the scene component that carries the build's settings record
-// (SDKConfigData) and its channel. It publishes Instance when created; the
+// (SDKConfigData) and its channel. It is bound in the game context while it lives; the
 // facade makes one from the settings file when the scene has none.
 #pragma once
 
@@ -12,7 +12,6 @@ namespace siege {
 class SDKConfig : public engine::Component {
 public:
   static constexpr const char* ObjectName = "SDKConfig";
-  static inline SDKConfig* Instance = nullptr;
 
   SDKChannel Channel = SDKChannel::GooglePlay;
   SDKConfigData SdkConfigData;

@@ -1,6 +1,7 @@
 #include "src/ads/SDKHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/SocialSignIn.h"
 #include "src/ads/AdGroupController.h"
@@ -18,31 +19,31 @@ namespace siege {
 void SDKHelper::Init() {
   if (isInit) return;
   const SDKConfigData& data = SDKConfig::Ensure().SdkConfigData;
-  engine::SocialSignIn::Instance().Configure(data.SignInSimulation);
+  engine::Service<engine::SocialSignIn>().Configure(data.SignInSimulation);
   adsEnabled = data.AdNetwork.Enabled;
   isInit = true;
   if (!adsEnabled) {
     engine::Log::Info("the ad network is switched off in the build settings");
     return;
   }
-  engine::AdNetwork::Instance().Configure(data.AdSimulation);
+  engine::Service<engine::AdNetwork>().Configure(data.AdSimulation);
   ADInit();
 }
 
-void SDKHelper::ADInit() { AdGroupController::Instance().Init(); }
+void SDKHelper::ADInit() { engine::Service<AdGroupController>().Init(); }
 
 bool SDKHelper::IsHaveAd(const std::string& sceneId) {
   if (!adsEnabled) return false;
-  return AdGroupController::Instance().IsAnyAdReady(sceneId);
+  return engine::Service<AdGroupController>().IsAnyAdReady(sceneId);
 }
 
 void SDKHelper::ShowAd(const std::string& sceneId, std::function<void(bool)> endAct) {
-  AdHooks& hooks = AdHooks::Instance();
+  AdHooks& hooks = engine::Service<AdHooks>();
   std::function<void(bool)> act = std::move(endAct);
   if (sceneId != InterstitialScene) {
     act = [caller = std::move(act)](bool success) {
       if (caller) caller(success);
-      AdHooks::Instance().PlayerData().ADTaskComplete(success);
+      engine::Service<AdHooks>().PlayerData().ADTaskComplete(success);
     };
     hooks.Ui().OpenLoadMask();
   }
@@ -50,14 +51,14 @@ void SDKHelper::ShowAd(const std::string& sceneId, std::function<void(bool)> end
 
   auto complete = [act = std::move(act)](bool success) {
     if (act) act(success);
-    AdHooks::Instance().Ui().CloseLoadMask();
+    engine::Service<AdHooks>().Ui().CloseLoadMask();
   };
-  auto waitAct = [] { AdHooks::Instance().Ui().OpenLoadMask(); };
+  auto waitAct = [] { engine::Service<AdHooks>().Ui().OpenLoadMask(); };
   // A wait that gives up is a failed advertisement for the caller, so its window takes touches
   // again and grants nothing.
   auto outTimeAct = [complete] { complete(false); };
   if (adsEnabled) {
-    AdGroupController::Instance().StartShow(sceneId, waitAct, complete, outTimeAct);
+    engine::Service<AdGroupController>().StartShow(sceneId, waitAct, complete, outTimeAct);
   } else {
     complete(false);
   }
@@ -67,15 +68,15 @@ void SDKHelper::ShowAd(const std::string& sceneId, std::function<void(bool)> end
 }
 
 void SDKHelper::FbLogin(std::function<void()> successAct) {
-  AdHooks::Instance().Ui().OpenLoadMask();
-  engine::SocialSignIn::Instance().LogInWithReadPermissions(
+  engine::Service<AdHooks>().Ui().OpenLoadMask();
+  engine::Service<engine::SocialSignIn>().LogInWithReadPermissions(
       {"public_profile", "email"}, [successAct = std::move(successAct)](const engine::SocialLoginResult& result) {
-        AdHooks::Instance().Ui().CloseLoadMask();
+        engine::Service<AdHooks>().Ui().CloseLoadMask();
         if (!result.IsLoggedIn) {
-          AdHooks::Instance().Ui().ShowToast(LanguageHelper::GetLanguage(SignInFailedTextId), false);
+          engine::Service<AdHooks>().Ui().ShowToast(LanguageHelper::GetLanguage(SignInFailedTextId), false);
           return;
         }
-        engine::SocialSignIn::Instance().GraphRequest(
+        engine::Service<engine::SocialSignIn>().GraphRequest(
             engine::SocialSignIn::ProfileEmailPath, "GET", [successAct](const engine::SocialGraphReply& reply) {
               if (reply.Error.empty()) {
                 nlohmann::json body = nlohmann::json::parse(reply.RawResult, nullptr, false);

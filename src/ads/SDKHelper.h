@@ -3,14 +3,14 @@
 // root runs Init once after the tables and the player data are loaded.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <functional>
 #include <string>
 
 namespace siege {
 
-class SDKHelper : public engine::Singleton<SDKHelper> {
+class SDKHelper {
 public:
   // The interstitial place: it neither counts as an advertisement task nor opens the mask at once.
   static constexpr const char* InterstitialScene = "Screen";
@@ -30,7 +30,7 @@ public:
   void FbLogin(std::function<void()> successAct);
 
 private:
-  friend class engine::Singleton<SDKHelper>;
+  friend class engine::ServiceSet;
   SDKHelper() = default;
 
   bool isInit = false;

@@ -1,10 +1,9 @@
 #include "src/analytics/HttpSender.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "src/base/CoroutineMonoHelper.h"
-
-#include <mutex>
 
 namespace siege {
 namespace {
@@ -42,14 +41,6 @@ engine::Routine SendRoutine(engine::Object* holder, std::shared_ptr<engine::WebR
 }
 
 }  // namespace
-
-HttpSender& HttpSender::DefaultInstance() {
-  static std::mutex lock;
-  static HttpSender* instance = nullptr;
-  std::lock_guard<std::mutex> guard(lock);
-  if (instance == nullptr) instance = new HttpSender();
-  return *instance;
-}
 
 std::string HttpSender::HttpArgsJoin(const Form* form) {
   std::string out;

@@ -25,9 +25,6 @@ public:
 
   std::string BaseUrl;
 
-  // The shared instance with an empty base URL: callers pass full URLs as the switcher.
-  static HttpSender& DefaultInstance();
-
   // GET BaseUrl + switcher, with "?" and the pairs (unescaped) when there are any.
   void HttpGet(engine::Object* holder, const std::string& switcher, const Form* form, Callback onCompleted,
                int timeoutSeconds);

@@ -1,5 +1,6 @@
 #include "src/analytics/IAnalyticsDataStore.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/PreferenceStore.h"
 
 #include <nlohmann/json.hpp>
@@ -42,18 +43,20 @@ private:
   static constexpr const char* Prefix = "analytics.";
 
   static nlohmann::json Read(const std::string& key) {
-    std::string text = engine::PreferenceStore::Instance().GetString(Prefix + key);
+    std::string text = engine::Service<engine::PreferenceStore>().GetString(Prefix + key);
     return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
   }
   static void Write(const std::string& key, const nlohmann::json& value) {
-    engine::PreferenceStore::Instance().SetString(Prefix + key, value.dump());
+    engine::Service<engine::PreferenceStore>().SetString(Prefix + key, value.dump());
   }
 };
 
-std::shared_ptr<IAnalyticsDataStore>& Slot() {
-  static std::shared_ptr<IAnalyticsDataStore> slot;
-  return slot;
-}
+// The game's store, held in its game context.
+struct StoreSlot {
+  std::shared_ptr<IAnalyticsDataStore> Store;
+};
+
+std::shared_ptr<IAnalyticsDataStore>& Slot() { return engine::Service<StoreSlot>().Store; }
 
 }  // namespace
 

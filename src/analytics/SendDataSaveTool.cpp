@@ -3,7 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "src/analytics/SendDataSaveFiles.h"
@@ -28,7 +28,7 @@ public:
   void OnApplicationQuit() override { SendDataSaveTool::Flush(); }
 };
 
-struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
+struct SendDataSaveState {
   SendDataSaveState() { Start(); }
   ~SendDataSaveState() { CloseWriter(); }
 
@@ -144,7 +144,7 @@ struct SendDataSaveState : engine::Singleton<SendDataSaveState> {
 };
 
 engine::Routine WriteLoop() {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   while (!state.saveDatas.empty()) {
     state.isInSave = true;
     bool written = false;
@@ -160,7 +160,7 @@ engine::Routine WriteLoop() {
 }
 
 engine::Object& Host() {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   engine::Object* host = state.hostId == 0 ? nullptr : engine::World::Current().FindById(state.hostId);
   if (host == nullptr) {
     host = engine::World::Create("TarvoloAnalysisSave");
@@ -180,7 +180,7 @@ std::string SendDataSaveTool::FolderPath() {
 }
 
 void SendDataSaveTool::AddSendData(const std::string& data) {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   state.saveDatas.push_back(data);
   if (state.isInSave) return;
   state.isInSave = true;
@@ -188,7 +188,7 @@ void SendDataSaveTool::AddSendData(const std::string& data) {
 }
 
 void SendDataSaveTool::Flush() {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   try {
     while (!state.saveDatas.empty() && state.WriteFront()) {
     }
@@ -198,7 +198,7 @@ void SendDataSaveTool::Flush() {
 }
 
 std::optional<std::vector<std::string>> SendDataSaveTool::GetSendData() {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   try {
     fs::create_directories(state.folder);
     std::string tempPath = state.PathOf(TempId);
@@ -244,12 +244,12 @@ std::optional<std::vector<std::string>> SendDataSaveTool::GetSendData() {
 }
 
 void SendDataSaveTool::SendDataSuccess() {
-  SendDataSaveState& state = SendDataSaveState::Instance();
+  SendDataSaveState& state = engine::Service<SendDataSaveState>();
   engine::FileSystem::WriteFileAtomic(state.PathOf(TempId), "");
 }
 
-size_t SendDataSaveTool::PendingCount() { return SendDataSaveState::Instance().saveDatas.size(); }
+size_t SendDataSaveTool::PendingCount() { return engine::Service<SendDataSaveState>().saveDatas.size(); }
 
-std::vector<int> SendDataSaveTool::FileIds() { return SendDataSaveState::Instance().fileIds; }
+std::vector<int> SendDataSaveTool::FileIds() { return engine::Service<SendDataSaveState>().fileIds; }
 
 }  // namespace siege

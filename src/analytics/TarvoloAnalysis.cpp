@@ -1,6 +1,7 @@
 #include "src/analytics/TarvoloAnalysis.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/services/AttributionService.h"
 #include "src/analytics/IAnalyticsDataStore.h"
@@ -125,7 +126,7 @@ void TarvoloAnalysis::SendRegister() {
   registerSucceeded = false;
   if (registerClock) registerClock->SetIsTerminate(true);
   auto sharedForm = std::make_shared<HttpSender::Form>(std::move(form));
-  registerClock = TimerService::Instance().Increase(0.0f, RetryIntervalSeconds, [this, sharedForm] {
+  registerClock = engine::Service<TimerService>().Increase(0.0f, RetryIntervalSeconds, [this, sharedForm] {
     if (registerSucceeded) return true;
     if (registerInFlight) return false;
     ++registerAttempts;
@@ -179,7 +180,7 @@ void TarvoloAnalysis::SendGameTime() {
 
 void TarvoloAnalysis::SendCustomEvent(const std::string& eventName, const std::vector<std::string>& args) {
   if (!UseTracker) return;
-  TarvoloAnalysisTool& tool = TarvoloAnalysisTool::Instance();
+  TarvoloAnalysisTool& tool = engine::Service<TarvoloAnalysisTool>();
   nlohmann::json json = {{"InstallDay", tool.GetInstallTime()},
                          {"LoginDay", tool.LoginDayCount()},
                          {"GameTime", tool.TotalPlayedTime() / SecondsPerMinute},
@@ -189,7 +190,7 @@ void TarvoloAnalysis::SendCustomEvent(const std::string& eventName, const std::v
 }
 
 void TarvoloAnalysis::SendCustomEventOnce(const std::string& eventName, const std::vector<std::string>& args) {
-  TarvoloAnalysisTool& tool = TarvoloAnalysisTool::Instance();
+  TarvoloAnalysisTool& tool = engine::Service<TarvoloAnalysisTool>();
   if (tool.IsTrack(eventName)) return;
   SendCustomEvent(eventName, args);
   tool.AddCusHis(eventName);
@@ -242,7 +243,7 @@ void TarvoloAnalysis::SendAdClose(const std::string& sceneName, const std::strin
 void TarvoloAnalysis::StartSendService() {
   if (serviceClock) return;
   SendSavedData();
-  serviceClock = TimerService::Instance().Increase(0.0f, _sendInterval, [this] {
+  serviceClock = engine::Service<TimerService>().Increase(0.0f, _sendInterval, [this] {
     SendSavedData();
     return false;
   });
@@ -272,7 +273,7 @@ void TarvoloAnalysis::SendSavedData() {
 
   PostBatch(batch);
   if (_sendClock) _sendClock->SetIsTerminate(true);
-  _sendClock = TimerService::Instance().Increase(0.0f, RetryIntervalSeconds, [this, batch] {
+  _sendClock = engine::Service<TimerService>().Increase(0.0f, RetryIntervalSeconds, [this, batch] {
     if (batch->done) return true;
     if (batch->inFlight || (batch->failed > 0 && batch->failed < BatchAttempts && InBackoff())) return false;
     if (batch->failed >= BatchAttempts) {

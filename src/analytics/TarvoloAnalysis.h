@@ -4,7 +4,7 @@
 // records in signed batches every send interval. Started by TarvoloAnalysisTool.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/HttpSender.h"
 #include "src/analytics/TarvoloHttpResponse.h"
 #include "src/base/Clock.h"
@@ -20,7 +20,7 @@
 
 namespace siege {
 
-class TarvoloAnalysis : public engine::Singleton<TarvoloAnalysis> {
+class TarvoloAnalysis {
 public:
   // When false every send operation does nothing.
   bool UseTracker = true;
@@ -83,7 +83,7 @@ public:
   double BackoffRemainingSeconds() const;
 
 private:
-  friend class engine::Singleton<TarvoloAnalysis>;
+  friend class engine::ServiceSet;
   TarvoloAnalysis();
 
   struct Batch;

@@ -1,5 +1,6 @@
 #include "src/analytics/TarvoloAnalysisTool.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/IAnalyticsDataStore.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TimeHelper.h"
@@ -32,14 +33,14 @@ void TarvoloAnalysisTool::Init() {
   if (LastLoginDay() < today) store.SetInt(Store::LoginDayCountKey, LoginDayCount() + 1);
   store.SetInt(Store::LastLoginDayKey, today);
 
-  TarvoloAnalysis::Instance().SendLogin();
+  engine::Service<TarvoloAnalysis>().SendLogin();
 
-  playClock = TimerService::Instance().Increase(0.0f, OneSecond, [this] {
+  playClock = engine::Service<TimerService>().Increase(0.0f, OneSecond, [this] {
     _totalPlayedTimesTemp += 1.0;
     if (_totalPlayedTimesTemp >= SecondsPerRecord) {
       _totalPlayedTimesTemp = 0.0;
       Store::Current().SetDouble(Store::TotalPlayedTimeKey, TotalPlayedTime() + SecondsPerRecord);
-      TarvoloAnalysis::Instance().SendGameTime();
+      engine::Service<TarvoloAnalysis>().SendGameTime();
       TrackCustom::TrackAppDuration(SecondsPerRecord);
     }
     return false;

@@ -4,7 +4,7 @@
 // login record and then a play-time record every full minute.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Clock.h"
 
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace siege {
 
-class TarvoloAnalysisTool : public engine::Singleton<TarvoloAnalysisTool> {
+class TarvoloAnalysisTool {
 public:
   void Init();
   // Whole days from the install day to today (0 on the install day).
@@ -32,7 +32,7 @@ public:
   static constexpr int SecondsPerRecord = 60;
 
 private:
-  friend class engine::Singleton<TarvoloAnalysisTool>;
+  friend class engine::ServiceSet;
   TarvoloAnalysisTool() = default;
 
   bool initialised = false;

@@ -1,7 +1,7 @@
 #include "src/analytics/TimeHelper.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/DeviceInfo.h"
 #include "src/analytics/HttpSender.h"
 #include "src/base/TimerService.h"
@@ -40,7 +40,7 @@ constexpr int LastFailed = -1;
 constexpr int LastSucceeded = 1;
 
 // The network clock's state, one per run; a fresh game in a test starts from the device clock.
-struct WebTimeState : engine::Singleton<WebTimeState> {
+struct WebTimeState {
   bool isGetWebTime = false;
   bool dayFromDeviceClock = false;
   int failuresInARow = 0;
@@ -111,21 +111,21 @@ bool deviceClockDayAllowed = true;
 // With no network time to be had, the daily rules follow the device clock (never backwards: the
 // day check ignores a day earlier than the last one seen). The fetch goes on in the background.
 void UseDeviceClock(const char* why) {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   if (state.dayFromDeviceClock || state.isGetWebTime || !deviceClockDayAllowed) return;
   state.dayFromDeviceClock = true;
   engine::Log::Warning("network time: {0}; the day follows the device clock", why);
 }
 
 void RetryLater() {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   // Both sources have failed once: waiting longer would keep the daily rules stopped.
   if (++state.failuresInARow >= TimeHelper::AttemptsBeforeDeviceClock) UseDeviceClock("no source answered");
-  TimerService::Instance().Decrease(TimeHelper::RetrySeconds, [] { TimeHelper::GetWebTime(); });
+  engine::Service<TimerService>().Decrease(TimeHelper::RetrySeconds, [] { TimeHelper::GetWebTime(); });
 }
 
 void OnWebTimeAnswer(HttpResponse& response) {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   state.isInGetTime = false;
   if (response.IsAnyError()) {
     RetryLater();
@@ -170,7 +170,7 @@ int TimeHelper::DaysOfInterval(int now, int start) {
 namespace siege {
 
 void TimeHelper::GetWebTime() {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   if (state.isGetWebTime || state.isInGetTime) return;
   if (state.webTimeSite.empty() && state.webTimeSiteBackup.empty()) {
     UseDeviceClock("no time source is set");
@@ -180,25 +180,26 @@ void TimeHelper::GetWebTime() {
   if (state.isLastSuccess == LastFailed) std::swap(state.webTimeSite, state.webTimeSiteBackup);
   std::string url = NextWebTimeUrl();
   state.isLastSuccess = LastFailed;
-  HttpSender::DefaultInstance().HttpGet(nullptr, url, nullptr, OnWebTimeAnswer, RequestTimeoutSeconds);
+  engine::Service<HttpSender>().HttpGet(nullptr, url, nullptr, OnWebTimeAnswer, RequestTimeoutSeconds);
 }
 
 std::string TimeHelper::NextWebTimeUrl() {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   return UsesBackupSite() ? state.webTimeSiteBackup : state.webTimeSite;
 }
 
 int TimeHelper::ClientNowSeconds() {
-  return static_cast<int>(DeviceNowSeconds().time_since_epoch().count() + WebTimeState::Instance().webTimeOffset);
+  return static_cast<int>(DeviceNowSeconds().time_since_epoch().count() +
+                          engine::Service<WebTimeState>().webTimeOffset);
 }
 
 int64_t TimeHelper::ClientNowMillisecond() {
   auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
-  return now.time_since_epoch().count() + WebTimeState::Instance().webTimeOffset * MillisecondsPerSecond;
+  return now.time_since_epoch().count() + engine::Service<WebTimeState>().webTimeOffset * MillisecondsPerSecond;
 }
 
 std::chrono::sys_seconds TimeHelper::NetTime() {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   if (state.isGetWebTime) return std::chrono::sys_seconds(std::chrono::seconds(state.netTime));
   return DeviceNowSeconds();
 }
@@ -216,19 +217,19 @@ int TimeHelper::TodayTime() {
 
 int TimeHelper::TomorrowTime() { return TodayTime() + OneDayMax; }
 
-bool TimeHelper::isGetWebTime() { return WebTimeState::Instance().isGetWebTime; }
+bool TimeHelper::isGetWebTime() { return engine::Service<WebTimeState>().isGetWebTime; }
 
 void TimeHelper::SetDeviceClockDayAllowed(bool allowed) { deviceClockDayAllowed = allowed; }
 
 bool TimeHelper::IsDayFromDeviceClock() {
-  WebTimeState& state = WebTimeState::Instance();
+  WebTimeState& state = engine::Service<WebTimeState>();
   return state.dayFromDeviceClock && !state.isGetWebTime;
 }
 
-int64_t TimeHelper::WebTimeOffset() { return WebTimeState::Instance().webTimeOffset; }
+int64_t TimeHelper::WebTimeOffset() { return engine::Service<WebTimeState>().webTimeOffset; }
 
-int TimeHelper::TomorrowSeconds() { return WebTimeState::Instance().tomorrowSeconds; }
+int TimeHelper::TomorrowSeconds() { return engine::Service<WebTimeState>().tomorrowSeconds; }
 
-engine::Event<>& TimeHelper::FirstGetWebTime() { return WebTimeState::Instance().firstGetWebTime; }
+engine::Event<>& TimeHelper::FirstGetWebTime() { return engine::Service<WebTimeState>().firstGetWebTime; }
 
 }  // namespace siege

@@ -1,7 +1,7 @@
 #include "src/analytics/TrackEvent.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/CrashReporter.h"
@@ -20,7 +20,7 @@
 namespace siege {
 namespace {
 
-struct TrackEventState : engine::Singleton<TrackEventState> {
+struct TrackEventState {
   TrackEventState() {
     engine::AnalyticsService::Reset();
     engine::SocialEventLog::Reset();
@@ -55,13 +55,13 @@ void GuardedAttribution(Call call) {
 
 // The maker's analytics client gets every event as a custom record as well.
 void ToClient(const std::string& eventName, const std::vector<std::string>& args) {
-  Guarded("analytics client", [&] { TarvoloAnalysis::Instance().SendCustomEvent(eventName, args); });
+  Guarded("analytics client", [&] { engine::Service<TarvoloAnalysis>().SendCustomEvent(eventName, args); });
 }
 
 }  // namespace
 
 void TrackEvent::Init() {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   state._isInit = true;
   const AnalyticsSettings& settings = AnalyticsSettings::Current();
   if (settings.UseCrashReporter) {
@@ -74,16 +74,16 @@ void TrackEvent::Init() {
   if (settings.UseAttribution) {
     GuardedAttribution([&] {
       engine::AttributionService::SetConversionDataListener(
-          [](const std::string& data) { TarvoloAnalysis::Instance().AddAfData(data); });
+          [](const std::string& data) { engine::Service<TarvoloAnalysis>().AddAfData(data); });
       engine::AttributionService::Init(settings.AttributionKey, settings.iOSAppId, false);
     });
   }
 }
 
-bool TrackEvent::IsInit() { return TrackEventState::Instance()._isInit; }
+bool TrackEvent::IsInit() { return engine::Service<TrackEventState>()._isInit; }
 
 void TrackEvent::Event(const std::string& eventName) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit) return;
   if (!state._notUseUm) {
     Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, std::to_string(GetLoginDays())); });
@@ -99,7 +99,7 @@ void TrackEvent::Event(const std::string& eventName) {
 }
 
 void TrackEvent::Event(const std::string& eventName, const std::string& eventLabel) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit) return;
   if (!state._notUseUm) {
     Guarded("analytics",
@@ -119,16 +119,16 @@ void TrackEvent::Event(const std::string& eventName, const std::string& eventLab
 }
 
 void TrackEvent::Event(const std::string& eventName, const std::map<std::string, std::string>& data) {
-  if (TrackEventState::Instance()._notUseUm) return;
+  if (engine::Service<TrackEventState>()._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, data); });
-  if (!TrackEventState::Instance()._isInit) return;
+  if (!engine::Service<TrackEventState>()._isInit) return;
   std::vector<std::string> args;
   for (const auto& [key, value] : data) args.push_back(key + "=" + value);
   ToClient(eventName, args);
 }
 
 void TrackEvent::Event(const std::string& eventName, const std::string& eventKey, const std::string& eventValue) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit) return;
   std::map<std::string, std::string> values = {{eventKey, eventValue}};
   if (!state._notUseUm) Guarded("analytics", [&] { engine::AnalyticsService::Event(eventName, values); });
@@ -137,21 +137,21 @@ void TrackEvent::Event(const std::string& eventName, const std::string& eventKey
 }
 
 void TrackEvent::StartLevel(const std::string& levelId) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit || state._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::StartLevel(levelId); });
   ToClient(StartLevelEvent, {levelId});
 }
 
 void TrackEvent::FailLevel(const std::string& levelId) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit || state._notUseUm) return;
   Guarded("analytics", [&] { engine::AnalyticsService::FailLevel(levelId); });
   ToClient(FailLevelEvent, {levelId});
 }
 
 void TrackEvent::FinishLevel(const std::string& levelId) {
-  TrackEventState& state = TrackEventState::Instance();
+  TrackEventState& state = engine::Service<TrackEventState>();
   if (!state._isInit) return;
   if (!state._notUseUm) Guarded("analytics", [&] { engine::AnalyticsService::FinishLevel(levelId); });
   GuardedAttribution([&] {

@@ -1,6 +1,7 @@
 #include "src/audio/AudioServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/audio/SoundServices.h"
@@ -65,7 +66,7 @@ AudioSourceBase* AudioServices::TakeEmitter() {
 }
 
 void AudioServices::Play2DSound(int id, std::function<void()> action) {
-  auto config = ConfigService::Instance().TryGet<SoundConfig>(id);
+  auto config = engine::Service<ConfigService>().TryGet<SoundConfig>(id);
   if (!config) {
     engine::Log::Error("没有找到配置ID   {0}", id);
     return;
@@ -73,7 +74,7 @@ void AudioServices::Play2DSound(int id, std::function<void()> action) {
   if (config->Priority <= 0 && CountPlaying(id) >= playingIdenticalCount) return;
   AudioSourceBase* emitter = TakeEmitter();
   if (emitter->AudioSource->mute() != IsMute) emitter->AudioSource->SetMute(IsMute);
-  auto data = SoundServices::Instance().GetSoundData();
+  auto data = engine::Service<SoundServices>().GetSoundData();
   data->Config = config;
   data->Complete = [this, emitter, action = std::move(action)] { ReturnToEffectPool(emitter, action); };
   const bool spatial = Store().Get("IsOpenSpatialBlend") == 1;
@@ -88,7 +89,7 @@ void AudioServices::ReturnToEffectPool(AudioSourceBase* emitter, const std::func
   if (action) action();
   playingAudio.erase(std::remove(playingAudio.begin(), playingAudio.end(), emitter), playingAudio.end());
   emitter->GO->GetTransform().SetPosition(DefaultPos);
-  SoundServices::Instance().PushSoundData(emitter->soundData);
+  engine::Service<SoundServices>().PushSoundData(emitter->soundData);
   emitter->soundData.reset();
   // An emitter whose clip was empty never joined the playing list but must still go back idle, once.
   if (std::find(effectAudioPool.begin(), effectAudioPool.end(), emitter) == effectAudioPool.end()) {
@@ -122,7 +123,7 @@ void AudioServices::PlayMusic(const std::string& key) {
   if (key == music->Wanted() || key == failedMusic) return;
   std::shared_ptr<engine::AudioStream> stream;
   try {
-    stream = SoundServices::Instance().TryGetAudioStream(key);
+    stream = engine::Service<SoundServices>().TryGetAudioStream(key);
   } catch (const std::exception& error) {
     engine::Log::Error("music {0} cannot be played: {1}", key, error.what());
   }

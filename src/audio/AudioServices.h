@@ -6,7 +6,7 @@
 // each other). The game controller calls InitData once and Update every frame.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/audio/AudioSourceBase.h"
 #include "src/audio/MusicPlayer.h"
 
@@ -20,7 +20,7 @@
 
 namespace siege {
 
-class AudioServices : public engine::Singleton<AudioServices> {
+class AudioServices {
 public:
   // Where the player's settings live ("IsEffectMute", "IsBGMMute" as 0/1, "IsOpenSpatialBlend");
   // the player-data service installs its own accessors, the default keeps them in memory.
@@ -62,7 +62,7 @@ public:
   size_t EmitterCount() const { return emitters.size(); }
 
 private:
-  friend class engine::Singleton<AudioServices>;
+  friend class engine::ServiceSet;
   AudioServices();
 
   AudioSourceBase* TakeEmitter();

@@ -1,13 +1,14 @@
 #include "src/audio/AudioSourceBase.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/audio/SoundServices.h"
 
 namespace siege {
 
 bool AudioSourceBase::PlaySound(const std::shared_ptr<SoundData>& data, bool allowSpatial) {
-  if (soundData && soundData != data) SoundServices::Instance().PushSoundData(soundData);
+  if (soundData && soundData != data) engine::Service<SoundServices>().PushSoundData(soundData);
   soundData = data;
-  auto clip = SoundServices::Instance().TryGetAudioClip(data->Config->ABName + "@" + data->Config->ClipName);
+  auto clip = engine::Service<SoundServices>().TryGetAudioClip(data->Config->ABName + "@" + data->Config->ClipName);
   if (!clip) {
     if (auto complete = data->Complete) complete();
     return false;

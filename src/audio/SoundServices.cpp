@@ -1,6 +1,7 @@
 #include "src/audio/SoundServices.h"
 
 #include "engine/core/AssetBundle.h"
+#include "engine/core/ServiceSet.h"
 #include "src/resources/ResourcesService.h"
 
 #include <stdexcept>
@@ -11,7 +12,7 @@ std::shared_ptr<engine::Asset> SoundServices::FindEntry(const std::string& key) 
   const size_t at = key.find('@');
   const std::string bundle = key.substr(0, at);
   const std::string entry = at == std::string::npos ? std::string() : key.substr(at + 1);
-  ResourcesService* resources = ResourcesService::Instance;
+  ResourcesService* resources = engine::FindService<ResourcesService>();
   if (!resources) throw std::runtime_error("ResourcesService is null");
   if (!resources->IsABLoaded(bundle)) resources->LoadBundle(bundle);
   auto main = std::dynamic_pointer_cast<engine::BundleMainAsset>(resources->GetAsset(bundle));

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/audio/SoundData.h"
 
 #include <memory>
@@ -15,7 +15,7 @@
 
 namespace siege {
 
-class SoundServices : public engine::Singleton<SoundServices> {
+class SoundServices {
 public:
   // The clip for "ABName@ClipName", read from the loaded bundle on first request; null for an empty entry.
   // A missing bundle asset or entry throws as the resource service does.
@@ -32,7 +32,7 @@ public:
   }
 
 private:
-  friend class engine::Singleton<SoundServices>;
+  friend class engine::ServiceSet;
   SoundServices() = default;
   std::shared_ptr<engine::Asset> FindEntry(const std::string& key);
   std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> audioClips;

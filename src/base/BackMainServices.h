@@ -4,7 +4,7 @@
 // OnBackMain; the services that own the tasks fill the slots with AddDo.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BackMainMeg.h"
 #include "src/base/IBackMainContext.h"
 
@@ -14,7 +14,7 @@
 
 namespace siege {
 
-class BackMainServices : public engine::Singleton<BackMainServices> {
+class BackMainServices {
 public:
   // Puts a task into slot `pt`, replacing the slot's task (with the warning "重复添加:" when isLog is set).
   // useState is the number of runs, BackMainMeg::Unlimited for any number.
@@ -35,7 +35,7 @@ public:
   const IBackMainContext& Context() const;
 
 private:
-  friend class engine::Singleton<BackMainServices>;
+  friend class engine::ServiceSet;
   BackMainServices() = default;
 
   struct Slot {

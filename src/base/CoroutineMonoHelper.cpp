@@ -1,20 +1,19 @@
 #include "src/base/CoroutineMonoHelper.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 
 namespace siege {
 
 CoroutineMonoHelper& CoroutineMonoHelper::Instance() {
-  if (instance == nullptr) {
-    engine::Object* host = engine::World::Create(ObjectName);
-    engine::World::SetDontDestroyOnLoad(host);
-    instance = host->AddComponent<CoroutineMonoHelper>();
-  }
-  return *instance;
+  if (CoroutineMonoHelper* live = engine::FindService<CoroutineMonoHelper>()) return *live;
+  engine::Object* host = engine::World::Create(ObjectName);
+  engine::World::SetDontDestroyOnLoad(host);
+  CoroutineMonoHelper* made = host->AddComponent<CoroutineMonoHelper>();
+  engine::BindService(made);
+  return *made;
 }
 
-void CoroutineMonoHelper::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void CoroutineMonoHelper::OnDestroy() { engine::UnbindService(this); }
 
 }  // namespace siege

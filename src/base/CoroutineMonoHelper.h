@@ -1,6 +1,7 @@
 // CoroutineMonoHelper: the host for delayed calls and other routines whose
 // caller has no scene object of its own. Instance() makes the object
-// "CoroutineMonoHelper" on first use; it survives scene loads.
+// "CoroutineMonoHelper" on first use, bound in the game context while it
+// lives; it survives scene loads.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,13 +12,10 @@ class CoroutineMonoHelper : public engine::Component {
 public:
   inline static const char* const ObjectName = "CoroutineMonoHelper";
 
-  // The one host; made again only after the world destroyed the previous one.
+  // The game's host; made again only after the world destroyed the previous one.
   static CoroutineMonoHelper& Instance();
 
   void OnDestroy() override;
-
-private:
-  static inline CoroutineMonoHelper* instance = nullptr;
 };
 
 }  // namespace siege

@@ -1,7 +1,7 @@
 #include "src/base/EventServices.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <cxxabi.h>
 
@@ -10,8 +10,6 @@
 
 namespace siege {
 namespace {
-
-bool registeredForTeardown = false;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -70,19 +68,7 @@ size_t EventServices::ListenerCount(CustomEventType type) {
 
 void EventServices::Clear() { EventTable().clear(); }
 
-EventServices::Table& EventServices::EventTable() {
-  static Table table;
-  return table;
-}
-
-void EventServices::TouchTable() {
-  if (registeredForTeardown) return;
-  registeredForTeardown = true;
-  engine::SingletonRegistry::Register([] {
-    Clear();
-    registeredForTeardown = false;
-  });
-}
+EventServices::Table& EventServices::EventTable() { return engine::Service<Bus>().Events; }
 
 void EventServices::LogAddMismatch(CustomEventType type, const Entry& entry, const std::string& adding) {
   engine::Log::Error("尝试为事件{0}添加不同类型的委托，当前事件所对应的委托是{1}，要添加的委托类型为{2}",

@@ -1,13 +1,11 @@
-// EventServices: the process-wide event bus. Services and windows subscribe
+// EventServices: the game's event bus. Services and windows subscribe
 // listeners to a CustomEventType and broadcast to them; every listener of one
 // event has the same signature, EventCallBack<> to EventCallBack<T1..T5>.
 //
 // Listener lists are immutable: adding or removing builds a new list, and a
 // broadcast walks the list it started with, so listeners that change the
-// subscriptions during a broadcast take effect from the next one. The table is
-// static state; the first subscription registers Clear() with the singleton
-// registry, so a fresh game (SingletonRegistry::TearDownAll) starts with an
-// empty bus.
+// subscriptions during a broadcast take effect from the next one. The table
+// lives in the game context, so a fresh game starts with an empty bus.
 #pragma once
 
 #include "engine/core/Delegate.h"
@@ -105,9 +103,11 @@ private:
   };
   using Table = std::unordered_map<CustomEventType, Entry>;
 
+  // The game's table, held in the game context.
+  struct Bus {
+    Table Events;
+  };
   static Table& EventTable();
-  // Registers Clear() with the singleton registry once per fresh game.
-  static void TouchTable();
   static void LogAddMismatch(CustomEventType type, const Entry& entry, const std::string& adding);
   static void LogRemoveMissing(CustomEventType type);
   static void LogRemoveEmpty(CustomEventType type);
@@ -121,7 +121,6 @@ void EventServices::AddListener(CustomEventType type, const EventCallBack<Args..
   using List = std::vector<EventCallBack<Args...>>;
   // An empty delegate would fail on the next broadcast; adding it changes nothing.
   if (!listener) return;
-  TouchTable();
   Table& table = EventTable();
   auto it = table.find(type);
   if (it != table.end() && it->second.Signature != EventSignature<Args...>::Id()) {

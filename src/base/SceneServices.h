@@ -3,7 +3,7 @@
 // itself stays in its start scene; the loader exists for the shell's routine.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ enum class SceneEnum : int { Null = 0, Init = 1, Idle = 2, Scene_1 = 3, Scene_2 
 
 std::string ToString(SceneEnum scene);
 
-class SceneServices : public engine::Singleton<SceneServices> {
+class SceneServices {
 public:
   SceneEnum CurScene = SceneEnum::Init;
 

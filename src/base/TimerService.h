@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Clock.h"
 
 #include <functional>
@@ -13,7 +13,7 @@
 
 namespace siege {
 
-class TimerService : public engine::Singleton<TimerService> {
+class TimerService {
 public:
   // Called once a second of game time by the built-in count-up clock. Subscribe with += and -=.
   engine::Event<> OneSecondIncrease;
@@ -32,7 +32,7 @@ public:
   size_t DecreaseCount() const { return decreaseClocks.size(); }
 
 private:
-  friend class engine::Singleton<TimerService>;
+  friend class engine::ServiceSet;
   TimerService();
 
   using ClockList = std::vector<std::shared_ptr<Clock>>;

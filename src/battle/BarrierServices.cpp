@@ -1,5 +1,6 @@
 #include "src/battle/BarrierServices.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
@@ -14,8 +15,8 @@ void BarrierServices::CreateLevelBarrier(const LevelConfig& levelConfig) {
 }
 
 void BarrierServices::CreatBarrier(const BarrierData& data) {
-  engine::Object* barrier =
-      ResourcesService::Instance->GetObjFromBundlePool(ToString(data.Type), ToString(AssetsBundles::Barrier));
+  engine::Object* barrier = engine::FindService<ResourcesService>()->GetObjFromBundlePool(
+      ToString(data.Type), ToString(AssetsBundles::Barrier));
   if (!barrier) return;
   engine::Transform& t = barrier->GetTransform();
   t.SetParent(&Define::Barrier()->GetTransform(), true);

@@ -3,12 +3,12 @@
 // left or restarted. The cover test of a drag meets them.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/LevelConfig.h"
 
 namespace siege {
 
-class BarrierServices : public engine::Singleton<BarrierServices> {
+class BarrierServices {
 public:
   void CreateLevelBarrier(const LevelConfig& levelConfig);
   void CreatBarrier(const BarrierData& data);

@@ -1,5 +1,6 @@
 #include "src/battle/BattleAutoplay.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
@@ -40,22 +41,22 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
   PlayerBot* bot = root.GetComponent<PlayerBot>();
   if (!bot) bot = root.AddComponent<PlayerBot>();
   // The bot plays the levels, not the tutorial: a help page would hold the battle for ever.
-  BattleHooks::Guide().SkipAllGuides();
+  engine::Service<BattleHooks>().Guide().SkipAllGuides();
   EventServices::AddListener(CustomEventType::BuildChangeGroup,
                              EventCallBack<GroupType, GroupType, BuildAI*>(&CountCapture));
-  IPlayerDataView& player = BattleHooks::PlayerData();
-  LevelServices& levels = LevelServices::Instance();
-  BattleServices& battle = BattleServices::Instance();
+  IPlayerDataView& player = engine::Service<BattleHooks>().PlayerData();
+  LevelServices& levels = engine::Service<LevelServices>();
+  BattleServices& battle = engine::Service<BattleServices>();
   for (int level = from; level <= to; ++level) {
-    if (!ConfigService::sharedInstance().Get<LevelInfoConfig>(level)) continue;
+    if (!engine::Service<ConfigService>().Get<LevelInfoConfig>(level)) continue;
     player.SetNowLevelId(level);
     AutoplayResult row;
     row.Level = level;
-    RoleServices::Instance().SentBySide.clear();
+    engine::Service<RoleServices>().SentBySide.clear();
     capturedThisLevel = 0;
     // As the menu's start does: the battle flies in and the menu goes.
-    BattleHooks::Flow().LoadBattle();
-    BattleHooks::Window().ClosePanelMain();
+    engine::Service<BattleHooks>().Flow().LoadBattle();
+    engine::Service<BattleHooks>().Window().ClosePanelMain();
     RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
     double battleStart = engine::Time::time;
     const int64_t startFrame = engine::Time::frameCount;
@@ -77,7 +78,7 @@ std::vector<AutoplayResult> BattleAutoplay::PlayLevels(int from, int to, engine:
     }
     // Counted in whole steps: the float clock's rounding grows with the time the run has been going.
     row.Seconds = static_cast<double>(engine::Time::frameCount - startFrame) * static_cast<double>(FrameStep);
-    row.Sent = RoleServices::Instance().SentBySide;
+    row.Sent = engine::Service<RoleServices>().SentBySide;
     row.Captured = capturedThisLevel;
     levels.LevelComplete(row.Result == "win", 0);
     RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);

@@ -1,5 +1,6 @@
 #include "src/battle/BattleFlow.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/base/EventServices.h"
 #include "src/base/TimerService.h"
@@ -25,14 +26,14 @@ void BattleFlow::PreloadBattleAsset() {
 
 void BattleFlow::LoadBattle() {
   PreloadBattleAsset();
-  LevelServices::Instance().SetLevelData();
+  engine::Service<LevelServices>().SetLevelData();
   CameraController::Ensure().SetCamera(CameraType::Battle);
-  BattleServices::Instance().CurGameType = GameType::N;
+  engine::Service<BattleServices>().CurGameType = GameType::N;
 }
 
 void BattleFlow::InMainMenu(CameraType type) {
-  if (type == CameraType::Battle) BattleServices::Instance().CurGameType = GameType::Battle;
-  if (type == CameraType::Main) BattleServices::Instance().CurGameType = GameType::Main;
+  if (type == CameraType::Battle) engine::Service<BattleServices>().CurGameType = GameType::Battle;
+  if (type == CameraType::Main) engine::Service<BattleServices>().CurGameType = GameType::Main;
 }
 
 void BattleFlow::BackToMainMenu() {
@@ -42,14 +43,14 @@ void BattleFlow::BackToMainMenu() {
 }
 
 void BattleFlow::RecycleResources(bool isResetGame) {
-  BattleServices::Instance().Recycle(isResetGame);
-  LineServices::Instance().RecycleAllLine();
-  BarrierServices::Instance().ClearAllBarrier();
+  engine::Service<BattleServices>().Recycle(isResetGame);
+  engine::Service<LineServices>().RecycleAllLine();
+  engine::Service<BarrierServices>().ClearAllBarrier();
 }
 
 void BattleFlow::OnCloudLoadComplete() {
-  BattleServices& battle = BattleServices::Instance();
-  IBattleWindow& window = BattleHooks::Window();
+  BattleServices& battle = engine::Service<BattleServices>();
+  IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (battle.IsInScene(GameType::Main)) {
     if (window.IsPanelMainOpen()) window.RefreshMainUI();
     if (window.IsPanelSettingOpen()) window.RefreshSettingState();
@@ -61,19 +62,19 @@ void BattleFlow::OnCloudLoadComplete() {
 }
 
 void BattleFlow::OnCameraBackMainMenu(CameraType /*type*/) {
-  IBattleWindow& window = BattleHooks::Window();
+  IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (window.IsPanelBattleOpen()) window.ClosePanelBattle();
-  TimerService::Instance().Decrease(
-      CloudBackDelay, [] { BattleHooks::Flow().BackToMainMenu(); }, 1.0f);
-  if (CameraController::Instance) CameraController::Instance->AcMoveOver -= backListener;
+  engine::Service<TimerService>().Decrease(
+      CloudBackDelay, [] { engine::Service<BattleHooks>().Flow().BackToMainMenu(); }, 1.0f);
+  if (engine::FindService<CameraController>()) engine::FindService<CameraController>()->AcMoveOver -= backListener;
 }
 
-void BattleFlow::InitOpponents() { PlayerAIServices::Instance().InitData(); }
+void BattleFlow::InitOpponents() { engine::Service<PlayerAIServices>().InitData(); }
 
 void BattleFlow::StartPreload(engine::Object& root) {
   rootRef = engine::ObjectRef(&root);
   BattleLayers::Register();
-  engine::World::Current().StartRoutine(root, BuildServices::Instance().ProLoadPlanePool());
+  engine::World::Current().StartRoutine(root, engine::Service<BuildServices>().ProLoadPlanePool());
 }
 
 void BattleFlow::SubscribeCameraMoves() {
@@ -81,6 +82,6 @@ void BattleFlow::SubscribeCameraMoves() {
   CameraController::Ensure().AcMoveOver += engine::Delegate<void(CameraType)>(&BattleFlow::InMainMenu);
 }
 
-void BattleFlow::OnLoadingFinished() { BuildServices::Instance().InitData(); }
+void BattleFlow::OnLoadingFinished() { engine::Service<BuildServices>().InitData(); }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/battle/BattleFraming.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiTypes.h"
 #include "src/battle/GameConfigService.h"
@@ -58,7 +59,7 @@ glm::vec4 BattleFraming::SafeArea(const glm::vec2& screen) {
 }
 
 std::vector<BattleFraming::Item> BattleFraming::LevelItems(const LevelConfig& level, const glm::vec2& screen) {
-  const GameContentValueConfig& values = *GameConfigService::Instance().GameContentValueConfig;
+  const GameContentValueConfig& values = *engine::Service<GameConfigService>().GameContentValueConfig;
   const float scale = screen.x / engine::UiDesignWidth;
   std::vector<Item> items;
   for (const BuildStartData& tower : level.BuildStartDatas) {

@@ -3,9 +3,9 @@
 // Windows, sounds, effects and analytics default to doing nothing; player
 // data, skins, guides and ads have no default: the shell binds the real
 // services at start-up, and a call before that throws std::logic_error.
+// One set of hooks per game, held in the game context.
 #pragma once
 
-#include "engine/core/Singleton.h"
 #include "src/base/BattleTypes.h"
 
 #include <glm/glm.hpp>
@@ -154,29 +154,29 @@ public:
   virtual void Event(const std::string& /*name*/, const std::string& /*label*/) {}
 };
 
-class BattleHooks : public engine::Singleton<BattleHooks> {
+class BattleHooks {
 public:
-  static IBattleWindow& Window() { return *Instance().window; }
-  static ISoundPlayer& Sound() { return *Instance().sound; }
-  static IEffectPlayer& Effects() { return *Instance().effects; }
-  static IPlayerDataView& PlayerData() { return Bound(Instance().playerData, "player data"); }
-  static ISkinView& Skins() { return Bound(Instance().skins, "skins"); }
-  static IGuideView& Guide() { return Bound(Instance().guide, "guides"); }
-  static IAdView& Ads() { return Bound(Instance().ads, "ads"); }
-  static ITrackEvent& Track() { return *Instance().track; }
-  static IGameFlow& Flow() { return Bound(Instance().flow, "game flow"); }
+  IBattleWindow& Window() { return *window; }
+  ISoundPlayer& Sound() { return *sound; }
+  IEffectPlayer& Effects() { return *effects; }
+  IPlayerDataView& PlayerData() { return Bound(playerData, "player data"); }
+  ISkinView& Skins() { return Bound(skins, "skins"); }
+  IGuideView& Guide() { return Bound(guide, "guides"); }
+  IAdView& Ads() { return Bound(ads, "ads"); }
+  ITrackEvent& Track() { return *track; }
+  IGameFlow& Flow() { return Bound(flow, "game flow"); }
   // A soldier made with no flow bound (a test's bare battle) draws on the GPU, as the root's default does.
-  static bool IsGPUEntity() { return Instance().flow ? Instance().flow->IsGPUEntity() : true; }
+  bool IsGPUEntity() const { return flow ? flow->IsGPUEntity() : true; }
 
-  static void SetWindow(std::shared_ptr<IBattleWindow> value) { Instance().window = std::move(value); }
-  static void SetSound(std::shared_ptr<ISoundPlayer> value) { Instance().sound = std::move(value); }
-  static void SetEffects(std::shared_ptr<IEffectPlayer> value) { Instance().effects = std::move(value); }
-  static void SetPlayerData(std::shared_ptr<IPlayerDataView> value) { Instance().playerData = std::move(value); }
-  static void SetSkins(std::shared_ptr<ISkinView> value) { Instance().skins = std::move(value); }
-  static void SetGuide(std::shared_ptr<IGuideView> value) { Instance().guide = std::move(value); }
-  static void SetAds(std::shared_ptr<IAdView> value) { Instance().ads = std::move(value); }
-  static void SetTrack(std::shared_ptr<ITrackEvent> value) { Instance().track = std::move(value); }
-  static void SetFlow(std::shared_ptr<IGameFlow> value) { Instance().flow = std::move(value); }
+  void SetWindow(std::shared_ptr<IBattleWindow> value) { window = std::move(value); }
+  void SetSound(std::shared_ptr<ISoundPlayer> value) { sound = std::move(value); }
+  void SetEffects(std::shared_ptr<IEffectPlayer> value) { effects = std::move(value); }
+  void SetPlayerData(std::shared_ptr<IPlayerDataView> value) { playerData = std::move(value); }
+  void SetSkins(std::shared_ptr<ISkinView> value) { skins = std::move(value); }
+  void SetGuide(std::shared_ptr<IGuideView> value) { guide = std::move(value); }
+  void SetAds(std::shared_ptr<IAdView> value) { ads = std::move(value); }
+  void SetTrack(std::shared_ptr<ITrackEvent> value) { track = std::move(value); }
+  void SetFlow(std::shared_ptr<IGameFlow> value) { flow = std::move(value); }
 
 private:
   template <typename T>

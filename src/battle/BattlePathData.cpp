@@ -1,6 +1,7 @@
 #include "src/battle/BattlePathData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/LineServices.h"
 
@@ -42,7 +43,7 @@ void BattlePathData::UsePath(BuildAI* tower) {
 
 void BattlePathData::SetPathDir(PathDirType dir) {
   pathDir = dir;
-  LineServices& lines = LineServices::Instance();
+  LineServices& lines = engine::Service<LineServices>();
   lines.SliceAllLine(ID);
   switch (dir) {
     case PathDirType::N: break;
@@ -116,7 +117,7 @@ void BattlePathData::OnChangeGroupType(BuildAI* tower) {
 }
 
 void BattlePathData::Recycle() {
-  LineServices::Instance().SliceAllLine(ID);
+  engine::Service<LineServices>().SliceAllLine(ID);
   pathDir = PathDirType::N;
 }
 

@@ -1,6 +1,7 @@
 #include "src/battle/BattlePathServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
@@ -14,7 +15,7 @@ constexpr int GuideCutCode = 12;
 }  // namespace
 
 BattlePathServices::BattlePathServices() {
-  IGuideView& guide = BattleHooks::Guide();
+  IGuideView& guide = engine::Service<BattleHooks>().Guide();
   if (!guide.IsGuideOver(GuideType::FirstGame)) {
     FirstGameGuideOver = false;
     listening = true;
@@ -75,7 +76,7 @@ bool BattlePathServices::AddBattlePath(BuildAI* from, BuildAI* target) {
 bool BattlePathServices::AddBattlePath(int fromID, int targetID) {
   BuildAI* from = nullptr;
   BuildAI* target = nullptr;
-  BuildServices& builds = BuildServices::Instance();
+  BuildServices& builds = engine::Service<BuildServices>();
   if (!builds.GetBuildAI(fromID, from) || !builds.GetBuildAI(targetID, target)) {
     throw std::out_of_range("a scripted move names a tower that is not on the map");
   }
@@ -84,13 +85,13 @@ bool BattlePathServices::AddBattlePath(int fromID, int targetID) {
 
 void BattlePathServices::BuildConnect(BuildAI* from, BuildAI* target) {
   if (!AddBattlePath(from, target)) {
-    BattleHooks::Window().ShowToast(RefusedToastText);
+    engine::Service<BattleHooks>().Window().ShowToast(RefusedToastText);
     return;
   }
   if (!FirstGameGuideOver) {
-    BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideLinkCode);
-    BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideLinkAgainCode);
-    BattleHooks::Guide().SetEndBuildAI(target);
+    engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideLinkCode);
+    engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideLinkAgainCode);
+    engine::Service<BattleHooks>().Guide().SetEndBuildAI(target);
   }
 }
 
@@ -116,7 +117,7 @@ void BattlePathServices::RemovePath(int id) {
     return;
   }
   path->Remove(GroupType::One);
-  if (!FirstGameGuideOver) BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideCutCode);
+  if (!FirstGameGuideOver) engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideCutCode);
 }
 
 void BattlePathServices::RemovePath(BuildAI* from, BuildAI* target) {

@@ -4,7 +4,7 @@
 // come through here; the table is emptied at the end of every battle.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattlePathData.h"
 
 #include <array>
@@ -15,7 +15,7 @@ namespace siege {
 
 class BuildAI;
 
-class BattlePathServices : public engine::Singleton<BattlePathServices> {
+class BattlePathServices {
 public:
   BattlePathServices();
   ~BattlePathServices();

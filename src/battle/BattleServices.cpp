@@ -1,6 +1,7 @@
 #include "src/battle/BattleServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "src/base/Define.h"
@@ -49,11 +50,11 @@ void BattleServices::InitBattleData() {
   SetPlayerProperty(RoleType::Cavalry, CurrentLevel);
   SetPlayerProperty(RoleType::Infantry, CurrentLevel);
   SetPlayerProperty(RoleType::Pikeman, CurrentLevel);
-  LastLevelId = BattleHooks::PlayerData().NowLevelId();
+  LastLevelId = engine::Service<BattleHooks>().PlayerData().NowLevelId();
 }
 
 void BattleServices::Update() {
-  if (!IsPause()) PlayerAIServices::Instance().Update();
+  if (!IsPause()) engine::Service<PlayerAIServices>().Update();
 }
 
 void BattleServices::GamePause(bool isPause, const std::string& code) {
@@ -63,34 +64,34 @@ void BattleServices::GamePause(bool isPause, const std::string& code) {
     auto it = std::find(PauseCode.begin(), PauseCode.end(), code);
     if (it != PauseCode.end()) PauseCode.erase(it);
   }
-  RoleServices::Instance().Pause(IsPause());
-  BuildServices::Instance().Pause(IsPause());
+  engine::Service<RoleServices>().Pause(IsPause());
+  engine::Service<BuildServices>().Pause(IsPause());
 }
 
 glm::vec4 BattleServices::GetGroupColor(GroupType groupType, int type) const {
-  const auto& colors = GameConfigService::Instance().GameContentValueConfig->TowerColors;
+  const auto& colors = engine::Service<GameConfigService>().GameContentValueConfig->TowerColors;
   auto it = colors.find(groupType);
   if (it == colors.end()) return White;
   return type == 0 ? it->second.StartColor : it->second.EndColor;
 }
 
 glm::vec4 BattleServices::GetStyleColor(PlaneStyle planeStyle, int type) const {
-  const auto& colors = GameConfigService::Instance().GameContentValueConfig->PlaneColors;
+  const auto& colors = engine::Service<GameConfigService>().GameContentValueConfig->PlaneColors;
   auto it = colors.find(planeStyle);
   if (it == colors.end()) return White;
   return type == 0 ? it->second.StartColor : it->second.EndColor;
 }
 
 void BattleServices::SetShowBtn_Pause(bool b) {
-  if (b && BattleHooks::Guide().IsInGuide(GuideType::FirstGame, -1)) b = false;
+  if (b && engine::Service<BattleHooks>().Guide().IsInGuide(GuideType::FirstGame, -1)) b = false;
   ShowBtn_Pause = b;
-  IBattleWindow& window = BattleHooks::Window();
+  IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (window.IsPanelBattleOpen()) window.SetPauseButtonVisible(b);
 }
 
 void BattleServices::SetConnectTarget(BuildAI* tower) {
   ConnectTarget = tower;
-  BattlePathServices::Instance().BuildConnect(ConnectSource, ConnectTarget);
+  engine::Service<BattlePathServices>().BuildConnect(ConnectSource, ConnectTarget);
 }
 
 void BattleServices::ResetConnectData() {
@@ -117,7 +118,8 @@ Com_BuildMeg* BattleServices::GetCom_BuildMeg(engine::Transform* parent) {
     object->SetActive(true);
     return widget;
   }
-  engine::Object* host = ResourcesService::Instance->GetObjFromBundlePool("BuildMeg", ToString(AssetsBundles::Build));
+  engine::Object* host =
+      engine::FindService<ResourcesService>()->GetObjFromBundlePool("BuildMeg", ToString(AssetsBundles::Build));
   if (!host) return nullptr;
   host->GetTransform().SetParent(parent, false);
   host->GetTransform().SetLocalPosition(glm::vec3(0.0f));
@@ -142,12 +144,12 @@ void BattleServices::PushCom_BuildMeg(Com_BuildMeg* com_BuildMeg) {
 
 void BattleServices::SetIsADStart(bool b) {
   isADStart = b;
-  ActivityTimeRate = b ? GameConfigService::Instance().GetADActivityTimeRate() : 1.0f;
+  ActivityTimeRate = b ? engine::Service<GameConfigService>().GetADActivityTimeRate() : 1.0f;
 }
 
 void BattleServices::SetInGamePlayAD(bool b) {
   inGamePlayAD = b;
-  FightValueRate = b ? GameConfigService::Instance().GetFightValueRate() : 1.0f;
+  FightValueRate = b ? engine::Service<GameConfigService>().GetFightValueRate() : 1.0f;
 }
 
 void BattleServices::CloseADEffect() {
@@ -159,18 +161,18 @@ void BattleServices::ResetGame() {
   BattleFlow::RecycleResources(false);
   isADStart = false;
   ActivityTimeRate = 1.0f;
-  LevelServices::Instance().DoStartLevel(true);
+  engine::Service<LevelServices>().DoStartLevel(true);
   inGamePlayAD = false;
   FightValueRate = 1.0f;
 }
 
 void BattleServices::Recycle(bool isResetGame) {
-  ReplayRecorder::Instance().BattleLeft();
-  PlayerAIServices::Instance().Recycle();
-  RoleServices::Instance().Recycle();
-  BuildServices::Instance().Recycle(isResetGame);
-  BattlePathServices::Instance().Recycle();
-  BattleHooks::Skins().Recycle();
+  engine::Service<ReplayRecorder>().BattleLeft();
+  engine::Service<PlayerAIServices>().Recycle();
+  engine::Service<RoleServices>().Recycle();
+  engine::Service<BuildServices>().Recycle(isResetGame);
+  engine::Service<BattlePathServices>().Recycle();
+  engine::Service<BattleHooks>().Skins().Recycle();
 }
 
 void BattleServices::SetGroupRoleSkinMeg() {
@@ -178,7 +180,7 @@ void BattleServices::SetGroupRoleSkinMeg() {
   for (GroupType side : AllGroupTypes) {
     for (RoleType kind : AllRoleTypes) GroupRoleMeg[side][kind];
   }
-  ISkinView& skins = BattleHooks::Skins();
+  ISkinView& skins = engine::Service<BattleHooks>().Skins();
   auto& player = GroupRoleMeg[GroupType::One];
   for (const auto& [slot, model] : skins.UseRoleSkin()) {
     switch (slot) {
@@ -241,8 +243,8 @@ std::map<PropertyType, double> BattleServices::GetProperty(const std::vector<int
 }
 
 void BattleServices::SetPlayerProperty(RoleType roleType, int level) {
-  if (level == CurrentLevel) level = BattleHooks::PlayerData().GetRoleCombineLevel(roleType);
-  auto row = ConfigService::sharedInstance().Get<PlayerRolePropertyConfig>(level);
+  if (level == CurrentLevel) level = engine::Service<BattleHooks>().PlayerData().GetRoleCombineLevel(roleType);
+  auto row = engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level);
   if (!row) throw std::out_of_range("no PlayerRolePropertyConfig row " + std::to_string(level));
   std::map<PropertyType, double> values;
   switch (roleType) {
@@ -259,7 +261,7 @@ const PropertyData& BattleServices::GetPlayerProperty(RoleType roleType) const {
 void BattleServices::SetAIProperty(const std::vector<int>& groupKey, const std::vector<int>& level) {
   allAIProperty.clear();
   for (size_t i = 0; i < groupKey.size(); ++i) {
-    auto row = ConfigService::sharedInstance().Get<AIRolePropertyConfig>(level.at(i));
+    auto row = engine::Service<ConfigService>().Get<AIRolePropertyConfig>(level.at(i));
     if (!row) throw std::out_of_range("no AIRolePropertyConfig row " + std::to_string(level.at(i)));
     GroupType side = static_cast<GroupType>(groupKey[i]);
     if (allAIProperty.count(side)) throw std::invalid_argument("a side is listed twice in HaveGroup");
@@ -269,7 +271,7 @@ void BattleServices::SetAIProperty(const std::vector<int>& groupKey, const std::
   }
   // The level table lists the computer sides only; neutral towers would have no properties at all.
   if (!allAIProperty.count(GroupType::Zero)) {
-    auto row = ConfigService::sharedInstance().Get<AIRolePropertyConfig>(NeutralStrengthLevel);
+    auto row = engine::Service<ConfigService>().Get<AIRolePropertyConfig>(NeutralStrengthLevel);
     if (!row) throw std::out_of_range("no AIRolePropertyConfig row for neutral towers");
     allAIProperty[GroupType::Zero] = {{RoleType::Infantry, GetProperty(row->InfantryKey, row->InfantryValue)},
                                       {RoleType::Cavalry, GetProperty(row->CavalryKey, row->CavalryValue)},

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/PropertyData.h"
 
@@ -22,7 +22,7 @@ namespace siege {
 class BuildAI;
 class Com_BuildMeg;
 
-class BattleServices : public engine::Singleton<BattleServices> {
+class BattleServices {
 public:
   BattleServices();
 

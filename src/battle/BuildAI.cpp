@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/BoxCollider.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
@@ -27,7 +28,7 @@ constexpr float TowerColliderWidth = 2.0f;
 // The side-change effect shows this far above the top piece.
 constexpr float ChangeEffectHeight = 1.0f;
 
-int OneLevelNum() { return GameConfigService::Instance().GameContentValueConfig->OneLevelNum; }
+int OneLevelNum() { return engine::Service<GameConfigService>().GameContentValueConfig->OneLevelNum; }
 int FloorsFor(int number) {
   int perFloor = OneLevelNum();
   return perFloor == 0 ? 0 : number / perFloor;
@@ -38,7 +39,7 @@ glm::vec3 BuildAI::Pos() const { return GetTransform().Position(); }
 
 double BuildAI::FightValue() const {
   double value = myProperty.FightValue;
-  if (IsGroup(GroupType::One)) value *= BattleServices::Instance().FightValueRate;
+  if (IsGroup(GroupType::One)) value *= engine::Service<BattleServices>().FightValueRate;
   return value;
 }
 
@@ -64,11 +65,11 @@ void BuildAI::RunTimeInit() {
                                 PathFunctionType::Aid, PathFunctionType::BeAid}) {
     RecordPath[type];
   }
-  exitNumberArea = GameConfigService::Instance().GetExitNumberArea(BuildStartData.ShowRoleType);
+  exitNumberArea = engine::Service<GameConfigService>().GetExitNumberArea(BuildStartData.ShowRoleType);
   ExitState.assign(exitNumberArea.size(), 0);
-  BuildServices::Instance().AddBuildAI(BuildStartData.BuildId, this);
+  engine::Service<BuildServices>().AddBuildAI(BuildStartData.BuildId, this);
 
-  bool guideRunning = !BattleHooks::Guide().IsGuideOver(GuideType::FirstGame);
+  bool guideRunning = !engine::Service<BattleHooks>().Guide().IsGuideOver(GuideType::FirstGame);
   guideNumberHook = guideSideHook = guideRunning;
   GroupTypeAction = {[this](GroupType target) { OnChangeGroupType(target); }};
   NumnerAction.clear();
@@ -76,18 +77,18 @@ void BuildAI::RunTimeInit() {
     GroupTypeAction.push_back([this](GroupType) {
       if (!guideSideHook) return;
       guideSideHook = false;
-      BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideChangeSideCode);
+      engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideChangeSideCode);
     });
     NumnerAction.push_back([this] {
       if (!guideNumberHook || BuildStartData.StartNum - Numner.x < GuideLostSoldiers) return;
       guideNumberHook = false;
-      BattleHooks::Guide().DoGuide(GuideType::FirstGame, GuideLostTwoCode);
+      engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideLostTwoCode);
     });
   }
   NumnerAction.push_back([this] { ChangeFloor(); });
   NumnerAction.push_back([this] { UpdateActivityTime(); });
 
-  myUIBuildMeg = BattleServices::Instance().GetCom_BuildMeg(&Top->GetTransform());
+  myUIBuildMeg = engine::Service<BattleServices>().GetCom_BuildMeg(&Top->GetTransform());
   if (myUIBuildMeg) {
     myUIBuildMeg->InitData(*this);
     ShowExitsForSide();
@@ -106,7 +107,7 @@ void BuildAI::ShowExitsForSide() {
 }
 
 void BuildAI::SetProperty() {
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   if (IsGroup(GroupType::One)) {
     myProperty = battle.GetPlayerProperty(BuildStartData.ShowRoleType);
   } else {
@@ -114,13 +115,13 @@ void BuildAI::SetProperty() {
     myProperty.SetData(battle.GetAIProperty(BuildData.GroupType, BuildStartData.ShowRoleType));
   }
   HP = FightValue();
-  ActivityTimeConfig = GameConfigService::Instance().GetActivityTimeConfig(BuildData.TowerType);
+  ActivityTimeConfig = engine::Service<GameConfigService>().GetActivityTimeConfig(BuildData.TowerType);
 }
 
 void BuildAI::UpdateActivityTime() {
   float interval = ActivityTimeConfig.z - ActivityTimeConfig.x * static_cast<float>(Numner.x);
   interval = std::clamp(interval, ActivityTimeConfig.y, ActivityTimeConfig.z);
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   if (IsGroup(GroupType::One) && battle.IsADStart()) interval *= battle.ActivityTimeRate;
   ActivityTime.y = interval;
 }
@@ -149,12 +150,12 @@ void BuildAI::UpdateShowRole() {
   if (!GetPathData(meg)) return;
   double strength = FightValue();
   if (!IsGroup(*meg.End)) {
-    strength *= GameConfigService::Instance().GetRoleToRoleAmend(BuildStartData.ShowRoleType,
-                                                                 meg.End->BuildStartData.ShowRoleType);
+    strength *= engine::Service<GameConfigService>().GetRoleToRoleAmend(BuildStartData.ShowRoleType,
+                                                                        meg.End->BuildStartData.ShowRoleType);
   }
   const std::map<SkinType, std::string>* skins =
-      BattleServices::Instance().GetRoleSkinMeg(BuildData.GroupType, BuildStartData.ShowRoleType);
-  RoleServices::Instance().ShowRole(meg, skins, BuildStartData.ShowRoleType, strength);
+      engine::Service<BattleServices>().GetRoleSkinMeg(BuildData.GroupType, BuildStartData.ShowRoleType);
+  engine::Service<RoleServices>().ShowRole(meg, skins, BuildStartData.ShowRoleType, strength);
 }
 
 void BuildAI::AddNumber(int value) {
@@ -184,7 +185,8 @@ void BuildAI::CreateBuild() {
 }
 
 void BuildAI::AddFloor(FloorBuildType type) {
-  Floor* piece = BuildServices::Instance().CreateOneFloor(BuildData.GroupType, BuildStartData.ShowRoleType, type);
+  Floor* piece =
+      engine::Service<BuildServices>().CreateOneFloor(BuildData.GroupType, BuildStartData.ShowRoleType, type);
   if (!piece) return;
   engine::Transform& t = piece->GetTransform();
   t.SetParent(&GetTransform(), false);
@@ -209,7 +211,7 @@ void BuildAI::RemoveFloor() {
 
 float BuildAI::GetBuildY(FloorBuildType type) const {
   if (type == FloorBuildType::Bottom) return 0.0f;
-  const GameContentValueConfig& values = *GameConfigService::Instance().GameContentValueConfig;
+  const GameContentValueConfig& values = *engine::Service<GameConfigService>().GameContentValueConfig;
   return values.TowerBottomHight + values.TowerFloorHight * static_cast<float>(BuildData.Builds.size());
 }
 
@@ -217,12 +219,13 @@ void BuildAI::ChangeFloor() {
   floorNumber.x = FloorsFor(Numner.x);
   if (floorNumber.x == floorNumber.y) return;
   if (floorNumber.x < floorNumber.y) {
-    BattleHooks::Sound().PlaySound(FloorLostSound);
+    engine::Service<BattleHooks>().Sound().PlaySound(FloorLostSound);
     if (Top) {
-      BattleHooks::Effects().ShowEffect("Effect_Loss", "UiEffect", Top->GetTransform().Position(), "_MainColor",
-                                        BattleServices::Instance().GetGroupColor(BuildData.GroupType, 0));
+      engine::Service<BattleHooks>().Effects().ShowEffect(
+          "Effect_Loss", "UiEffect", Top->GetTransform().Position(), "_MainColor",
+          engine::Service<BattleServices>().GetGroupColor(BuildData.GroupType, 0));
     }
-    if (BattleHooks::PlayerData().IsShake()) BattleHooks::Effects().Vibrate();
+    if (engine::Service<BattleHooks>().PlayerData().IsShake()) engine::Service<BattleHooks>().Effects().Vibrate();
     for (int i = floorNumber.x; i < floorNumber.y; ++i) RemoveFloor();
   } else {
     for (int i = floorNumber.y; i < floorNumber.x; ++i) AddFloor(FloorBuildType::Floor);
@@ -348,11 +351,11 @@ bool BuildAI::IsCanLink(int buildId) const {
 
 bool BuildAI::OnJoinRole(RoleAI& role) {
   bool sameSide = role.MyGroupType == BuildData.GroupType;
-  if (sameSide && IsGroup(GroupType::One)) BattleHooks::Sound().PlaySound(PlayerReinforcedSound);
+  if (sameSide && IsGroup(GroupType::One)) engine::Service<BattleHooks>().Sound().PlaySound(PlayerReinforcedSound);
   double h = role.HP;
   if ((!sameSide && role.MyTowerType == TowerGainType::Attack) ||
       (sameSide && role.MyTowerType == TowerGainType::Defence)) {
-    h *= GameConfigService::Instance().GetRoleToBuildAmend(role.MyTowerType);
+    h *= engine::Service<GameConfigService>().GetRoleToBuildAmend(role.MyTowerType);
   }
   getValue = h;
   double f = FightValue();
@@ -400,29 +403,30 @@ bool BuildAI::OnJoinRole(RoleAI& role) {
 void BuildAI::OnChangeGroupType(GroupType target) {
   GroupType old = BuildData.GroupType;
   if (target == old) return;
-  if (target == GroupType::One) BattleHooks::Sound().PlaySound(PlayerCapturedSound);
-  if (old == GroupType::One) BattleHooks::Sound().PlaySound(PlayerLostSound);
+  if (target == GroupType::One) engine::Service<BattleHooks>().Sound().PlaySound(PlayerCapturedSound);
+  if (old == GroupType::One) engine::Service<BattleHooks>().Sound().PlaySound(PlayerLostSound);
   if (Top) {
-    BattleHooks::Effects().ShowEffect("Effect_Change", "UiEffect",
-                                      Top->GetTransform().Position() + glm::vec3(0.0f, ChangeEffectHeight, 0.0f),
-                                      "_TintColor", BattleServices::Instance().GetGroupColor(target, 0));
+    engine::Service<BattleHooks>().Effects().ShowEffect(
+        "Effect_Change", "UiEffect", Top->GetTransform().Position() + glm::vec3(0.0f, ChangeEffectHeight, 0.0f),
+        "_TintColor", engine::Service<BattleServices>().GetGroupColor(target, 0));
   }
   Numner.x = 0;
   ActivityTime.x = 0.0f;
-  BattlePathServices::Instance().OnChangeGroupType(OnUsePath(), this);
+  engine::Service<BattlePathServices>().OnChangeGroupType(OnUsePath(), this);
   AllPtah.clear();
-  ReplayRecorder::Instance().TowerChanged(BuildStartData.BuildId, old, target);
-  if (ReplayPlayer::Instance) ReplayPlayer::Instance->TowerChanged(BuildStartData.BuildId, old, target);
+  engine::Service<ReplayRecorder>().TowerChanged(BuildStartData.BuildId, old, target);
+  if (engine::FindService<ReplayPlayer>())
+    engine::FindService<ReplayPlayer>()->TowerChanged(BuildStartData.BuildId, old, target);
   EventServices::Broadcast<GroupType, GroupType, BuildAI*>(CustomEventType::BuildChangeGroup, old, target, this);
   exitData.x = -1;
   BuildData.GroupType = target;
-  BuildServices::Instance().ChangeTowerColor(*this);
+  engine::Service<BuildServices>().ChangeTowerColor(*this);
   if (myUIBuildMeg) myUIBuildMeg->SetData(*this);
   UpdateExitState();
   UpdateRecordPath();
   SetProperty();
   ShowExitsForSide();
-  LevelServices::Instance().CheckLevelRate();
+  engine::Service<LevelServices>().CheckLevelRate();
 }
 
 void BuildAI::CheckNumberChangeType() {
@@ -439,7 +443,7 @@ void BuildAI::CheckNumberChangeType() {
 }
 
 void BuildAI::ReturnPiece(Floor*& piece) {
-  if (piece) ObjectPoolHelper::Instance().Push(&piece->GetObject());
+  if (piece) engine::Service<ObjectPoolHelper>().Push(&piece->GetObject());
   piece = nullptr;
 }
 
@@ -448,7 +452,7 @@ void BuildAI::Recycle() {
   AllPtah.clear();
   RecordPath.clear();
   ActivityTime.x = 0.0f;
-  if (myUIBuildMeg) BattleServices::Instance().PushCom_BuildMeg(myUIBuildMeg);
+  if (myUIBuildMeg) engine::Service<BattleServices>().PushCom_BuildMeg(myUIBuildMeg);
   myUIBuildMeg = nullptr;
   ReturnPiece(Bottom);
   ReturnPiece(Top);

@@ -1,5 +1,6 @@
 #include "src/battle/BuildServices.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "src/base/Define.h"
@@ -29,20 +30,20 @@ constexpr glm::vec3 BlockingTileSize{1.0f, 2.0f, 1.0f};
 constexpr glm::vec3 BlockingTileCenter{0.0f, 0.5f, 0.0f};
 
 ResourcesService& Resources() {
-  if (!ResourcesService::Instance) throw std::logic_error("the battle needs the resource service");
-  return *ResourcesService::Instance;
+  if (!engine::FindService<ResourcesService>()) throw std::logic_error("the battle needs the resource service");
+  return *engine::FindService<ResourcesService>();
 }
 }  // namespace
 
-void BuildServices::InitData() { LoadMap(BattleHooks::PlayerData().GetUseSkin(SkinType::Map)); }
+void BuildServices::InitData() { LoadMap(engine::Service<BattleHooks>().PlayerData().GetUseSkin(SkinType::Map)); }
 
 void BuildServices::LoadMap(int id) {
   for (auto& [skin, ref] : MapOBJ) {
     if (engine::Object* map = ref.Get()) map->SetActive(skin == id);
   }
   if (MapOBJ.count(id) && MapOBJ[id].Get()) return;
-  engine::Object* map =
-      Resources().GetObjFromBundlePool(BattleHooks::Skins().MapModel(id), ToString(AssetsBundles::Map));
+  engine::Object* map = Resources().GetObjFromBundlePool(engine::Service<BattleHooks>().Skins().MapModel(id),
+                                                         ToString(AssetsBundles::Map));
   if (!map) return;
   MapOBJ[id] = engine::ObjectRef(map);
   map->GetTransform().SetParent(&Define::Maps()->GetTransform(), false);
@@ -63,7 +64,7 @@ engine::Object* BuildServices::MapGrids() {
 
 void BuildServices::InitPool(GridPlaneType type, int count) {
   const std::string name = ToString(type);
-  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   if (!Resources().IsABLoaded(ToString(AssetsBundles::Plane))) Resources().LoadBundle(ToString(AssetsBundles::Plane));
   engine::Object* made = Resources().GetGameObject(ToString(AssetsBundles::Plane), name);
   if (!made) throw std::runtime_error(name + " not in " + ToString(AssetsBundles::Plane));
@@ -84,7 +85,7 @@ engine::Routine BuildServices::ProLoadPlanePool() {
   co_await engine::NextFixedStep();
   int made = 0;
   for (GridPlaneType type : names) {
-    if (!BattleServices::Instance().IsInScene(GameType::Main)) co_return;
+    if (!engine::Service<BattleServices>().IsInScene(GameType::Main)) co_return;
     InitPool(type, SlicePreload);
     if (++made % PoolsPerSlice == 0) co_await engine::Seconds(SliceWait);
   }
@@ -93,7 +94,7 @@ engine::Routine BuildServices::ProLoadPlanePool() {
 
 engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
   const std::string name = ToString(type);
-  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   if (!pools.HasPool(name)) InitPool(type, 0);
   engine::Object* tile = pools.Pop(name);
   curUsingObj[type].push_back(engine::ObjectRef(tile));
@@ -104,7 +105,7 @@ void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/,
   for (int x = 0; x < data.MapSize.x; ++x) {
     for (int y = 0; y < data.MapSize.y; ++y) CreateMapPlaneGrid(data.MyStyle, data.GetPlaneType(x, y), {x, y});
   }
-  const MapPlaneData& current = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+  const MapPlaneData& current = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
   MapGrids()->GetTransform().SetPosition(current.MapPos + current.MapPosAmend);
 }
 
@@ -133,12 +134,12 @@ engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleType
 void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type) {
   std::vector<Floor*> floors;
   obj->GetComponentsInChildren<Floor>(floors, true);
-  glm::vec4 color = BattleServices::Instance().GetStyleColor(style, type);
+  glm::vec4 color = engine::Service<BattleServices>().GetStyleColor(style, type);
   for (Floor* floor : floors) floor->SetPartColor(0, color);
 }
 
 void BuildServices::PushAllBrid() {
-  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   for (auto& [type, tiles] : curUsingObj) {
     for (engine::ObjectRef& ref : tiles) {
       if (engine::Object* tile = ref.Get()) pools.Push(ToString(type), tile);
@@ -171,7 +172,7 @@ Floor* BuildServices::CreateOneFloor(GroupType groupType, RoleType roleType, Flo
 
 void BuildServices::ChangeTowerColor(GroupType groupType, Floor* floor) {
   if (!floor) return;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   for (size_t i = 0; i < floor->ColorChangePart.size(); ++i)
     floor->SetPartColor(i, battle.GetGroupColor(groupType, 0), battle.GetGroupColor(groupType, 1));
 }
@@ -208,7 +209,7 @@ std::vector<BuildAI*> BuildServices::FindGroupBuildAi(GroupType groupType) const
 }
 
 BuildAI* BuildServices::GetClosestBuildAi(const glm::vec3& pos) const {
-  float adsorb = GameConfigService::Instance().GameContentValueConfig->ClosestBuildAdsorb;
+  float adsorb = engine::Service<GameConfigService>().GameContentValueConfig->ClosestBuildAdsorb;
   for (const auto& entry : allBuild) {
     if (glm::distance(entry.second->Pos(), pos) <= adsorb) return entry.second;
   }
@@ -216,7 +217,7 @@ BuildAI* BuildServices::GetClosestBuildAi(const glm::vec3& pos) const {
 }
 
 bool BuildServices::GetCanAttackPath(BuildAI* buildAi, std::vector<std::pair<BuildAI*, BuildAI*>>& attackPath) const {
-  BattlePathServices& paths = BattlePathServices::Instance();
+  BattlePathServices& paths = engine::Service<BattlePathServices>();
   for (const auto& entry : allBuild) {
     BuildAI* other = entry.second;
     if (other->IsGroup(*buildAi) || !buildAi->IsCanLink(other->BuildStartData.BuildId)) continue;
@@ -242,7 +243,7 @@ void BuildServices::Pause(bool b) {
 void BuildServices::Recycle(bool isResetGame) {
   for (const auto& entry : allBuild) {
     entry.second->Recycle();
-    ObjectPoolHelper::Instance().Push(&entry.second->GetObject());
+    engine::Service<ObjectPoolHelper>().Push(&entry.second->GetObject());
   }
   if (isResetGame) PushAllBrid();
   allBuild.clear();

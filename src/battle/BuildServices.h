@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 
@@ -29,7 +29,7 @@ public:
   glm::ivec2 Pos{0, 0};
 };
 
-class BuildServices : public engine::Singleton<BuildServices> {
+class BuildServices {
 public:
   static constexpr const char* TowerName = "Tower";
   // Ground tiles made at start-up of the most common shape, of every other shape, and per later slice.

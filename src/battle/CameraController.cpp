@@ -2,6 +2,7 @@
 
 #include "engine/render/ShaderProperties.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -49,14 +50,14 @@ glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b 
 }  // namespace
 
 CameraController& CameraController::Ensure() {
-  if (Instance) return *Instance;
+  if (CameraController* live = engine::FindService<CameraController>()) return *live;
   engine::Object* object = engine::World::Create("CameraController");
   engine::World::SetDontDestroyOnLoad(object);
   return *object->AddComponent<CameraController>();
 }
 
 void CameraController::Awake() {
-  Instance = this;
+  engine::BindService(this);
   GetObject().tag = MainCameraTag;
   sceneCamera = GetObject().GetComponent<engine::Camera>();
   if (!sceneCamera) sceneCamera = GetObject().AddComponent<engine::Camera>();
@@ -69,18 +70,18 @@ void CameraController::Awake() {
 }
 
 void CameraController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  engine::UnbindService(this);
   engine::Tween::Kill(this);
 }
 
 void CameraController::Start() {
   FVCamera = CameraType::BattleModel_1;
   setRatio = SetRatioValue;
-  GameConfigService& config = GameConfigService::Instance();
+  GameConfigService& config = engine::Service<GameConfigService>();
   float y = config.GetCameraMeg(CameraType::SkinShop).Pos.y;
   oneH = y / setRatio;
   targetY = y - oneH * (ScreenWidth / ScreenHeight - setRatio);
-  IGuideView& guide = BattleHooks::Guide();
+  IGuideView& guide = engine::Service<BattleHooks>().Guide();
   if (!guide.IsGuideOver(GuideType::FirstGame)) {
     AcMoveOver += engine::Delegate<void(CameraType)>(this, &CameraController::DoFirstGame);
   }
@@ -97,7 +98,7 @@ void CameraController::Start() {
     GetTransform().SetEulerAngles(main.Angle);
     FieldOfView = main.FieldOfView;
     ShadowDistance = static_cast<float>(main.ShadowDistance);
-    BuildServices::Instance().MapMoveUp(true);
+    engine::Service<BuildServices>().MapMoveUp(true);
     SetVertexPosOffset(0.0f);
   }
   SyncCamera();
@@ -116,26 +117,26 @@ bool CameraController::SetCamera(CameraType target) {
   if (onChange) return false;
   OldCameraType = MyCameraType;
   MyCameraType = target;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   battle.CurGameType = GameType::N;
-  GameConfigService& config = GameConfigService::Instance();
+  GameConfigService& config = engine::Service<GameConfigService>();
   CameraMeg preset = config.GetCameraMeg(target);
   switch (target) {
     case CameraType::Main:
-      BuildServices::Instance().MapMoveUp(true);
+      engine::Service<BuildServices>().MapMoveUp(true);
       PosTargte = preset.Pos;
       AngleTargte = preset.Angle;
       nowFieldOfView = preset.FieldOfView;
-      BattleHooks::Skins().ShowRole(true);
+      engine::Service<BattleHooks>().Skins().ShowRole(true);
       if (engine::Object* show = ShowObj.Get()) show->SetActive(true);
       break;
     case CameraType::Battle: {
       battle.SetShowBtn_Pause(false);
-      BuildServices::Instance().MapMoveUp(false);
-      const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
+      engine::Service<BuildServices>().MapMoveUp(false);
+      const CameraSaveData& record = engine::Service<LevelServices>().CurLevelConfig().CameraSaveData;
       PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
       AngleTargte = record.Rotation;
-      BattleHooks::Skins().ShowRole(false);
+      engine::Service<BattleHooks>().Skins().ShowRole(false);
       if (engine::Object* show = ShowObj.Get()) show->SetActive(false);
       nowFieldOfView = CurCameraFieldView;
       if (FVCamera == CameraType::BattleModel_0) {
@@ -154,7 +155,7 @@ bool CameraController::SetCamera(CameraType target) {
     case CameraType::BattleModel_0: {
       FVCamera = CameraType::BattleModel_0;
       if (usePlayGame) preset = config.GetCameraMeg(CameraType::MainToBattleModel_0);
-      const MapPlaneData& map = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+      const MapPlaneData& map = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
       float z = (map.MapPos + map.MapPosAmend).z + static_cast<float>(map.MapSize.y) * 0.5f;
       if (map.MapSize.y % 2 == 0) z += EvenRowShift;
       PosTargte = ScreenFramed(TopViewAngles).value_or(glm::vec3(PosTargte.x, PosTargte.y, z));
@@ -163,7 +164,7 @@ bool CameraController::SetCamera(CameraType target) {
     }
     case CameraType::BattleModel_1: {
       FVCamera = CameraType::BattleModel_1;
-      const CameraSaveData& record = LevelServices::Instance().CurLevelConfig().CameraSaveData;
+      const CameraSaveData& record = engine::Service<LevelServices>().CurLevelConfig().CameraSaveData;
       PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
       AngleTargte = record.Rotation;
       break;
@@ -222,34 +223,35 @@ void CameraController::OnTimeOver(CameraType type) {
 }
 
 void CameraController::PlayGame() {
-  LevelServices::Instance().DoStartLevel(false);
-  BattleHooks::Window().OpenPanelBattle();
-  BattleServices::Instance().GamePause(true, BattleServices::CameraPauseCode);
+  engine::Service<LevelServices>().DoStartLevel(false);
+  engine::Service<BattleHooks>().Window().OpenPanelBattle();
+  engine::Service<BattleServices>().GamePause(true, BattleServices::CameraPauseCode);
 }
 
 void CameraController::MoveOver(CameraType type) {
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   if (type == CameraType::Battle || (type == CameraType::BattleModel_0 && usePlayGame)) {
     battle.GamePause(false, BattleServices::CameraPauseCode);
     battle.SetShowBtn_Pause(true);
     if (type == CameraType::BattleModel_0) usePlayGame = false;
   } else if (type == CameraType::Main) {
-    BattleHooks::Window().OpenPanelMain();
+    engine::Service<BattleHooks>().Window().OpenPanelMain();
   }
 }
 
 void CameraController::DoFirstGame(CameraType type) {
-  if (type == CameraType::Battle) BattleHooks::Guide().DoGuide(GuideType::FirstGame, FirstGameArriveCode);
+  if (type == CameraType::Battle)
+    engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, FirstGameArriveCode);
 }
 
 void CameraController::DoUnitMeg(CameraType type) {
-  if (type == CameraType::Battle) BattleHooks::Guide().StartGuide(GuideType::UnitMeg);
+  if (type == CameraType::Battle) engine::Service<BattleHooks>().Guide().StartGuide(GuideType::UnitMeg);
 }
 
 std::optional<glm::vec3> CameraController::FramedPosition(const glm::vec3& angles) const {
   const glm::vec2 screen(static_cast<float>(std::max(1, engine::Screen::Width())),
                          static_cast<float>(std::max(1, engine::Screen::Height())));
-  return BattleFraming::Place(LevelServices::Instance().CurLevelConfig(), angles, CurCameraFieldView, screen);
+  return BattleFraming::Place(engine::Service<LevelServices>().CurLevelConfig(), angles, CurCameraFieldView, screen);
 }
 
 std::optional<glm::vec3> CameraController::ScreenFramed(const glm::vec3& angles) const {

@@ -28,7 +28,6 @@ struct CameraRay {
 
 class CameraController : public engine::Component {
 public:
-  static inline CameraController* Instance = nullptr;
   static constexpr float ScreenWidth = 450.0f;
   static constexpr float ScreenHeight = 975.0f;
   static constexpr float SetRatioValue = 0.46182266f;

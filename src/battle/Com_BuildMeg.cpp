@@ -1,13 +1,14 @@
 #include "src/battle/Com_BuildMeg.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BuildAI.h"
 
 namespace siege {
 
 void Com_BuildMeg::InitData(const BuildAI& tower) {
   myBuildAI = &tower;
-  if (!view) view = BattleHooks::Window().CreateBuildMegView(*this);
+  if (!view) view = engine::Service<BattleHooks>().Window().CreateBuildMegView(*this);
   if (view) view->InitData();
 }
 

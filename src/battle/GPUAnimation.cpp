@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/render/ShaderProperties.h"
 #include "src/battle/GameConfigService.h"
 
@@ -25,8 +26,8 @@ void GPUAnimation::Init() {
   if (tuning.ClipInfos) {
     ClipInfos = tuning.ClipInfos(CurArmsType);
     if (!tuning.GPUCurve.Empty()) myGPUCurve = tuning.GPUCurve;
-  } else if (GameConfigService::Exists()) {
-    GameConfigService& service = GameConfigService::Instance();
+  } else if (engine::HasService<GameConfigService>()) {
+    GameConfigService& service = engine::Service<GameConfigService>();
     ClipInfos = service.GetGPUClipInfos(CurArmsType);
     if (service.GameGPUConfig && !service.GameGPUConfig->GPUCurve.Empty()) myGPUCurve = service.GameGPUConfig->GPUCurve;
   }

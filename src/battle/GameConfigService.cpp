@@ -1,6 +1,7 @@
 #include "src/battle/GameConfigService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/resources/ResourcesService.h"
 
@@ -9,7 +10,7 @@
 namespace siege {
 
 GameConfigService::GameConfigService() {
-  ResourcesService* resources = ResourcesService::Instance;
+  ResourcesService* resources = engine::FindService<ResourcesService>();
   if (resources == nullptr) throw std::logic_error("GameConfigService needs the resource service");
   const std::string bundle = ToString(AssetsBundles::GameConfig);
   resources->LoadBundle(bundle);

@@ -3,7 +3,7 @@
 // battle class asks it for speeds, amends, timings, exits and presets.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/GameConfigTypes.h"
 #include "src/player/GuideTypes.h"
 
@@ -12,7 +12,7 @@
 
 namespace siege {
 
-class GameConfigService : public engine::Singleton<GameConfigService> {
+class GameConfigService {
 public:
   GameConfigService();
 

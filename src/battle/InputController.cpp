@@ -1,5 +1,6 @@
 #include "src/battle/InputController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -42,7 +43,7 @@ InputController& InputController::Ensure(engine::Object& root) {
 }
 
 void InputController::Awake() {
-  Instance = this;
+  engine::BindService(this);
   BattleLayers::Register();
   _layerMask = engine::LayerMask::GetMask("Floor");
   _lineLayerMask = engine::LayerMask::GetMask("Line");
@@ -56,9 +57,9 @@ void InputController::Awake() {
     AddRingMarker(*ring);
     *marker = engine::ObjectRef(ring);
   }
-  if (!(*ResourcesService::Instance).IsABLoaded(ToString(AssetsBundles::Lines)))
-    (*ResourcesService::Instance).LoadBundle(ToString(AssetsBundles::Lines));
-  engine::Object* line = ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
+  if (!(*engine::FindService<ResourcesService>()).IsABLoaded(ToString(AssetsBundles::Lines)))
+    (*engine::FindService<ResourcesService>()).LoadBundle(ToString(AssetsBundles::Lines));
+  engine::Object* line = engine::FindService<ResourcesService>()->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
   line->name = "InputConnect";
   line->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
   _inputLineObj = engine::ObjectRef(line);
@@ -73,13 +74,11 @@ void InputController::Awake() {
   HideTouchEffect();
 }
 
-void InputController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void InputController::OnDestroy() { engine::UnbindService(this); }
 
 BuildAI* InputController::CheckTouch() const {
-  if (!CameraController::Instance) return nullptr;
-  CameraRay ray = CameraController::Instance->ScreenPointToRay(ScreenPos);
+  if (!engine::FindService<CameraController>()) return nullptr;
+  CameraRay ray = engine::FindService<CameraController>()->ScreenPointToRay(ScreenPos);
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray.Origin, ray.Direction, RayLength, engine::LayerMask::GetMask("Build"), hit)) {
     return nullptr;
@@ -89,8 +88,8 @@ BuildAI* InputController::CheckTouch() const {
 }
 
 glm::vec3 InputController::GetTouchPos() const {
-  if (!CameraController::Instance) return glm::vec3(0.0f);
-  CameraRay ray = CameraController::Instance->ScreenPointToRay(ScreenPos);
+  if (!engine::FindService<CameraController>()) return glm::vec3(0.0f);
+  CameraRay ray = engine::FindService<CameraController>()->ScreenPointToRay(ScreenPos);
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray.Origin, ray.Direction, RayLength, _layerMask, hit)) return glm::vec3(0.0f);
   return hit.point;
@@ -156,7 +155,7 @@ void InputController::TouchHouseMove(const glm::vec3& point) {
 void InputController::TouchScreenMove(const glm::vec3& point) {
   glm::vec3 crossing(0.0f);
   uint64_t hash = GetLineObject(point, crossing);
-  if (hash != 0) LineServices::Instance().SliceLineFormHash(hash, crossing);
+  if (hash != 0) engine::Service<LineServices>().SliceLineFormHash(hash, crossing);
 }
 
 void InputController::ChangeColor(ColorState state) {
@@ -169,22 +168,22 @@ void InputController::ChangeColor(ColorState state) {
 }
 
 void InputController::Vibrate() {
-  if (BattleHooks::PlayerData().IsShake()) BattleHooks::Effects().Vibrate();
+  if (engine::Service<BattleHooks>().PlayerData().IsShake()) engine::Service<BattleHooks>().Effects().Vibrate();
 }
 
 void BattleTouchArea::TouchAreaBegin(const glm::vec2& screen) {
-  ReplayRecorder::Instance().Touch(ReplayInput::Kind::Begin, screen);
-  InputController& input = *InputController::Instance;
+  engine::Service<ReplayRecorder>().Touch(ReplayInput::Kind::Begin, screen);
+  InputController& input = *engine::FindService<InputController>();
   input.ScreenPos = screen;
   sourceBuildAi = nullptr;
   _movePos = input.GetTouchPos() + glm::vec3(0.0f, TouchLift, 0.0f);
   BuildAI* touched = input.CheckTouch();
-  if (!touched) touched = BuildServices::Instance().GetClosestBuildAi(_movePos);
+  if (!touched) touched = engine::Service<BuildServices>().GetClosestBuildAi(_movePos);
   if (touched && touched->IsGroup(GroupType::One)) {
     sourceBuildAi = touched;
-    BattleHooks::Sound().PlaySound(TouchSound);
+    engine::Service<BattleHooks>().Sound().PlaySound(TouchSound);
     input.ShowTouchEffectPos(touched->Pos());
-    BattleServices::Instance().SetConnectSource(touched);
+    engine::Service<BattleServices>().SetConnectSource(touched);
     _touchStart = true;
     input.LinkStart(MoveActionType::House);
   } else {
@@ -195,8 +194,8 @@ void BattleTouchArea::TouchAreaBegin(const glm::vec2& screen) {
 }
 
 void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
-  ReplayRecorder::Instance().Touch(ReplayInput::Kind::Move, screen);
-  InputController& input = *InputController::Instance;
+  engine::Service<ReplayRecorder>().Touch(ReplayInput::Kind::Move, screen);
+  InputController& input = *engine::FindService<InputController>();
   input.ScreenPos = screen;
   _movePos = input.GetTouchPos() + glm::vec3(0.0f, TouchLift, 0.0f);
   if (!_touchStart) {
@@ -204,10 +203,11 @@ void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
     input.TouchScreenMove(_movePos);
     return;
   }
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   BuildAI* source = battle.ConnectSource;
   BuildAI* hit = input.CheckTouch();
-  _target = (hit && source && !hit->IsBuildAI(*source)) ? hit : BuildServices::Instance().GetClosestBuildAi(_movePos);
+  _target =
+      (hit && source && !hit->IsBuildAI(*source)) ? hit : engine::Service<BuildServices>().GetClosestBuildAi(_movePos);
   if (_target) {
     input.TriggerMove(_target->Pos());
     _movePos = _target->Pos();
@@ -233,19 +233,19 @@ void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
 }
 
 void BattleTouchArea::TouchAreaEnd(const glm::vec2& screen) {
-  ReplayRecorder::Instance().Touch(ReplayInput::Kind::End, screen);
-  InputController& input = *InputController::Instance;
+  engine::Service<ReplayRecorder>().Touch(ReplayInput::Kind::End, screen);
+  InputController& input = *engine::FindService<InputController>();
   input.ScreenPos = screen;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   if (_touchStart && battle.CheckBuildPathCover(_movePos) == BattleServices::DefaultCover) {
-    _target = BuildServices::Instance().GetClosestBuildAi(_movePos);
+    _target = engine::Service<BuildServices>().GetClosestBuildAi(_movePos);
   }
   if (CanConnect()) {
     if (CheckCanLink(_target->BuildStartData.BuildId)) {
-      if (battle.ConnectSource->CanAddPath()) BattleHooks::Sound().PlaySound(LinkSound);
+      if (battle.ConnectSource->CanAddPath()) engine::Service<BattleHooks>().Sound().PlaySound(LinkSound);
       battle.SetConnectTarget(_target);
     } else {
-      BattleHooks::Window().ShowToast(WallToastText);
+      engine::Service<BattleHooks>().Window().ShowToast(WallToastText);
       input.Vibrate();
     }
   } else if (_touchStart) {
@@ -259,7 +259,7 @@ void BattleTouchArea::TouchAreaEnd(const glm::vec2& screen) {
 }
 
 bool BattleTouchArea::CanConnect() const {
-  BuildAI* source = BattleServices::Instance().ConnectSource;
+  BuildAI* source = engine::Service<BattleServices>().ConnectSource;
   return source && source->IsGroup(GroupType::One) && _target && !_target->IsBuildAI(*source);
 }
 

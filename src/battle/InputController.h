@@ -28,7 +28,6 @@ struct IndicatorServices {
 
 class InputController : public engine::Component {
 public:
-  static inline InputController* Instance = nullptr;
   static constexpr float RayLength = 100.0f;
   static constexpr float MinProbe = 0.5f;
 

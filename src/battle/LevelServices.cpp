@@ -1,6 +1,7 @@
 #include "src/battle/LevelServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BackMainServices.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BarrierServices.h"
@@ -19,14 +20,14 @@
 namespace siege {
 
 LevelServices::LevelServices() {
-  ResourcesService& resources = *ResourcesService::Instance;
+  ResourcesService& resources = *engine::FindService<ResourcesService>();
   const std::string bundle = ToString(AssetsBundles::Config);
   if (!resources.IsABLoaded(bundle)) resources.LoadBundle(bundle);
   LevelConfigCategory = resources.GetAsset<siege::LevelConfigCategory>("LevelConfigCategory", bundle);
   if (!LevelConfigCategory) throw std::runtime_error("no LevelConfigCategory in bundle Config");
   LevelConfigCategory->Init();
   if (!CurLevelConfigPtr) SetLevelData();
-  BackMainServices::Instance().AddDo(
+  engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::OpenSuperReward, [this] { return OnOpenSuperReward(); }, false, BackMainMeg::Unlimited,
       true, false);
 }
@@ -37,17 +38,17 @@ const LevelConfig& LevelServices::CurLevelConfig() const {
 }
 
 void LevelServices::SetLevelData() {
-  int now = BattleHooks::PlayerData().NowLevelId();
-  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(now);
+  int now = engine::Service<BattleHooks>().PlayerData().NowLevelId();
+  auto row = engine::Service<ConfigService>().Get<LevelInfoConfig>(now);
   if (!row) throw std::out_of_range("no LevelInfoConfig row " + std::to_string(now));
-  BattleServices::Instance().SetAIProperty(row->HaveGroup, row->GroupLevel);
+  engine::Service<BattleServices>().SetAIProperty(row->HaveGroup, row->GroupLevel);
   if (DesignOverride) {
     CurLevelConfigPtr = DesignOverride;
     CurInfoConfig = row;
     return;
   }
   CurLevelConfigPtr = &LevelConfigCategory->GetData(row->LevelConfigId);
-  CurInfoConfig = ConfigService::sharedInstance().Get<LevelInfoConfig>(CurLevelConfigPtr->LevelId);
+  CurInfoConfig = engine::Service<ConfigService>().Get<LevelInfoConfig>(CurLevelConfigPtr->LevelId);
 }
 
 const LevelConfig& LevelServices::GetLevelData(int levelConfigId) const {
@@ -58,32 +59,33 @@ void LevelServices::DoStartLevel(bool isResetGame) {
   Victory = false;
   Decided = false;
   // Recorded, or played back, from the generator's state before anything of the battle drew from it.
-  if (ReplayPlayer::Instance) {
-    ReplayPlayer::Instance->BattleStarting(isResetGame);
+  if (engine::FindService<ReplayPlayer>()) {
+    engine::FindService<ReplayPlayer>()->BattleStarting(isResetGame);
   } else {
-    ReplayRecorder::Instance().BattleStarting(isResetGame);
+    engine::Service<ReplayRecorder>().BattleStarting(isResetGame);
   }
   const LevelConfig& level = CurLevelConfig();
-  BattleHooks::Track().StartLevel(std::to_string(BattleHooks::PlayerData().NowLevelId()));
-  BuildServices::Instance().CreateTower(level);
-  BarrierServices::Instance().CreateLevelBarrier(level);
-  if (!isResetGame) BuildServices::Instance().CreateMapPlane(level.MyMapPlaneData, true, false);
-  PlayerAIServices::Instance().StartCreateAis(level);
-  BattleServices::Instance().SetGroupRoleSkinMeg();
-  if (ReplayPlayer::Instance) {
-    ReplayPlayer::Instance->BattleStarted();
+  engine::Service<BattleHooks>().Track().StartLevel(
+      std::to_string(engine::Service<BattleHooks>().PlayerData().NowLevelId()));
+  engine::Service<BuildServices>().CreateTower(level);
+  engine::Service<BarrierServices>().CreateLevelBarrier(level);
+  if (!isResetGame) engine::Service<BuildServices>().CreateMapPlane(level.MyMapPlaneData, true, false);
+  engine::Service<PlayerAIServices>().StartCreateAis(level);
+  engine::Service<BattleServices>().SetGroupRoleSkinMeg();
+  if (engine::FindService<ReplayPlayer>()) {
+    engine::FindService<ReplayPlayer>()->BattleStarted();
   } else {
-    ReplayRecorder::Instance().BattleStarted();
+    engine::Service<ReplayRecorder>().BattleStarted();
   }
 }
 
 void LevelServices::CheckLevelRate() {
-  PlayerAIServices& sides = PlayerAIServices::Instance();
+  PlayerAIServices& sides = engine::Service<PlayerAIServices>();
   Victory = sides.CheckSelf();
-  BattleServices& battle = BattleServices::Instance();
-  IBattleWindow& window = BattleHooks::Window();
+  BattleServices& battle = engine::Service<BattleServices>();
+  IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (Victory) {
-    if (sides.CheckBattleRate() != GroupType::One || !BuildServices::Instance().CheckAllBuildGroup()) return;
+    if (sides.CheckBattleRate() != GroupType::One || !engine::Service<BuildServices>().CheckAllBuildGroup()) return;
     battle.CloseADEffect();
     GetCanOpenSuperReward();
     Decided = true;
@@ -104,25 +106,25 @@ void LevelServices::CheckLevelRate() {
 void LevelServices::GetCanOpenSuperReward() {
   NeedOpenSuperReward = false;
   int id = CurLevelConfig().LevelId;
-  if (id <= NoSuperRewardUpTo || !BattleHooks::Ads().CanShowSuperReward()) return;
+  if (id <= NoSuperRewardUpTo || !engine::Service<BattleHooks>().Ads().CanShowSuperReward()) return;
   if (id == AlwaysSuperReward) {
     NeedOpenSuperReward = true;
   } else if (id == LossSuperRewardA || id == LossSuperRewardB) {
     NeedOpenSuperReward = !Victory;
   } else {
-    NeedOpenSuperReward = BattleHooks::Ads().TryOpenSuperReward();
+    NeedOpenSuperReward = engine::Service<BattleHooks>().Ads().TryOpenSuperReward();
   }
 }
 
 bool LevelServices::OnOpenSuperReward() {
   if (!NeedOpenSuperReward) return false;
-  BattleHooks::Window().OpenGoldReward(1, Victory);
+  engine::Service<BattleHooks>().Window().OpenGoldReward(1, Victory);
   NeedOpenSuperReward = false;
   return true;
 }
 
 void LevelServices::LevelComplete(bool victory, int addGold) {
-  IPlayerDataView& player = BattleHooks::PlayerData();
+  IPlayerDataView& player = engine::Service<BattleHooks>().PlayerData();
   if (victory) {
     // The finished level is reported, not the one the player moves on to.
     const int finished = player.NowLevelId();
@@ -130,28 +132,28 @@ void LevelServices::LevelComplete(bool victory, int addGold) {
     player.AddGold(gold);
     int next = GetNextLevelId();
     player.SetNowLevelId(next);
-    BattleServices::Instance().LastLevelId = next;
+    engine::Service<BattleServices>().LastLevelId = next;
     player.TryFlyGold();
-    BattleHooks::Track().FinishLevel(std::to_string(finished));
+    engine::Service<BattleHooks>().Track().FinishLevel(std::to_string(finished));
   } else {
-    BattleHooks::Track().FailLevel(std::to_string(player.NowLevelId()));
+    engine::Service<BattleHooks>().Track().FailLevel(std::to_string(player.NowLevelId()));
   }
-  BattleHooks::Window().ClosePanelBattle();
-  BattleHooks::Flow().BackToMainMenu();
+  engine::Service<BattleHooks>().Window().ClosePanelBattle();
+  engine::Service<BattleHooks>().Flow().BackToMainMenu();
 }
 
 int LevelServices::GetNextLevelId() {
-  int now = BattleHooks::PlayerData().NowLevelId();
-  auto rows = ConfigService::sharedInstance().GetAll<LevelInfoConfig>();
+  int now = engine::Service<BattleHooks>().PlayerData().NowLevelId();
+  auto rows = engine::Service<ConfigService>().GetAll<LevelInfoConfig>();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i]->Id != now) continue;
     if (i + 1 < rows.size()) {
       int next = rows[i + 1]->Id;
       return LevelConfigCategory->CheckLevel(next) ? next : now;
     }
-    if (BattleHooks::PlayerData().SetMaxLevelId(rows[i]->Id)) {
+    if (engine::Service<BattleHooks>().PlayerData().SetMaxLevelId(rows[i]->Id)) {
       engine::Log::Info("第一次进入最高关卡  发送事件");
-      BattleHooks::Track().Event("ArriveLastLevel");
+      engine::Service<BattleHooks>().Track().Event("ArriveLastLevel");
     }
     return now;
   }
@@ -159,7 +161,8 @@ int LevelServices::GetNextLevelId() {
 }
 
 int LevelServices::GetCurLevelGoldReward() const {
-  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(BattleHooks::PlayerData().NowLevelId());
+  auto row =
+      engine::Service<ConfigService>().Get<LevelInfoConfig>(engine::Service<BattleHooks>().PlayerData().NowLevelId());
   return row ? row->Coins : 0;
 }
 

@@ -4,7 +4,7 @@
 // gold, moves the player on and returns to the main menu.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/LevelConfigCategory.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace siege {
 
 class LevelInfoConfig;
 
-class LevelServices : public engine::Singleton<LevelServices> {
+class LevelServices {
 public:
   LevelServices();
 

@@ -1,5 +1,6 @@
 #include "src/battle/LineServices.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "src/base/Define.h"
@@ -40,7 +41,7 @@ void ConnectLineData::SetData(BuildAI* tower, const glm::vec3& end, int id, bool
     BoxCollider->center = glm::vec3(0.0f, 0.5f * length, 0.0f);
     BoxCollider->size = glm::vec3(LineServices::ColliderWidth, length, LineServices::ColliderDepth);
   }
-  SetLineColor(*LineRenderer, BattleServices::Instance().GetGroupColor(tower->MyGroupType(), 0));
+  SetLineColor(*LineRenderer, engine::Service<BattleServices>().GetGroupColor(tower->MyGroupType(), 0));
   LineRenderer->sortingOrder = sortingOrder;
   ConnectId = id;
 }
@@ -59,9 +60,9 @@ std::shared_ptr<ConnectLineData> LineServices::GetLine() {
     if (line->GObj.Get()) return line;
   }
   auto line = std::make_shared<ConnectLineData>();
-  if (!(*ResourcesService::Instance).IsABLoaded(ToString(AssetsBundles::Lines)))
-    (*ResourcesService::Instance).LoadBundle(ToString(AssetsBundles::Lines));
-  engine::Object* root = ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
+  if (!(*engine::FindService<ResourcesService>()).IsABLoaded(ToString(AssetsBundles::Lines)))
+    (*engine::FindService<ResourcesService>()).LoadBundle(ToString(AssetsBundles::Lines));
+  engine::Object* root = engine::FindService<ResourcesService>()->GetGameObject(ToString(AssetsBundles::Lines), "Bule");
   root->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
   line->GObj = engine::ObjectRef(root);
   if (root->GetTransform().ChildCount() > 0) {
@@ -83,7 +84,7 @@ std::shared_ptr<ConnectLineData> LineServices::SetData(BuildAI* tower, const glm
 }
 
 void LineServices::ConnectLine(BuildAI* source, BuildAI* target, int id) {
-  PathDirType dir = BattlePathServices::Instance().GetBattlePathMeg(source, target);
+  PathDirType dir = engine::Service<BattlePathServices>().GetBattlePathMeg(source, target);
   if (dir == PathDirType::N) return;
   bool playerSource = source->IsGroup(GroupType::One);
   if (dir == PathDirType::Subtend) {
@@ -125,11 +126,11 @@ void LineServices::SliceLineFormHash(uint64_t hash, const glm::vec3& point) {
     glm::vec3 toSource = point - line->SourceAi->Pos();
     glm::vec3 toEnd = line->EndPos - point;
     if (glm::dot(toSource, toSource) <= CutEndSquared || glm::dot(toEnd, toEnd) <= CutEndSquared) return;
-    BattleHooks::Sound().PlaySound(CutSound);
+    engine::Service<BattleHooks>().Sound().PlaySound(CutSound);
     Park(line);
     curUseLine.erase(it);
-    BattlePathServices::Instance().RemovePath(line->ConnectId);
-    if (BattleHooks::PlayerData().IsShake()) BattleHooks::Effects().Vibrate();
+    engine::Service<BattlePathServices>().RemovePath(line->ConnectId);
+    if (engine::Service<BattleHooks>().PlayerData().IsShake()) engine::Service<BattleHooks>().Effects().Vibrate();
     return;
   }
 }

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 #include <glm/glm.hpp>
 
@@ -41,7 +41,7 @@ struct ConnectLineData {
   void Slice();
 };
 
-class LineServices : public engine::Singleton<LineServices> {
+class LineServices {
 public:
   static constexpr glm::vec3 ParkPos{-2000.0f, 0.0f, 0.0f};
   // Cuts this close (squared) to either end of a line are ignored.

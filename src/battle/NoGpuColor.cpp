@@ -1,6 +1,7 @@
 #include "src/battle/NoGpuColor.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/render/Renderer.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/RoleAI.h"
@@ -15,7 +16,7 @@ constexpr int EndColor = 1;
 void NoGpuColor::Awake() { MyRenderer = GetObject().GetComponentInChildren<engine::Renderer>(true); }
 
 void NoGpuColor::SetColor(GroupType side) {
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   SetColors(battle.GetGroupColor(side, StartColor), battle.GetGroupColor(side, EndColor));
 }
 

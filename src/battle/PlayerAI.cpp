@@ -1,6 +1,7 @@
 #include "src/battle/PlayerAI.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BuildAI.h"
@@ -15,11 +16,11 @@ constexpr int PassCount = 3;
 }  // namespace
 
 bool PlayerAI::Actions::Link(BuildAI* from, BuildAI* target) {
-  return BattlePathServices::Instance().AddBattlePath(from, target);
+  return engine::Service<BattlePathServices>().AddBattlePath(from, target);
 }
 
 void PlayerAI::Actions::Withdraw(BuildAI* from, BuildAI* target) {
-  BattlePathServices::Instance().RemovePath(from, target);
+  engine::Service<BattlePathServices>().RemovePath(from, target);
 }
 
 PlayerAI::~PlayerAI() {
@@ -41,11 +42,11 @@ void PlayerAI::Withdraw(BuildAI* from, BuildAI* target) {
 
 void PlayerAI::Init(const PlayerAIData& data) {
   PlayerAiData = data;
-  MyBuilds = BuildServices::Instance().FindGroupBuildAi(data.GroupType);
+  MyBuilds = engine::Service<BuildServices>().FindGroupBuildAi(data.GroupType);
   if (data.AiDataType == AiDataType::Custom) {
     AiData = data.AiData;
   } else {
-    const auto& presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas;
+    const auto& presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas;
     AiData = presets.at(static_cast<size_t>(data.AILevel));
   }
   MustDoActIndex = 0;
@@ -73,8 +74,8 @@ bool PlayerAI::DoMustAct() {
     if (tower->BuildStartData.BuildId != act.FromBuildId) continue;
     BuildAI* from = nullptr;
     BuildAI* target = nullptr;
-    BuildServices::Instance().GetBuildAI(act.FromBuildId, from);
-    BuildServices::Instance().GetBuildAI(act.ToBuildId, target);
+    engine::Service<BuildServices>().GetBuildAI(act.FromBuildId, from);
+    engine::Service<BuildServices>().GetBuildAI(act.ToBuildId, target);
     if (from && target) Link(from, target);
     return true;
   }
@@ -134,7 +135,7 @@ bool PlayerAI::DoAttack(int pass) {
   }
   for (BuildAI* tower : list) {
     CanAttackPath.clear();
-    if (!tower->CanAddPath() || !BuildServices::Instance().GetCanAttackPath(tower, CanAttackPath)) continue;
+    if (!tower->CanAddPath() || !engine::Service<BuildServices>().GetCanAttackPath(tower, CanAttackPath)) continue;
     const auto& choice = CanAttackPath[engine::Random::Range(0, static_cast<int>(CanAttackPath.size()))];
     Link(choice.first, choice.second);
     return true;
@@ -148,7 +149,7 @@ bool PlayerAI::DoSelfAdd(int pass) {
     std::stable_partition(list.begin(), list.end(),
                           [](const BuildAI* t) { return t->BuildData.TowerType == TowerGainType::Defence; });
   }
-  BattlePathServices& paths = BattlePathServices::Instance();
+  BattlePathServices& paths = engine::Service<BattlePathServices>();
   for (BuildAI* t : list) {
     if (!t->CanAddPath() && !AiData.IsTryingCutPath) continue;
     for (auto it = MyBuilds.rbegin(); it != MyBuilds.rend(); ++it) {

@@ -1,5 +1,6 @@
 #include "src/battle/PlayerAIServices.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
@@ -8,7 +9,7 @@ namespace siege {
 
 void PlayerAIServices::InitData() {
   SoldierMaxLevel =
-      static_cast<int>(ConfigService::sharedInstance().GetAll<PlayerRolePropertyConfig>().size()) - ExtraPropertyRows;
+      static_cast<int>(engine::Service<ConfigService>().GetAll<PlayerRolePropertyConfig>().size()) - ExtraPropertyRows;
 }
 
 void PlayerAIServices::StartCreateAis(const LevelConfig& level) {

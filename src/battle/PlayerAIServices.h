@@ -3,7 +3,7 @@
 // sums each side's soldiers and tells the level flow who still owns towers.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/LevelConfig.h"
 #include "src/battle/PlayerAI.h"
 
@@ -13,7 +13,7 @@
 
 namespace siege {
 
-class PlayerAIServices : public engine::Singleton<PlayerAIServices> {
+class PlayerAIServices {
 public:
   static constexpr float UpdateTime = 0.5f;
   // The soldier property table holds this many rows beyond the highest level that can be bought.

@@ -1,6 +1,7 @@
 #include "src/battle/PlayerBot.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -17,7 +18,7 @@ std::unique_ptr<PlayerAI> PlayerBot::MakeBrain(int preset, PlayerAI::Actions& ac
   PlayerAIData data;
   data.GroupType = GroupType::One;
   data.AiDataType = AiDataType::Inside;
-  const auto& presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas;
+  const auto& presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas;
   data.AILevel = std::clamp(preset, 0, static_cast<int>(presets.size()) - 1);
   auto brain = std::make_unique<PlayerAI>();
   brain->ActsForPlayer = true;
@@ -34,7 +35,7 @@ void PlayerBot::Begin() {
 void PlayerBot::End() { brain.reset(); }
 
 void PlayerBot::Update(float dt) {
-  if (!brain || BattleServices::Instance().IsPause() || !InputController::Instance) return;
+  if (!brain || engine::Service<BattleServices>().IsPause() || !engine::FindService<InputController>()) return;
   if (gathered < PlayerAIServices::UpdateTime) {
     gathered += dt;
     return;
@@ -42,12 +43,12 @@ void PlayerBot::Update(float dt) {
   // The bot is the player: what its decisions draw is the player's input, so a replay can skip it.
   const uint64_t draws = engine::Random::Draws();
   brain->Update(gathered);
-  ReplayRecorder::Instance().PlayerDrew(draws);
+  engine::Service<ReplayRecorder>().PlayerDrew(draws);
   gathered = 0.0f;
 }
 
 glm::vec2 PlayerBot::Screen(const glm::vec3& world) const {
-  return glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
+  return glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(world));
 }
 
 PlayerBot::Gesture PlayerBot::LinkGesture(const BuildAI& from, const BuildAI& target) {
@@ -64,7 +65,7 @@ std::optional<PlayerBot::Gesture> PlayerBot::WithdrawGesture(const BuildAI& from
   glm::vec3 across(-along.z, 0.0f, along.x);
   // The player's half of a two-way path ends in the middle, so swipe across the first quarter then.
   float at = 0.5f;
-  PathDirType dir = BattlePathServices::Instance().GetBattlePathMeg(&from, &target);
+  PathDirType dir = engine::Service<BattlePathServices>().GetBattlePathMeg(&from, &target);
   if (dir == PathDirType::Subtend) at = 0.3f;
   glm::vec3 point = a + (b - a) * at;
   return Gesture{point - across * SwipeHalfWidth, point, point + across * SwipeHalfWidth};

@@ -1,5 +1,6 @@
 #include "src/battle/ReplayFrameSystem.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/ReplayPlayer.h"
 #include "src/battle/ReplayRecorder.h"
 
@@ -8,8 +9,8 @@
 namespace siege {
 
 void ReplayFrameSystem::LateFrame(float /*dt*/, float unscaledDt) {
-  if (ReplayRecorder::Exists()) ReplayRecorder::Instance().FrameEnded(unscaledDt);
-  if (ReplayPlayer::Instance) ReplayPlayer::Instance->FrameEnded();
+  if (engine::HasService<ReplayRecorder>()) engine::Service<ReplayRecorder>().FrameEnded(unscaledDt);
+  if (engine::FindService<ReplayPlayer>()) engine::FindService<ReplayPlayer>()->FrameEnded();
 }
 
 ReplayFrameSystem& ReplayFrameSystem::Ensure(engine::World& world) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -25,10 +26,10 @@ std::string Describe(const ReplayCapture& capture) {
 
 }  // namespace
 
-void ReplayPlayer::Awake() { Instance = this; }
+void ReplayPlayer::Awake() { engine::BindService(this); }
 
 void ReplayPlayer::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  engine::UnbindService(this);
   ReplayRecorder::Enabled = recorderWasOn;
 }
 
@@ -43,18 +44,18 @@ void ReplayPlayer::Play(BattleReplay recorded) {
   ReplayRecorder::Enabled = false;
   ReplayFrameSystem::Ensure(engine::World::Current());
   // A replay is watched, not taught: a guide would hold the battle in a way the record does not.
-  BattleHooks::Guide().SkipAllGuides();
-  BattleHooks::PlayerData().SetNowLevelId(replay.Level);
-  BattleServices& battle = BattleServices::Instance();
+  engine::Service<BattleHooks>().Guide().SkipAllGuides();
+  engine::Service<BattleHooks>().PlayerData().SetNowLevelId(replay.Level);
+  BattleServices& battle = engine::Service<BattleServices>();
   for (int i = 0; i < 3; ++i) battle.SetPlayerProperty(Kinds[i], replay.SoldierLevels[i]);
   CameraController::Ensure().FVCamera = static_cast<CameraType>(replay.Camera);
-  BattleHooks::Flow().LoadBattle();
-  BattleHooks::Window().ClosePanelMain();
+  engine::Service<BattleHooks>().Flow().LoadBattle();
+  engine::Service<BattleHooks>().Window().ClosePanelMain();
 }
 
 float ReplayPlayer::BeforeFrame() {
-  if (state == State::Restarting && BattleServices::Instance().IsInScene(GameType::Battle)) {
-    BattleServices::Instance().ResetGame();
+  if (state == State::Restarting && engine::Service<BattleServices>().IsInScene(GameType::Battle)) {
+    engine::Service<BattleServices>().ResetGame();
   }
   if (state == State::Playing) PlayInputs(engine::Time::Phase::Between);
   if (replay.Frames.empty()) return 1.0f / 60.0f;
@@ -72,10 +73,10 @@ void ReplayPlayer::BattleStarting(bool restart) {
   }
   engine::Random::LoadState(replay.RandomState);
   engine::World::Current().SetFixedAccumulator(replay.FixedAccumulator);
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   battle.ActivityTimeRate = replay.ActivityTimeRate;
   battle.FightValueRate = replay.FightValueRate;
-  sentAtStart = RoleServices::Instance().SentBySide;
+  sentAtStart = engine::Service<RoleServices>().SentBySide;
   sceneEntered = false;
   seconds = 0.0;
   state = State::Playing;
@@ -83,7 +84,7 @@ void ReplayPlayer::BattleStarting(bool restart) {
 
 void ReplayPlayer::BattleStarted() {
   if (state != State::Playing) return;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   auto& own = battle.GroupRoleMeg[GroupType::One];
   for (auto& [role, slots] : own) slots.clear();
   for (const BattleReplay::Look& look : replay.Looks) own[look.Role][look.Slot] = look.Model;
@@ -104,9 +105,10 @@ void ReplayPlayer::PlayInputs(engine::Time::Phase upTo) {
       engine::Random::Discard(input.Draws);
       continue;
     }
-    if (InputController::Instance == nullptr || CameraController::Instance == nullptr) continue;
+    if (engine::FindService<InputController>() == nullptr || engine::FindService<CameraController>() == nullptr)
+      continue;
     const glm::vec2 screen(
-        CameraController::Instance->WorldToScreenPoint(glm::vec3(input.Ground.x, 0.0f, input.Ground.y)));
+        engine::FindService<CameraController>()->WorldToScreenPoint(glm::vec3(input.Ground.x, 0.0f, input.Ground.y)));
     switch (input.What) {
       case ReplayInput::Kind::Begin: touch.TouchAreaBegin(screen); break;
       case ReplayInput::Kind::Move: touch.TouchAreaMove(screen); break;
@@ -130,7 +132,7 @@ void ReplayPlayer::TowerChanged(int tower, GroupType from, GroupType to) {
 void ReplayPlayer::FrameEnded() {
   if (state != State::Playing) return;
   PlayInputs(engine::Time::Phase::End);
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   const float dt = replay.Frames[frame].Dt;
   if (sceneEntered) {
     seconds += static_cast<double>(dt * engine::Time::timeScale);
@@ -139,7 +141,7 @@ void ReplayPlayer::FrameEnded() {
   }
   const bool held = replay.Frames[frame].Held;
   ++frame;
-  const bool decided = LevelServices::Instance().Decided;
+  const bool decided = engine::Service<LevelServices>().Decided;
   if (frame >= replay.Frames.size()) {
     Finish();
     return;
@@ -153,7 +155,7 @@ void ReplayPlayer::FrameEnded() {
 }
 
 void ReplayPlayer::Hold(bool held) {
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   // Only the record decides what holds the battle; a window opened while watching does not.
   std::vector<std::string> codes = battle.PauseCode;
   for (const std::string& code : codes) {
@@ -166,7 +168,7 @@ void ReplayPlayer::Hold(bool held) {
 
 void ReplayPlayer::Finish() {
   Hold(false);
-  const LevelServices& levels = LevelServices::Instance();
+  const LevelServices& levels = engine::Service<LevelServices>();
   result.Level = replay.Level;
   result.Result = levels.Decided ? (levels.Victory ? "win" : "loss") : "left";
   result.Seconds = seconds;

@@ -17,7 +17,6 @@ namespace siege {
 
 class ReplayPlayer : public engine::Component {
 public:
-  static inline ReplayPlayer* Instance = nullptr;
   static constexpr const char* HoldPauseCode = "ReplayController";
   // Game seconds the battle may take to begin before the replay gives up.
   static constexpr double StartLimit = 30.0;

@@ -3,6 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/battle/BattleHooks.h"
@@ -34,8 +35,8 @@ bool HeldByOthers(const BattleServices& battle) {
 }  // namespace
 
 glm::vec2 ReplayRecorder::GroundUnder(const glm::vec2& screen) {
-  if (CameraController::Instance == nullptr) return glm::vec2(0.0f);
-  const CameraRay ray = CameraController::Instance->ScreenPointToRay(screen);
+  if (engine::FindService<CameraController>() == nullptr) return glm::vec2(0.0f);
+  const CameraRay ray = engine::FindService<CameraController>()->ScreenPointToRay(screen);
   if (std::abs(ray.Direction.y) < 1e-6f) return glm::vec2(ray.Origin.x, ray.Origin.z);
   const float along = -ray.Origin.y / ray.Direction.y;
   const glm::vec3 ground = ray.Origin + ray.Direction * along;
@@ -44,7 +45,7 @@ glm::vec2 ReplayRecorder::GroundUnder(const glm::vec2& screen) {
 
 std::map<GroupType, int> ReplayRecorder::SentSince(const std::map<GroupType, int>& before) {
   std::map<GroupType, int> sent;
-  for (const auto& [side, count] : RoleServices::Instance().SentBySide) {
+  for (const auto& [side, count] : engine::Service<RoleServices>().SentBySide) {
     auto it = before.find(side);
     const int since = count - (it == before.end() ? 0 : it->second);
     if (since > 0) sent[side] = since;
@@ -57,8 +58,8 @@ void ReplayRecorder::BattleStarting(bool restart) {
   if (!Enabled) return;
   engine::World& world = engine::World::Current();
   ReplayFrameSystem::Ensure(world);
-  BattleServices& battle = BattleServices::Instance();
-  IPlayerDataView& player = BattleHooks::PlayerData();
+  BattleServices& battle = engine::Service<BattleServices>();
+  IPlayerDataView& player = engine::Service<BattleHooks>().PlayerData();
   BattleReplay replay;
   replay.Level = player.NowLevelId();
   replay.Seed = engine::Random::CurrentSeed();
@@ -70,14 +71,14 @@ void ReplayRecorder::BattleStarting(bool restart) {
   replay.RandomState = engine::Random::SaveState();
   replay.FixedAccumulator = world.FixedAccumulator();
   recording = std::move(replay);
-  sentAtStart = RoleServices::Instance().SentBySide;
+  sentAtStart = engine::Service<RoleServices>().SentBySide;
   sceneFrame.reset();
   seconds = 0.0;
 }
 
 void ReplayRecorder::BattleStarted() {
   if (!recording) return;
-  const auto& looks = BattleServices::Instance().GroupRoleMeg;
+  const auto& looks = engine::Service<BattleServices>().GroupRoleMeg;
   auto side = looks.find(GroupType::One);
   if (side == looks.end()) return;
   for (const auto& [role, slots] : side->second) {
@@ -123,14 +124,14 @@ void ReplayRecorder::BattleLeft() {
 
 void ReplayRecorder::FrameEnded(float realDt) {
   if (!recording) return;
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   recording->Frames.push_back({realDt, HeldByOthers(battle)});
   if (sceneFrame) {
     seconds += static_cast<double>(realDt * engine::Time::timeScale);
   } else if (battle.IsInScene(GameType::Battle)) {
     sceneFrame = recording->Frames.size();
   }
-  const LevelServices& levels = LevelServices::Instance();
+  const LevelServices& levels = engine::Service<LevelServices>();
   if (levels.Decided) Finish(levels.Victory ? "win" : "loss");
 }
 

@@ -5,7 +5,7 @@
 // closes each frame. While a replay is played back nothing is recorded.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleReplay.h"
 
 #include <glm/glm.hpp>
@@ -15,7 +15,7 @@
 
 namespace siege {
 
-class ReplayRecorder : public engine::Singleton<ReplayRecorder> {
+class ReplayRecorder {
 public:
   // Off for the level checker, whose thousands of battles are no one's to watch.
   static inline bool Enabled = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Animator.h"
 #include "src/base/Define.h"
@@ -56,7 +57,7 @@ void RoleAI::OnEnable() {
 }
 
 void RoleAI::OnDestroy() {
-  if (Walk) RoleServices::Instance().Forget(*this);
+  if (Walk) engine::Service<RoleServices>().Forget(*this);
 }
 
 void RoleAI::OnDisable() {
@@ -71,7 +72,7 @@ void RoleAI::SetData(RoleType kind, const BattlePathMeg& path, double strength) 
   MyTowerType = path.Start->BuildData.TowerType;
   SetPath(path);
   MyRoleType = kind;
-  if (Walk) Walk->Speed[WalkIndex] = GameConfigService::Instance().GetRoleMoveSpeed(kind);
+  if (Walk) Walk->Speed[WalkIndex] = engine::Service<GameConfigService>().GetRoleMoveSpeed(kind);
 }
 
 void RoleAI::SetPath(const BattlePathMeg& path) {
@@ -96,7 +97,7 @@ void RoleAI::SetPath(const BattlePathMeg& path) {
   Walk->Rotation[i] = facing;
   Walk->Scale[i] = t.LocalScale();
   Walk->PathTurn[i] += 1;
-  RoleServices::Instance().OnPathTaken(*this);
+  engine::Service<RoleServices>().OnPathTaken(*this);
 }
 
 void RoleAI::Arrive() {
@@ -105,14 +106,14 @@ void RoleAI::Arrive() {
 
 void RoleAI::OnTriggerEnter(engine::Collider& other) {
   if (Die) return;
-  RoleAI* enemy = RoleServices::Instance().FindRoleData(other.InstanceId());
+  RoleAI* enemy = engine::Service<RoleServices>().FindRoleData(other.InstanceId());
   findRole = enemy;
   if (!enemy || enemy->Die || enemy->MyGroupType == MyGroupType) return;
   if (!enemy->MyBattlePathMeg.PathData || !MyBattlePathMeg.PathData ||
       enemy->MyBattlePathMeg.PathData->ID != MyBattlePathMeg.PathData->ID) {
     return;
   }
-  BattleHooks::Sound().PlaySound(FightSound);
+  engine::Service<BattleHooks>().Sound().PlaySound(FightSound);
   attack = HP;
   HP -= enemy->HP;
   if (HP <= DeadHp) OnDie(true);
@@ -167,14 +168,14 @@ void RoleAI::PlayClip(const char* name, std::function<void()> onComplete) {
     return;
   }
   float length = 0.0f;
-  for (const GPUAnimaClipInfoConfig& clip : GameConfigService::Instance().GetGPUClipInfos(ArmsType)) {
+  for (const GPUAnimaClipInfoConfig& clip : engine::Service<GameConfigService>().GetGPUClipInfos(ArmsType)) {
     if (clip.Name == name) {
       length = static_cast<float>(clip.FrameRange.y - clip.FrameRange.x) / ClipFrameRate;
       break;
     }
   }
   ClipTimer = RoleClipTimer{true, 0.0f, length, std::move(onComplete)};
-  RoleServices::Instance().StartClip(this);
+  engine::Service<RoleServices>().StartClip(this);
 }
 
 void RoleAI::PlayAnimators(const char* name, const std::function<void()>& onComplete) {
@@ -226,7 +227,7 @@ void RoleAI::OnAttackOver() {
   PlayDie();
 }
 
-void RoleAI::OnDieOver() { RoleServices::Instance().Recycle(this); }
+void RoleAI::OnDieOver() { engine::Service<RoleServices>().Recycle(this); }
 
 void RoleAI::SetModel(const std::map<SkinType, std::string>* skins, GroupType side) {
   if (skins) {
@@ -247,8 +248,8 @@ void RoleAI::SetModel(SkinType type, const std::string& modelId) {
 }
 
 void RoleAI::SetColor(GroupType side) {
-  MainTint = BattleServices::Instance().GetGroupColor(side, 0);
-  DarkTint = BattleServices::Instance().GetGroupColor(side, 1);
+  MainTint = engine::Service<BattleServices>().GetGroupColor(side, 0);
+  DarkTint = engine::Service<BattleServices>().GetGroupColor(side, 1);
   if (Model) Model->Tint(MainTint, DarkTint);
 }
 

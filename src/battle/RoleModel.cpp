@@ -1,6 +1,7 @@
 #include "src/battle/RoleModel.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,8 +21,9 @@ constexpr const char* ShadeShader = "Unlit";
 constexpr const char* ShadeName = "Shade";
 
 std::shared_ptr<GPUAnimaConfig> SoldierConfig() {
-  if (!ResourcesService::Instance) return nullptr;
-  return ResourcesService::Instance->GetAsset<GPUAnimaConfig>(ConfigKey, ToString(AssetsBundles::RoleGPUAnima));
+  if (!engine::FindService<ResourcesService>()) return nullptr;
+  return engine::FindService<ResourcesService>()->GetAsset<GPUAnimaConfig>(ConfigKey,
+                                                                           ToString(AssetsBundles::RoleGPUAnima));
 }
 
 // Every part of every soldier shares one material, so each part mesh is one instanced draw.

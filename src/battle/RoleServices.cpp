@@ -1,6 +1,7 @@
 #include "src/battle/RoleServices.h"
 #include "src/battle/BattleHooks.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -25,7 +26,7 @@ constexpr int PikemanName = 100015;
 constexpr int CavalryName = 100016;
 }  // namespace
 
-void RoleClipTicker::Update(float dt) { RoleServices::Instance().TickClips(dt); }
+void RoleClipTicker::Update(float dt) { engine::Service<RoleServices>().TickClips(dt); }
 
 RoleServices::~RoleServices() {
   // Whichever goes first, the world or this service, the other must not reach it.
@@ -42,7 +43,7 @@ RoleAI* RoleServices::CreateRole() {
   role->Walk = &walk;
   role->WalkIndex = walk.Add(role);
   if (role->IsActiveAndEnabled()) walk.Enlist(role->WalkIndex);
-  role->InitData(BattleHooks::IsGPUEntity());
+  role->InitData(engine::Service<BattleHooks>().IsGPUEntity());
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->center = CapsuleCenter;
   capsule->radius = CapsuleRadius;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/BattlePathData.h"
 #include "src/battle/RoleContacts.h"
@@ -32,7 +32,7 @@ public:
   void Update(float dt) override;
 };
 
-class RoleServices : public engine::Singleton<RoleServices> {
+class RoleServices {
 public:
   ~RoleServices();
 

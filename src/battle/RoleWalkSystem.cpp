@@ -1,5 +1,6 @@
 #include "src/battle/RoleWalkSystem.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/RoleServices.h"
@@ -16,19 +17,19 @@ RoleWalkSystem& RoleWalkSystem::Get(engine::World& world) {
 }
 
 void RoleWalkSystem::BeforeUpdate() {
-  if (RoleServices::Exists()) RoleServices::Instance().Walk().BeginUpdate();
+  if (engine::HasService<RoleServices>()) engine::Service<RoleServices>().Walk().BeginUpdate();
 }
 
 void RoleWalkSystem::AfterUpdate(float dt) {
-  if (RoleServices::Exists()) RoleServices::Instance().Walk().Advance(dt);
+  if (engine::HasService<RoleServices>()) engine::Service<RoleServices>().Walk().Advance(dt);
 }
 
 void RoleWalkSystem::BeforeRender() {
-  if (RoleServices::Exists()) RoleServices::Instance().Walk().SyncTransforms();
+  if (engine::HasService<RoleServices>()) engine::Service<RoleServices>().Walk().SyncTransforms();
 }
 
 void RoleWalkSystem::FindContacts(engine::PhysicsSystem& system) {
-  if (RoleServices::Exists()) RoleServices::Instance().FindContacts(system);
+  if (engine::HasService<RoleServices>()) engine::Service<RoleServices>().FindContacts(system);
 }
 
 }  // namespace siege

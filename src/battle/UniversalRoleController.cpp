@@ -1,5 +1,6 @@
 #include "src/battle/UniversalRoleController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/render/SoldierRig.h"
 #include "engine/render/VatBaker.h"
 #include "src/battle/GameConfigService.h"
@@ -15,8 +16,8 @@ std::string EndEventOf(const std::string& clip) {
 }
 
 std::vector<GPUAnimaClipInfoConfig> ClipsOf(GPUAnimaArmsType arms) {
-  if (GameConfigService::Exists()) {
-    GameConfigService& config = GameConfigService::Instance();
+  if (engine::HasService<GameConfigService>()) {
+    GameConfigService& config = engine::Service<GameConfigService>();
     if (config.GameGPUConfig && config.GameGPUConfig->ClipInfos.count(arms) > 0) return config.GetGPUClipInfos(arms);
   }
   std::vector<GPUAnimaClipInfoConfig> clips;

@@ -1,10 +1,9 @@
 #include "src/config/ConfigService.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/config/DuplicateKeyError.h"
 
 namespace siege {
-
-ConfigService& ConfigService::sharedInstance() { return Instance(); }
 
 void ConfigService::PreLoad(const std::vector<std::shared_ptr<engine::Asset>>& assets) {
   std::unordered_map<std::type_index, std::shared_ptr<ACategory>> tables;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ACategory.h"
 
 #include <memory>
@@ -16,10 +16,8 @@
 
 namespace siege {
 
-class ConfigService : public engine::Singleton<ConfigService> {
+class ConfigService {
 public:
-  static ConfigService& sharedInstance();
-
   // Loads the "Config" bundle through the resource service and registers its tables.
   void PreLoad();
   // Clears the registry, then indexes (BeginInit) and registers every table
@@ -62,7 +60,7 @@ public:
   }
 
 private:
-  friend class engine::Singleton<ConfigService>;
+  friend class engine::ServiceSet;
   ConfigService() = default;
 
   template <typename T>

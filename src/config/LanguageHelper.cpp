@@ -1,7 +1,7 @@
 #include "src/config/LanguageHelper.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ConfigService.h"
 #include "src/config/DeviceLanguage.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // The helper's state lives in a registered service so that it starts afresh
 // with every fresh set of services.
-struct LanguageState : engine::Singleton<LanguageState> {
+struct LanguageState {
   std::shared_ptr<ILanguageStore> store = std::make_shared<InMemoryLanguageStore>();
   std::function<SystemLanguage()> deviceLanguage = DeviceLanguage;
   // The stored entry's default, chosen from the device when first needed.
@@ -50,7 +50,7 @@ const std::vector<SystemLanguage>& LanguageHelper::SupportedLanguages() {
 std::string LanguageHelper::GetLanguage(int id) { return GetLanguage(id, GetSystemLanguage()); }
 
 std::string LanguageHelper::GetLanguage(int id, SystemLanguage chooseLanguage) {
-  std::shared_ptr<LanguageConfig> row = ConfigService::sharedInstance().Get<LanguageConfig>(id);
+  std::shared_ptr<LanguageConfig> row = engine::Service<ConfigService>().Get<LanguageConfig>(id);
   if (!row) {
     engine::Log::Error("LanguageConfig未找到Id : {0}", id);
     return std::string();
@@ -59,13 +59,13 @@ std::string LanguageHelper::GetLanguage(int id, SystemLanguage chooseLanguage) {
 }
 
 SystemLanguage LanguageHelper::GetSystemLanguage() {
-  LanguageState& state = LanguageState::Instance();
+  LanguageState& state = engine::Service<LanguageState>();
   int fallback = static_cast<int>(DefaultLanguage(state));
   return static_cast<SystemLanguage>(state.store->GetInt(std::string(SystemLanguageKey), fallback));
 }
 
 void LanguageHelper::SetSystemLanguage(SystemLanguage language) {
-  LanguageState::Instance().store->SetInt(std::string(SystemLanguageKey), static_cast<int>(language));
+  engine::Service<LanguageState>().store->SetInt(std::string(SystemLanguageKey), static_cast<int>(language));
 }
 
 SystemLanguage LanguageHelper::GetNextLanguage() {
@@ -91,11 +91,11 @@ const std::string& LanguageHelper::Column(const LanguageConfig& row, SystemLangu
 }
 
 void LanguageHelper::SetStore(std::shared_ptr<ILanguageStore> store) {
-  LanguageState::Instance().store = store ? std::move(store) : std::make_shared<InMemoryLanguageStore>();
+  engine::Service<LanguageState>().store = store ? std::move(store) : std::make_shared<InMemoryLanguageStore>();
 }
 
 void LanguageHelper::SetDeviceLanguageSource(std::function<SystemLanguage()> source) {
-  LanguageState& state = LanguageState::Instance();
+  LanguageState& state = engine::Service<LanguageState>();
   state.deviceLanguage = std::move(source);
   state.defaultLanguage.reset();
 }

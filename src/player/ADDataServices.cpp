@@ -1,6 +1,7 @@
 #include "src/player/ADDataServices.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 
@@ -20,13 +21,13 @@ ADDataServices::ADDataServices()
 
 void ADDataServices::GetResidueSuperReward(int& residue, int& max) {
   max = openSuperRewardCount;
-  residue = std::max(0, openSuperRewardCount - PlayerDataServices::Instance().GetSuperReward());
+  residue = std::max(0, openSuperRewardCount - engine::Service<PlayerDataServices>().GetSuperReward());
 }
 
-void ADDataServices::ResetSuperReward() { PlayerDataServices::Instance().ResetSuperReward(); }
+void ADDataServices::ResetSuperReward() { engine::Service<PlayerDataServices>().ResetSuperReward(); }
 
 bool ADDataServices::CanShowSuperReward() {
-  return PlayerDataServices::Instance().GetSuperReward() < openSuperRewardCount;
+  return engine::Service<PlayerDataServices>().GetSuperReward() < openSuperRewardCount;
 }
 
 bool ADDataServices::TryOpenSuperReward() {
@@ -34,6 +35,6 @@ bool ADDataServices::TryOpenSuperReward() {
   return engine::Random::Range(DrawMin, DrawMax + 1) < openSuperRewardRate;
 }
 
-void ADDataServices::AddSuperReward(int value) { PlayerDataServices::Instance().AddSuperReward(value); }
+void ADDataServices::AddSuperReward(int value) { engine::Service<PlayerDataServices>().AddSuperReward(value); }
 
 }  // namespace siege

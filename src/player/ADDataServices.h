@@ -3,11 +3,11 @@
 // reward window counts each one taken.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 namespace siege {
 
-class ADDataServices : public engine::Singleton<ADDataServices> {
+class ADDataServices {
 public:
   void GetResidueSuperReward(int& residue, int& max);
   void ResetSuperReward();
@@ -17,7 +17,7 @@ public:
   void AddSuperReward(int value);
 
 private:
-  friend class engine::Singleton<ADDataServices>;
+  friend class engine::ServiceSet;
   ADDataServices();
 
   int openSuperRewardCount = 0;

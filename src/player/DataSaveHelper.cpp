@@ -1,7 +1,7 @@
 #include "src/player/DataSaveHelper.h"
 
 #include "engine/core/AppPaths.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "src/config/StringHelper.h"
 #include "src/player/SaveCipher.h"
@@ -21,23 +21,10 @@ struct SaveState {
   bool loaded = false;
   int generation = 1;
   DataSaveHelper::LoadSource source = DataSaveHelper::LoadSource::NotLoaded;
-  bool registered = false;
 };
 
-SaveState& State() {
-  static SaveState state;
-  return state;
-}
-
-// A fresh game (the test fixture) starts with an unloaded store and a new folder.
-SaveState& Touch() {
-  SaveState& state = State();
-  if (!state.registered) {
-    state.registered = true;
-    engine::SingletonRegistry::Register([] { State() = SaveState(); });
-  }
-  return state;
-}
+// Held in the game context: a fresh game starts with an unloaded store and a new folder.
+SaveState& Touch() { return engine::Service<SaveState>(); }
 
 std::string TrimEnd(const std::string& text) {
   size_t end = text.find_last_not_of(" \t\r\n");

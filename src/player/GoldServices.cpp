@@ -1,6 +1,7 @@
 #include "src/player/GoldServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BackMainServices.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
@@ -9,15 +10,15 @@ namespace siege {
 
 GoldServices::GoldServices() {
   InitReadData();
-  BackMainServices::Instance().AddDo(
+  engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::ShowAutoGold, [this] { return ShowAutoGold(); }, false, BackMainMeg::Unlimited, true, true);
 }
 
 // The record lives in the player data's entry; every access goes through it, so both see one object.
-void GoldServices::InitReadData() { PlayerDataServices::Instance().AutoGold.Value(); }
+void GoldServices::InitReadData() { engine::Service<PlayerDataServices>().AutoGold.Value(); }
 
 void GoldServices::SetTime() {
-  auto& autoGold = PlayerDataServices::Instance().AutoGold;
+  auto& autoGold = engine::Service<PlayerDataServices>().AutoGold;
   autoGold.Mutable().GetAutoGoldTime = static_cast<int>(PlayerBindings::Clock().TomorrowTime());
   autoGold.Save();
 }
@@ -25,12 +26,13 @@ void GoldServices::SetTime() {
 void GoldServices::GetAutoGold() {
   engine::Log::Info("领取自动金币");
   isShowAutoGold = true;
-  BackMainServices::Instance().OnBackMain();
+  engine::Service<BackMainServices>().OnBackMain();
 }
 
 bool GoldServices::ShowAutoGold() {
   if (!isShowAutoGold) return false;
-  if (PlayerDataServices::Instance().AutoGold.Value().GetAutoGoldTime >= PlayerBindings::Clock().ClientNowSeconds()) {
+  if (engine::Service<PlayerDataServices>().AutoGold.Value().GetAutoGoldTime >=
+      PlayerBindings::Clock().ClientNowSeconds()) {
     return false;
   }
   IsFlyGold = true;

@@ -3,11 +3,11 @@
 // the flying-gold animation. The balance itself is PlayerDataServices' Gold.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 
 namespace siege {
 
-class GoldServices : public engine::Singleton<GoldServices> {
+class GoldServices {
 public:
   // The gold reward window's automatic-gold state.
   static constexpr int AutoGoldRewardType = 2;
@@ -23,7 +23,7 @@ public:
   bool IsShowAutoGold() const { return isShowAutoGold; }
 
 private:
-  friend class engine::Singleton<GoldServices>;
+  friend class engine::ServiceSet;
   GoldServices();
 
   void SetTime();

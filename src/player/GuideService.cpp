@@ -1,5 +1,6 @@
 #include "src/player/GuideService.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/BackMainServices.h"
 #include "src/base/EventServices.h"
 #include "src/base/TimerService.h"
@@ -82,7 +83,7 @@ bool GuideService::IsGuideOver(GuideType type) {
   bool over = true;
   if (PlayerBindings::Tuning().GetGuideMeg(type, false) != nullptr) {
     LocalGuideData saved;
-    over = PlayerDataServices::Instance().GetGuideData(type, saved) && saved.Finish;
+    over = engine::Service<PlayerDataServices>().GetGuideData(type, saved) && saved.Finish;
   }
   Record[type] = over;
   return over;
@@ -100,7 +101,7 @@ bool GuideService::MarkGuideLearnt(GuideType type) {
   const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, true);
   if (config == nullptr || config->MaxStep() == 0) return false;
   if (config->NeedGuide != GuideType::Null && !IsGuideOver(config->NeedGuide)) return false;
-  PlayerDataServices::Instance().SetGuideData(type, config->Function.back().Code, true);
+  engine::Service<PlayerDataServices>().SetGuideData(type, config->Function.back().Code, true);
   Record[type] = true;
   return true;
 }
@@ -110,7 +111,7 @@ bool GuideService::StartGuide(GuideType type, bool skipInGuide) {
   const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, true);
   if (config == nullptr) return false;
   LocalGuideData saved;
-  if (PlayerDataServices::Instance().GetGuideData(type, saved)) {
+  if (engine::Service<PlayerDataServices>().GetGuideData(type, saved)) {
     for (int i = 0; i < config->MaxStep(); ++i) {
       if (config->Function[static_cast<size_t>(i)].Code == saved.StepCode) {
         findStepIndex = i;
@@ -169,7 +170,7 @@ void GuideService::SkipAllGuides() {
     const GuideConfig* config = PlayerBindings::Tuning().GetGuideMeg(type, false);
     if (config == nullptr || IsGuideOver(type)) continue;
     Record[type] = true;
-    PlayerDataServices::Instance().SetGuideData(type, config->Function.back().Code, true);
+    engine::Service<PlayerDataServices>().SetGuideData(type, config->Function.back().Code, true);
     GuideOverAction.Invoke(type);
   }
   if (MyGuideType != GuideType::Null) PlayerBindings::Host().ResumeBattle(PauseCode);
@@ -193,7 +194,7 @@ void GuideService::TryDoGuide() {
   int index = nowStepIndex;
   const GuideStepMeg step = config->Function[static_cast<size_t>(index)];
   auto save = config->SaveStep.find(index);
-  if (save != config->SaveStep.end()) PlayerDataServices::Instance().SetGuideData(type, save->second, false);
+  if (save != config->SaveStep.end()) engine::Service<PlayerDataServices>().SetGuideData(type, save->second, false);
 
   bool broadcast = step.MyGuideStepType == GuideStepType::UI || step.MyGuideStepType == GuideStepType::UIAndFunction;
   bool act = step.MyGuideStepType == GuideStepType::Function || step.MyGuideStepType == GuideStepType::UIAndFunction;
@@ -203,11 +204,11 @@ void GuideService::TryDoGuide() {
   if (MyGuideType != type || nowStepIndex != index) return;
 
   if (index < config->MaxStep() - 1) {
-    if (step.HaveTouchEffect && step.UseBackMain) BackMainServices::Instance().OnBackMain();
+    if (step.HaveTouchEffect && step.UseBackMain) engine::Service<BackMainServices>().OnBackMain();
     return;
   }
   Record[type] = true;
-  PlayerDataServices::Instance().SetGuideData(type, step.Code, true);
+  engine::Service<PlayerDataServices>().SetGuideData(type, step.Code, true);
   GuideOverAction.Invoke(type);
   MyGuideType = GuideType::Null;
   guideConfig = nullptr;
@@ -216,7 +217,7 @@ void GuideService::TryDoGuide() {
   InGuide = false;
   if (config->NextGuide != GuideType::Null && StartGuide(config->NextGuide, false)) return;
   HaveGuide = IsHaveGuide();
-  BackMainServices::Instance().OnBackMain();
+  engine::Service<BackMainServices>().OnBackMain();
 }
 
 void GuideService::RunAction(GuideType type, int functionIndex) {
@@ -301,7 +302,7 @@ void GuideService::Guide_GetSkin(int index) {
   if (index == 5) {
     DoStepGuide(GuideType::GetSkin, {9});
   } else if (index == 8) {
-    TimerService::Instance().Decrease(GetSkinDelaySeconds, [this] { DoStepGuide(GuideType::GetSkin, {13}); });
+    engine::Service<TimerService>().Decrease(GetSkinDelaySeconds, [this] { DoStepGuide(GuideType::GetSkin, {13}); });
   }
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/IBackMainContext.h"
 #include "src/player/GuideTypes.h"
 
@@ -17,7 +17,7 @@
 
 namespace siege {
 
-class GuideService : public engine::Singleton<GuideService>, public IBackMainContext {
+class GuideService : public IBackMainContext {
 public:
   // The battle's pause code while the guide's hand shows.
   static constexpr const char* PauseCode = "GuideService";
@@ -64,7 +64,7 @@ public:
   bool IsGuideRunning() const override { return InGuide; }
 
 private:
-  friend class engine::Singleton<GuideService>;
+  friend class engine::ServiceSet;
   GuideService();
 
   void TryDoGuide();

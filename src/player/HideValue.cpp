@@ -1,30 +1,26 @@
 #include "src/player/HideValue.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/DataSaveHelper.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/settings/BuildSettings.h"
 
+#include <optional>
 #include <random>
 
 namespace siege {
 namespace {
 
-constexpr int UnsetKey = -1;
-int intHideKey = UnsetKey;
-bool keyRegistered = false;
+// The key of the game's save, read once (held in the game context, so a fresh game reads its own).
+struct IntHideKeyCache {
+  std::optional<int> key;
+};
 
 }  // namespace
 
 int HideInt::IntHideKey() {
-  if (intHideKey != UnsetKey) return intHideKey;
-  if (!keyRegistered) {
-    keyRegistered = true;
-    engine::SingletonRegistry::Register([] {
-      intHideKey = UnsetKey;
-      keyRegistered = false;
-    });
-  }
+  std::optional<int>& intHideKey = engine::Service<IntHideKeyCache>().key;
+  if (intHideKey) return *intHideKey;
   std::string key(PlayerDataKey::IntHideKey);
   if (DataSaveHelper::IsHaveKey(key)) {
     intHideKey = DataSaveHelper::GetInt(key, 0);
@@ -33,9 +29,9 @@ int HideInt::IntHideKey() {
     const BuildSettings& settings = BuildSettings::Current();
     std::random_device device;
     intHideKey = std::uniform_int_distribution<int>(settings.HideIntKeyMin, settings.HideIntKeyMax)(device);
-    DataSaveHelper::SetInt(key, intHideKey);
+    DataSaveHelper::SetInt(key, *intHideKey);
   }
-  return intHideKey;
+  return *intHideKey;
 }
 
 double HideDouble::EnCode(double value) const {

@@ -1,6 +1,6 @@
 #include "src/player/PlayerBindings.h"
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/NetworkPlayerClock.h"
 
 #include <stdexcept>
@@ -13,17 +13,10 @@ struct Bindings {
   std::shared_ptr<const IProgressionTuning> tuning;
   std::shared_ptr<IPlayerHost> host;
   std::shared_ptr<IPlayerWindows> windows;
-  bool registered = false;
 };
 
-Bindings& State() {
-  static Bindings bindings;
-  if (!bindings.registered) {
-    bindings.registered = true;
-    engine::SingletonRegistry::Register([] { State() = Bindings(); });
-  }
-  return bindings;
-}
+// Held in the game context, so a fresh game starts unbound.
+Bindings& State() { return engine::Service<Bindings>(); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The soldier-level and daily upgrade-offer operations of PlayerDataServices.
+#include "engine/core/ServiceSet.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
@@ -42,7 +43,7 @@ int PlayerDataServices::GetRoleLevel(RoleType kind) {
 }
 
 int PlayerDataServices::GetRoleCombineLevel(RoleType kind) {
-  return GetRoleLevel(kind) + SkinServices::Instance().GetSkinAddition(kind);
+  return GetRoleLevel(kind) + engine::Service<SkinServices>().GetSkinAddition(kind);
 }
 
 void PlayerDataServices::CheckUpgreadesCount() {

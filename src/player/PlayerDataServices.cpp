@@ -1,6 +1,7 @@
 #include "src/player/PlayerDataServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/base/EventServices.h"
 #include "src/config/ConfigService.h"
@@ -98,7 +99,7 @@ void PlayerDataServices::VersionSkin() {
   bool added = false;
   for (SkinType slot : EquipSkinTypes) {
     if (records.count(slot)) continue;
-    int id = SkinServices::Instance().GetDefaultSkinID(slot);
+    int id = engine::Service<SkinServices>().GetDefaultSkinID(slot);
     records[slot] = {LocalSkin(id, false)};
     inUse.erase(slot);
     inUse[slot] = id;
@@ -111,7 +112,7 @@ void PlayerDataServices::VersionSkin() {
 }
 
 void PlayerDataServices::InitData() {
-  adTaskCount = static_cast<int>(ConfigService::Instance().GetAll<ADTaskConfig>().size());
+  adTaskCount = static_cast<int>(engine::Service<ConfigService>().GetAll<ADTaskConfig>().size());
   RefreshAdTaskConfig();
 }
 
@@ -181,7 +182,7 @@ bool PlayerDataServices::HaveGuide(GuideType guideType) {
 }
 
 void PlayerDataServices::RefreshAdTaskConfig() {
-  auto rows = ConfigService::Instance().GetAll<ADTaskConfig>();
+  auto rows = engine::Service<ConfigService>().GetAll<ADTaskConfig>();
   if (rows.empty()) throw std::out_of_range("the advertisement task table has no rows");
   int index = ADTaskSaveData.Value().CurIndex;
   curAdTask = rows.front();

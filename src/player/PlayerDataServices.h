@@ -4,7 +4,7 @@
 // migrations and the operations on them. Windows and services call it.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ADTaskConfig.h"
 #include "src/player/HideLocalData.h"
 #include "src/player/LocalDataKinds.h"
@@ -19,7 +19,7 @@
 
 namespace siege {
 
-class PlayerDataServices : public engine::Singleton<PlayerDataServices> {
+class PlayerDataServices {
 public:
   static constexpr int FirstLevelId = 10001;
   static constexpr int StartGold = 300;
@@ -138,7 +138,7 @@ public:
   void RefreshCurUpgradesType();
 
 private:
-  friend class engine::Singleton<PlayerDataServices>;
+  friend class engine::ServiceSet;
   PlayerDataServices();
 
   static int NextRoleId();

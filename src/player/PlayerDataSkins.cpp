@@ -1,5 +1,6 @@
 // The skin-record operations of PlayerDataServices.
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/PlayerBindings.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
@@ -25,14 +26,14 @@ LocalSkin* PlayerDataServices::FindLocalSkin(SkinType slot, int id) {
 int PlayerDataServices::GetUseSkin(SkinType slot) {
   const auto& inUse = UseSkin.Value();
   auto it = inUse.find(slot);
-  return it == inUse.end() ? SkinServices::Instance().GetDefaultSkinID(slot) : it->second;
+  return it == inUse.end() ? engine::Service<SkinServices>().GetDefaultSkinID(slot) : it->second;
 }
 
 void PlayerDataServices::SetUseSkin(SkinType slot, int id) {
   UseSkin.Mutable()[slot] = id;
   if (LocalSkin* skin = FindLocalSkin(slot, id); skin != nullptr && skin->IsNew) {
     skin->IsNew = false;
-    SkinServices::Instance().UseNewSkin(slot, id);
+    engine::Service<SkinServices>().UseNewSkin(slot, id);
     RecordSkin.Save();
   }
   UseSkin.Save();

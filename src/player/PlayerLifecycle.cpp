@@ -1,6 +1,7 @@
 #include "src/player/PlayerLifecycle.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/ADDataServices.h"
 #include "src/player/DataSaveHelper.h"
@@ -17,48 +18,48 @@ namespace siege {
 void PlayerLifecycle::LoadPlayerData() {
   DataSaveHelper::LoadData();
   LanguageHelper::SetStore(std::make_shared<SaveLanguageStore>());
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   data.IsNewPlayer();
   data.VersionSkin();
   data.VersionSkin();
 }
 
 void PlayerLifecycle::StoreGameVersion() {
-  PlayerDataServices::Instance().LastLoadDataGameVersion.SetValue(BuildSettings::Current().Version);
+  engine::Service<PlayerDataServices>().LastLoadDataGameVersion.SetValue(BuildSettings::Current().Version);
 }
 
 void PlayerLifecycle::UpdateDay() {
   IPlayerClock& clock = PlayerBindings::Clock();
   if (!clock.IsGetWebTime()) return;
   int today = clock.ClintNow();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   if (data.LastPlayGameDay.Value() >= today) return;
   data.LastPlayGameDay.SetValue(today);
   RefreshDayData();
 }
 
 void PlayerLifecycle::RefreshDayData() {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   data.ResetTodayGoldRewardCount();
-  GoldServices::Instance().GetAutoGold();
+  engine::Service<GoldServices>().GetAutoGold();
   data.RefreshUpgradesCount();
-  ADDataServices::Instance().ResetSuperReward();
+  engine::Service<ADDataServices>().ResetSuperReward();
   data.ResetAdTaskData();
   data.IsNewDay.SetValue(1);
 }
 
 void PlayerLifecycle::LoginToFB(std::function<void()> complete) {
-  if (PlayerDataServices::Instance().IsLogined()) {
+  if (engine::Service<PlayerDataServices>().IsLogined()) {
     engine::Log::Info("已经登录过了");
     return;
   }
   PlayerBindings::Host().LoginFB([complete = std::move(complete)](bool success) {
-    PlayerDataServices& data = PlayerDataServices::Instance();
+    PlayerDataServices& data = engine::Service<PlayerDataServices>();
     // Two sign-ins started before the first answer must not pay the reward twice.
     if (!success || data.IsLogined()) return;
     engine::Log::Info("登录成功");
     data.AddGold(PlayerBindings::Host().GetLoginFBGoldReward());
-    GoldServices::Instance().TryFlyGold();
+    engine::Service<GoldServices>().TryFlyGold();
     data.SetLoginState();
     if (complete) complete();
   });

@@ -1,5 +1,6 @@
 #include "src/player/SaveData.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/PreferenceStore.h"
 #include "src/player/CipherHelper.h"
 #include "src/settings/BuildSettings.h"
@@ -7,12 +8,12 @@
 namespace siege {
 
 std::string SaveData::GetSecretString(const std::string& key, const std::string& defaultData) {
-  std::string stored = engine::PreferenceStore::Instance().GetString(ConductEncryption(key), std::string());
+  std::string stored = engine::Service<engine::PreferenceStore>().GetString(ConductEncryption(key), std::string());
   return stored.empty() ? defaultData : ConductDecrypt(stored);
 }
 
 void SaveData::SetSecretString(const std::string& key, const std::string& data) {
-  engine::PreferenceStore::Instance().SetString(ConductEncryption(key), ConductEncryption(data));
+  engine::Service<engine::PreferenceStore>().SetString(ConductEncryption(key), ConductEncryption(data));
 }
 
 std::string SaveData::ConductEncryption(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Define.h"
 #include "src/base/EventServices.h"
 #include "src/config/ConfigService.h"
@@ -19,7 +20,7 @@ constexpr int EnhanceLevels = 1;
 SkinServices::SkinServices() {
   ReSetSkinData();
   for (const auto& [slot, name] : EnumNames<SkinType>::All) AllSkinConfig[slot];
-  for (const auto& row : ConfigService::Instance().GetAll<SkinConfig>()) {
+  for (const auto& row : engine::Service<ConfigService>().GetAll<SkinConfig>()) {
     ABName.emplace(row->ModelID, row->ABName);
     if (row->Id >= FirstReservedSkinId && row->Id <= LastReservedSkinId) continue;
     AllSkinConfig[static_cast<SkinType>(row->SkinType)].push_back(row);
@@ -29,12 +30,12 @@ SkinServices::SkinServices() {
 int SkinServices::NowSeconds() const { return static_cast<int>(PlayerBindings::Clock().ClientNowSeconds()); }
 
 void SkinServices::ReSetSkinData() {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (const auto& [slot, name] : EnumNames<SkinType>::All) recordNewSkin[slot] = data.GetNewSkinID(slot);
 }
 
 void SkinServices::InitSkinData() {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (SkinType slot : EquipSkinTypes) {
     if (slot == SkinType::Map) continue;
     SetUseRoleModel(slot, ModelOf(data.GetUseSkin(slot)));
@@ -43,7 +44,7 @@ void SkinServices::InitSkinData() {
 }
 
 std::string SkinServices::ModelOf(int skinId) {
-  auto row = ConfigService::Instance().Get<SkinConfig>(skinId);
+  auto row = engine::Service<ConfigService>().Get<SkinConfig>(skinId);
   return row ? row->ModelID : std::string();
 }
 
@@ -65,7 +66,7 @@ int SkinServices::GetDefaultSkinID(SkinType slot) { return PlayerBindings::Tunin
 std::string SkinServices::GetDefaultSkinModelID(SkinType slot) { return ModelOf(GetDefaultSkinID(slot)); }
 
 bool SkinServices::IsClothesDefaultSkin() {
-  return PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes) == GetDefaultSkinID(SkinType::Clothes);
+  return engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes) == GetDefaultSkinID(SkinType::Clothes);
 }
 
 std::shared_ptr<SkinConfig> SkinServices::GetSkinConfig(SkinType slot, int index) {
@@ -94,10 +95,12 @@ int SkinServices::GetRanmSkin(SkinType slot) {
   return 0;
 }
 
-bool SkinServices::GetHaveAD(SkinType slot, int id) { return PlayerDataServices::Instance().GetSkinHaveAD(slot, id); }
+bool SkinServices::GetHaveAD(SkinType slot, int id) {
+  return engine::Service<PlayerDataServices>().GetSkinHaveAD(slot, id);
+}
 
 bool SkinServices::SetADCount(SkinType slot, int id) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   if (!data.SetADCount(slot, id)) {
     SetSkinTime(id);
     return false;
@@ -118,7 +121,7 @@ void SkinServices::SetSkinTime(int id) { SkinTime[id] = NowSeconds() + IntervalA
 int SkinServices::GetSkinHaveTime(SkinType slot, int id) {
   auto it = SkinTime.find(id);
   if (it == SkinTime.end()) {
-    int recorded = PlayerDataServices::Instance().GetSkinADTime(slot, id);
+    int recorded = engine::Service<PlayerDataServices>().GetSkinADTime(slot, id);
     if (recorded == 0) return 0;
     it = SkinTime.emplace(id, recorded + IntervalAD()).first;
   }
@@ -126,7 +129,7 @@ int SkinServices::GetSkinHaveTime(SkinType slot, int id) {
 }
 
 void SkinServices::SetUseSkin(SkinType slot, int id, bool& toDefault) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   toDefault = id == data.GetUseSkin(slot);
   if (toDefault) id = GetDefaultSkinID(slot);
   if (slot == SkinType::Map) {
@@ -158,11 +161,11 @@ void SkinServices::UseNewSkin(SkinType slot, int id) {
 
 void SkinServices::RefreshTotalSkinUpgreade() {
   SkinAddition.clear();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (const auto& [slot, records] : data.RecordSkin.Value()) {
     for (const LocalSkin& skin : records) {
       if (!data.IsOwned(slot, skin)) continue;
-      auto row = ConfigService::Instance().Get<SkinConfig>(skin.ID);
+      auto row = engine::Service<ConfigService>().Get<SkinConfig>(skin.ID);
       if (!row) {
         // A record of a skin the table no longer has adds nothing; it must not stop the refresh.
         engine::Log::Warning("未知数据:\n{0}-{1}", EnumName(slot), skin.ID);
@@ -179,14 +182,14 @@ int SkinServices::GetSkinAddition(RoleType kind) {
 }
 
 void SkinServices::GetRoleSkinNumber(int& now, int& max) {
-  now = PlayerDataServices::Instance().GetRoleSKinNumber() - 1;
+  now = engine::Service<PlayerDataServices>().GetRoleSKinNumber() - 1;
   max = GetSkimCount(SkinType::Clothes) - 1;
 }
 
 int SkinServices::GetMapExpend(int id) {
   auto it = mapExpend.find(id);
   if (it != mapExpend.end()) return it->second;
-  auto row = ConfigService::Instance().Get<SkinConfig>(id);
+  auto row = engine::Service<ConfigService>().Get<SkinConfig>(id);
   int price = row ? row->GetWeight : 0;
   mapExpend[id] = price;
   return price;

@@ -5,7 +5,7 @@
 // the battle session and start-up.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/SkinConfig.h"
 #include "src/player/PlayerEnums.h"
 #include "src/player/RoleSkinEntity.h"
@@ -18,7 +18,7 @@
 
 namespace siege {
 
-class SkinServices : public engine::Singleton<SkinServices> {
+class SkinServices {
 public:
   // Ids the battle keeps for the cavalry's and pikemen's default dress; never in a slot's list.
   static constexpr int FirstReservedSkinId = 3;
@@ -82,7 +82,7 @@ public:
   void Recycle();
 
 private:
-  friend class engine::Singleton<SkinServices>;
+  friend class engine::ServiceSet;
   SkinServices();
 
   void SetUseRoleModel(SkinType slot, const std::string& model);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/TimerService.h"
 #include "src/config/ConfigService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
@@ -25,20 +26,20 @@ constexpr int GoldRewardNormalType = 0;
 }  // namespace
 
 int SoldierUpgradeServices::GetUpgradePrice(RoleType kind) {
-  int level = PlayerDataServices::Instance().GetRoleLevel(kind);
+  int level = engine::Service<PlayerDataServices>().GetRoleLevel(kind);
   if (level >= PlayerBindings::Host().SoldierMaxLevel()) return 0;
-  auto row = ConfigService::Instance().Get<PlayerRolePropertyConfig>(level);
+  auto row = engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level);
   return row ? row->UpgradeCoins : 0;
 }
 
 bool SoldierUpgradeServices::CanAfford(RoleType kind) {
-  int level = PlayerDataServices::Instance().GetRoleLevel(kind);
+  int level = engine::Service<PlayerDataServices>().GetRoleLevel(kind);
   if (level >= PlayerBindings::Host().SoldierMaxLevel()) return false;
-  return PlayerDataServices::Instance().Gold.Value() >= GetUpgradePrice(kind);
+  return engine::Service<PlayerDataServices>().Gold.Value() >= GetUpgradePrice(kind);
 }
 
 SoldierUpgradeServices::PowerUpResult SoldierUpgradeServices::PowerUp(RoleType kind) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   IPlayerHost& host = PlayerBindings::Host();
   IPlayerWindows& windows = PlayerBindings::Windows();
   if (data.GetRoleLevel(kind) >= host.SoldierMaxLevel()) {
@@ -48,7 +49,7 @@ SoldierUpgradeServices::PowerUpResult SoldierUpgradeServices::PowerUp(RoleType k
   if (!data.UseGold(GetUpgradePrice(kind))) {
     windows.ShowToast(NotEnoughGoldToast);
     windows.SetTouchable(false);
-    TimerService::Instance().Decrease(GoldRewardDelaySeconds, [] {
+    engine::Service<TimerService>().Decrease(GoldRewardDelaySeconds, [] {
       PlayerBindings::Windows().OpenGoldReward(GoldRewardNormalType, false);
       PlayerBindings::Windows().SetTouchable(true);
     });
@@ -56,7 +57,7 @@ SoldierUpgradeServices::PowerUpResult SoldierUpgradeServices::PowerUp(RoleType k
   }
   host.PlaySound(PowerUpSound);
   data.AddRoleLevel(kind, 1);
-  GuideService::Instance().DoStepGuide(GuideType::Intensify, {3});
+  engine::Service<GuideService>().DoStepGuide(GuideType::Intensify, {3});
   TrackLevel(kind, data.GetRoleLevel(kind));
   TryOpenOffer(kind);
   return PowerUpResult::Done;
@@ -71,24 +72,24 @@ void SoldierUpgradeServices::TrackLevel(RoleType kind, int level) {
 }
 
 bool SoldierUpgradeServices::CanShowUpgrades(RoleType kind) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   return static_cast<int>(kind) == data.CurUpGradesType.Value() && data.CanUpgreadesRole(kind);
 }
 
 void SoldierUpgradeServices::TryOpenOffer(RoleType kind) {
-  if (GuideService::Instance().IsInGuide(GuideType::Intensify, -1) || !CanShowUpgrades(kind)) return;
+  if (engine::Service<GuideService>().IsInGuide(GuideType::Intensify, -1) || !CanShowUpgrades(kind)) return;
   std::vector<int> upgrades = PlayerBindings::Host().CurLevelUpgrades();
   if (upgrades.size() <= OfferChance) return;
   int draw = engine::Random::Range(0, OfferDrawMax + 1);
   if (upgrades[OfferChance] < draw) return;
   IPlayerHost& host = PlayerBindings::Host();
   host.TrackEvent("OpenUpgrades", "");
-  if (PlayerDataServices::Instance().CheckNewPlayer()) host.TrackEvent("OpenUpgrades_NewPlayer", "");
+  if (engine::Service<PlayerDataServices>().CheckNewPlayer()) host.TrackEvent("OpenUpgrades_NewPlayer", "");
   PlayerBindings::Windows().OpenUpgrades();
 }
 
 void SoldierUpgradeServices::TakeUpgradeOffer() {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   RoleType kind = static_cast<RoleType>(data.CurUpGradesType.Value());
   std::vector<int> upgrades = PlayerBindings::Host().CurLevelUpgrades();
   int levels = upgrades.size() > OfferLevels ? upgrades[OfferLevels] : 1;

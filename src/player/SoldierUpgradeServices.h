@@ -4,12 +4,12 @@
 // windows call it and refresh from its results.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/player/PlayerEnums.h"
 
 namespace siege {
 
-class SoldierUpgradeServices : public engine::Singleton<SoldierUpgradeServices> {
+class SoldierUpgradeServices {
 public:
   enum class PowerUpResult { Done, AtMaxLevel, NotEnoughGold };
 
@@ -31,7 +31,7 @@ public:
   void TakeUpgradeOffer();
 
 private:
-  friend class engine::Singleton<SoldierUpgradeServices>;
+  friend class engine::ServiceSet;
   SoldierUpgradeServices() = default;
 
   void TrackLevel(RoleType kind, int level);

@@ -1,5 +1,6 @@
 #include "src/resources/CustomEffect.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/resources/ObjectPoolHelper.h"
 
 namespace siege {
@@ -25,7 +26,7 @@ bool CustomEffect::IsFinished() const {
 
 void CustomEffect::Recycle() {
   if (ParticleSystem) ParticleSystem->Stop();
-  if (engine::Object* object = EffectObject.Get()) ObjectPoolHelper::Instance().Push(object);
+  if (engine::Object* object = EffectObject.Get()) engine::Service<ObjectPoolHelper>().Push(object);
   ParticleSystem = nullptr;
   EffectObject = engine::ObjectRef();
 }

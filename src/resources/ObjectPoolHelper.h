@@ -3,7 +3,7 @@
 // "asset@bundle", ground-tile pools after the tile shape.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/resources/GameObjectPool.h"
 
 #include <glm/glm.hpp>
@@ -15,7 +15,7 @@
 
 namespace siege {
 
-class ObjectPoolHelper : public engine::Singleton<ObjectPoolHelper> {
+class ObjectPoolHelper {
 public:
   // With bol set the pool is made but not registered. A taken name keeps its first pool.
   GameObjectPool* AddPool(engine::Object* templateObject, const std::string& poolName = "", bool bol = false);

@@ -1,6 +1,7 @@
 #include "src/resources/ParticleService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Define.h"
 #include "src/base/TimerService.h"
 #include "src/resources/ResourcesService.h"
@@ -10,7 +11,7 @@
 namespace siege {
 
 ParticleService::ParticleService() {
-  clock = TimerService::Instance().Increase(0.0f, SweepInterval, [this] {
+  clock = engine::Service<TimerService>().Increase(0.0f, SweepInterval, [this] {
     Update();
     return false;
   });
@@ -25,8 +26,9 @@ CustomEffect* ParticleService::ShowParticle(const std::string& name, const std::
                                             engine::Transform* parent, bool isLoop) {
   engine::Object* object = nullptr;
   try {
-    if (ResourcesService::Instance) {
-      object = ResourcesService::Instance->GetObjFromBundlePool(name, bundle, position, eulerAngles, parent);
+    if (engine::FindService<ResourcesService>()) {
+      object =
+          engine::FindService<ResourcesService>()->GetObjFromBundlePool(name, bundle, position, eulerAngles, parent);
     }
   } catch (const std::exception&) {
     // The effect is optional decoration: a missing one is reported and skipped.

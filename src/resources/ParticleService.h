@@ -4,7 +4,7 @@
 // finished ones back to their pools. Towers tint and place what they get.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Clock.h"
 #include "src/resources/CustomEffect.h"
 
@@ -16,7 +16,7 @@
 
 namespace siege {
 
-class ParticleService : public engine::Singleton<ParticleService> {
+class ParticleService {
 public:
   static constexpr float SweepInterval = 1.0f;
 
@@ -30,7 +30,7 @@ public:
   const std::list<CustomEffect>& Effects() const { return customEffects; }
 
 private:
-  friend class engine::Singleton<ParticleService>;
+  friend class engine::ServiceSet;
   ParticleService();
   std::list<CustomEffect> customEffects;
   std::shared_ptr<Clock> clock;

@@ -3,6 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/base/Define.h"
@@ -24,12 +25,12 @@ engine::Routine ReleaseAfter(std::string lowerName, std::map<std::string, ABInfo
 }  // namespace
 
 void ResourcesService::Awake() {
-  Instance = this;
+  engine::BindService(this);
   asyncLoadCompleted = asyncLoadAsset.empty();
 }
 
 void ResourcesService::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  engine::UnbindService(this);
   asyncLoadCompleted = true;
 }
 
@@ -120,7 +121,7 @@ engine::Object* ResourcesService::GetGameObject(const std::string& assetBundleNa
 engine::Object* ResourcesService::GetObjFromBundlePool(const std::string& assetName,
                                                        const std::string& assetsBundleName) {
   std::string poolName = assetName + "@" + assetsBundleName;
-  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   engine::Object* object = nullptr;
   if (pools.HasPool(poolName)) {
     object = pools.Pop(poolName);
@@ -142,9 +143,9 @@ engine::Object* ResourcesService::GetObjFromBundlePool(const std::string& assetN
                                                        const std::string& assetsBundleName, const glm::vec3& position,
                                                        const glm::vec3& eulerAngles, engine::Transform* parent) {
   std::string poolName = assetName + "@" + assetsBundleName;
-  if (ObjectPoolHelper::Instance().HasPool(poolName)) {
+  if (engine::Service<ObjectPoolHelper>().HasPool(poolName)) {
     engine::Object* object = nullptr;
-    ObjectPoolHelper::Instance().TryPop(poolName, object, position, eulerAngles, parent);
+    engine::Service<ObjectPoolHelper>().TryPop(poolName, object, position, eulerAngles, parent);
     if (!object) return nullptr;
     object->name = poolName;
     object->GetTransform().SetParent(&Define::Root()->GetTransform(), true);

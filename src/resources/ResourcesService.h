@@ -1,7 +1,7 @@
 // ResourcesService: loads bundles by name, keeps their main assets for the
 // whole run and hands out named assets, copies of prefabs and pooled objects
-// ("asset@bundle"). A scene component on the root object; published as the
-// static Instance when created.
+// ("asset@bundle"). A scene component on the root object, bound in the game context
+// while it lives.
 #pragma once
 
 #include "engine/core/AssetBundle.h"
@@ -40,7 +40,6 @@ struct AssetBundleAsyncLoad {
 
 class ResourcesService : public engine::Component {
 public:
-  static inline ResourcesService* Instance = nullptr;
   // True while no asynchronous load is under way.
   static inline bool asyncLoadCompleted = true;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/DataError.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 
 #include <filesystem>
@@ -18,24 +18,10 @@ struct SettingsState {
   std::optional<std::string> path;
   std::unique_ptr<BuildSettings> current;
   std::optional<AnalyticsSettings> analyticsOverride;
-  bool registered = false;
 };
 
-SettingsState& State() {
-  static SettingsState state;
-  return state;
-}
-
-// A fresh game reloads the settings, so a test may point them at its own file.
-void TouchState() {
-  SettingsState& state = State();
-  if (state.registered) return;
-  state.registered = true;
-  engine::SingletonRegistry::Register([] {
-    State().current.reset();
-    State().registered = false;
-  });
-}
+// Held in the game context: a fresh game reads its own settings, so a test may point them at its own file.
+SettingsState& State() { return engine::Service<SettingsState>(); }
 
 const json& Require(const json& value, const std::string& file, const char* field, json::value_t kind,
                     const char* expected) {
@@ -63,7 +49,6 @@ int HexDigit(char c) {
 }  // namespace
 
 const BuildSettings& BuildSettings::Current() {
-  TouchState();
   SettingsState& state = State();
   if (!state.current) {
     auto loaded = std::make_unique<BuildSettings>(Load(Path()));
@@ -90,10 +75,7 @@ void BuildSettings::OverrideAnalytics(const AnalyticsSettings& settings) {
   if (State().current) State().current->Analytics = settings;
 }
 
-void BuildSettings::Set(const BuildSettings& settings) {
-  TouchState();
-  State().current = std::make_unique<BuildSettings>(settings);
-}
+void BuildSettings::Set(const BuildSettings& settings) { State().current = std::make_unique<BuildSettings>(settings); }
 
 BuildSettings BuildSettings::Load(const std::string& path) {
   std::optional<std::string> text = engine::FileSystem::ReadFile(path);

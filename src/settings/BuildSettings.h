@@ -34,13 +34,13 @@ public:
   AnalyticsSettings Analytics;
   SDKConfigData Sdk;
 
-  // The settings of this run, loaded from Path() on first use.
+  // The game's one settings record, held in its game context and loaded from Path() on first use.
   static const BuildSettings& Current();
   // <assets>/settings/build.json unless SetPath chose another file (--settings); an empty path
   // goes back to the shipped file.
   static std::string Path();
   static void SetPath(std::string path);
-  // Replaces the loaded settings (tests, tools) until the next tear-down.
+  // Replaces the loaded settings (tests, tools) for the rest of this game.
   static void Set(const BuildSettings& settings);
   // Replaces the analytics part of every record loaded from now on, until SetPath (tests).
   static void OverrideAnalytics(const AnalyticsSettings& settings);

@@ -1,5 +1,6 @@
 #include "src/shell/AdPlayerData.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SaveData.h"
 
@@ -13,8 +14,8 @@ void AdPlayerData::SetSecretString(const std::string& key, const std::string& da
   SaveData::SetSecretString(key, data);
 }
 
-bool AdPlayerData::CheckNewPlayer() { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool AdPlayerData::CheckNewPlayer() { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
-void AdPlayerData::ADTaskComplete(bool complete) { PlayerDataServices::Instance().ADTaskComplete(complete); }
+void AdPlayerData::ADTaskComplete(bool complete) { engine::Service<PlayerDataServices>().ADTaskComplete(complete); }
 
 }  // namespace siege

@@ -1,13 +1,16 @@
 #include "src/shell/AdUiServices.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ui/UIServices.h"
 
 namespace siege {
 
-void AdUiServices::OpenLoadMask() { UIServices::Instance().OpenLoadMask(); }
+void AdUiServices::OpenLoadMask() { engine::Service<UIServices>().OpenLoadMask(); }
 
-void AdUiServices::CloseLoadMask() { UIServices::Instance().CloseLoadMask(); }
+void AdUiServices::CloseLoadMask() { engine::Service<UIServices>().CloseLoadMask(); }
 
-void AdUiServices::ShowToast(const std::string& str, bool isWin) { UIServices::Instance().ShowToast(str, isWin); }
+void AdUiServices::ShowToast(const std::string& str, bool isWin) {
+  engine::Service<UIServices>().ShowToast(str, isWin);
+}
 
 }  // namespace siege

@@ -1,11 +1,12 @@
 #include "src/shell/AdView.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/player/ADDataServices.h"
 
 namespace siege {
 
-bool AdView::CanShowSuperReward() const { return ADDataServices::Instance().CanShowSuperReward(); }
+bool AdView::CanShowSuperReward() const { return engine::Service<ADDataServices>().CanShowSuperReward(); }
 
-bool AdView::TryOpenSuperReward() const { return ADDataServices::Instance().TryOpenSuperReward(); }
+bool AdView::TryOpenSuperReward() const { return engine::Service<ADDataServices>().TryOpenSuperReward(); }
 
 }  // namespace siege

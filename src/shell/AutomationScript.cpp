@@ -5,6 +5,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Input.h"
@@ -192,7 +193,7 @@ struct AutomationScript::Player : PlayerAI::Actions {
 // player pulls back every road and sends all towers at the weakest tower they can reach.
 // False when there is no such tower.
 bool AutomationScript::Player::Focus() {
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   std::vector<BuildAI*> own;
   for (const auto& entry : towers) {
     if (entry.second->IsGroup(GroupType::One)) own.push_back(entry.second);
@@ -439,14 +440,15 @@ AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::v
 
 std::optional<glm::vec2> AutomationScript::TowerOnScreen(int id) {
   BuildAI* tower = nullptr;
-  if (CameraController::Instance == nullptr || !BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+  if (engine::FindService<CameraController>() == nullptr || !engine::Service<BuildServices>().GetBuildAI(id, tower) ||
+      tower == nullptr) {
     return std::nullopt;
   }
-  return glm::vec2(CameraController::Instance->WorldToScreenPoint(tower->GetTransform().Position()));
+  return glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(tower->GetTransform().Position()));
 }
 
 bool AutomationScript::TowerEnds(const AutomationStep& step, glm::vec2 (&ends)[2]) {
-  if (CameraController::Instance == nullptr) {
+  if (engine::FindService<CameraController>() == nullptr) {
     Fail(step, "there is no battle camera");
     return false;
   }
@@ -485,8 +487,9 @@ AutomationScript::StepResult AutomationScript::CutTowers(const AutomationStep& s
     if (glm::distance(a, b) < 1.0f) return Fail(step, "the two towers are at the same place on screen");
     glm::vec2 direction = glm::normalize(glm::vec2(a.y - b.y, b.x - a.x));
     UIGuideController* overlay = nullptr;
-    if (UIServices::Exists() && UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay) &&
-        overlay->IsHandMoving() && glm::distance(overlay->HandStart(), overlay->HandEnd()) > 1.0f) {
+    if (engine::HasService<UIServices>() &&
+        engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay) && overlay->IsHandMoving() &&
+        glm::distance(overlay->HandStart(), overlay->HandEnd()) > 1.0f) {
       direction = glm::normalize(overlay->HandEnd() - overlay->HandStart());
     }
     const glm::vec2 middle = (a + b) * 0.5f;
@@ -500,7 +503,7 @@ AutomationScript::StepResult AutomationScript::Push(const AutomationStep& step) 
   int id = 0;
   ParseInt(step.Args[0], id);
   BuildAI* target = nullptr;
-  if (!BuildServices::Instance().GetBuildAI(id, target) || target == nullptr) {
+  if (!engine::Service<BuildServices>().GetBuildAI(id, target) || target == nullptr) {
     return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
   }
   if (dragFrame > 0) {
@@ -522,7 +525,7 @@ AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& ste
   // The tower not ours that lies nearest to one of ours: what a player goes for next.
   int target = -1;
   float best = 0.0f;
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   for (const auto& [id, tower] : towers) {
     if (tower->IsGroup(GroupType::One)) continue;
     for (const auto& [ownId, own] : towers) {
@@ -543,9 +546,9 @@ AutomationScript::StepResult AutomationScript::Conquer(const AutomationStep& ste
 
 AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) {
   const float limit = step.Args.empty() ? PlayWaitSeconds : Timeout(step, 0);
-  const bool inBattle =
-      BattleServices::Instance().IsInScene(GameType::Battle) && InputController::Instance && CameraController::Instance;
-  const LevelServices& level = LevelServices::Instance();
+  const bool inBattle = engine::Service<BattleServices>().IsInScene(GameType::Battle) &&
+                        engine::FindService<InputController>() && engine::FindService<CameraController>();
+  const LevelServices& level = engine::Service<LevelServices>();
   if (!player) player = std::make_unique<Player>();
   Player& p = *player;
   if (p.finger != 0 && (!inBattle || level.Decided)) {
@@ -553,7 +556,7 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
     const glm::vec3 last = p.gestures.front().back();
     engine::Input::InjectTouch(
         p.finger, engine::TouchPhase::Ended,
-        inBattle ? glm::vec2(CameraController::Instance->WorldToScreenPoint(last)) : glm::vec2(0.0f));
+        inBattle ? glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(last)) : glm::vec2(0.0f));
     p.finger = 0;
   }
   if (finger != 0) {
@@ -598,7 +601,7 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
     p.sides.clear();
   }
   std::vector<GroupType> sides;
-  for (const auto& entry : BuildServices::Instance().AllBuild()) sides.push_back(entry.second->MyGroupType());
+  for (const auto& entry : engine::Service<BuildServices>().AllBuild()) sides.push_back(entry.second->MyGroupType());
   if (sides != p.sides) {
     p.sides = std::move(sides);
     p.changedAt = elapsed;
@@ -612,7 +615,7 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
   if (!p.gestures.empty()) {
     const PlayerBot::Gesture& gesture = p.gestures.front();
     const size_t at = std::min(p.point, gesture.size() - 1);
-    const glm::vec2 screen(CameraController::Instance->WorldToScreenPoint(gesture[at]));
+    const glm::vec2 screen(engine::FindService<CameraController>()->WorldToScreenPoint(gesture[at]));
     if (p.point == 0) {
       p.finger = nextFinger++;
       engine::Input::InjectTouch(p.finger, engine::TouchPhase::Began, screen);
@@ -630,12 +633,12 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
     return StepResult::Working;
   }
   // Decide on the bot's own schedule, once the last decisions were acted out and a focused attack had its time.
-  if (BattleServices::Instance().IsPause() || elapsed < p.focusUntil) return StepResult::Working;
+  if (engine::Service<BattleServices>().IsPause() || elapsed < p.focusUntil) return StepResult::Working;
   p.gathered += engine::Time::deltaTime;
   if (p.gathered >= PlayerAIServices::UpdateTime) {
     const uint64_t draws = engine::Random::Draws();
     p.brain->Update(p.gathered);
-    ReplayRecorder::Instance().PlayerDrew(draws);
+    engine::Service<ReplayRecorder>().PlayerDrew(draws);
     p.gathered = 0.0f;
   }
   return StepResult::Working;
@@ -645,7 +648,7 @@ AutomationScript::StepResult AutomationScript::SendTowards(const AutomationStep&
   if (elapsed < nextPushAt) return StepResult::Working;
   // Like a player who keeps trying: one drag from each own tower in turn, then a pause.
   std::vector<int> sources;
-  for (const auto& [towerId, tower] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [towerId, tower] : engine::Service<BuildServices>().AllBuild()) {
     if (towerId != id && tower->IsGroup(GroupType::One)) sources.push_back(towerId);
   }
   if (sources.empty()) return Fail(step, "no tower of ours is left to send from");
@@ -666,7 +669,7 @@ AutomationScript::StepResult AutomationScript::WaitTower(const AutomationStep& s
   ParseInt(step.Args[0], id);
   const GroupType side = *ParseSide(step.Args[1]);
   BuildAI* tower = nullptr;
-  if (!BuildServices::Instance().GetBuildAI(id, tower) || tower == nullptr) {
+  if (!engine::Service<BuildServices>().GetBuildAI(id, tower) || tower == nullptr) {
     return Fail(step, "there is no tower " + step.Args[0] + " in this battle");
   }
   if (tower->IsGroup(side)) return StepResult::Finished;

@@ -1,5 +1,6 @@
 #include "src/shell/BackKey.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiRoot.h"
@@ -41,10 +42,11 @@ engine::UiNode* FindShown(const engine::UiComponent& start, const std::string& n
 }  // namespace
 
 bool BackKey::PauseBattle() {
-  if (!BattleServices::Exists() || !BattleServices::Instance().IsInScene(GameType::Battle)) return false;
+  if (!engine::HasService<BattleServices>() || !engine::Service<BattleServices>().IsInScene(GameType::Battle))
+    return false;
   // A result, a guide, the camera or the pause window itself already holds a paused battle.
-  if (BattleServices::Instance().IsPause()) return false;
-  if (!UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle)) return false;
+  if (engine::Service<BattleServices>().IsPause()) return false;
+  if (!engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle)) return false;
   if (engine::UiAutomation::IsShown(UiAdOverlay::PanelName)) return false;
   return PressButton(engine::UiAutomation::Find("Panel_Battle/Btn_Pause"));
 }

@@ -1,5 +1,6 @@
 #include "src/shell/BattleDialogPorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/render/ParticleSystem.h"
 #include "src/ads/SDKHelper.h"
 #include "src/battle/AssetsBundles.h"
@@ -21,57 +22,61 @@
 namespace siege {
 
 int BattleDialogPorts::LevelIndex() const {
-  const auto& info = LevelServices::Instance().CurInfoConfig;
+  const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   return info ? info->LevelIndex : 1;
 }
 
 int BattleDialogPorts::Coins() const {
-  const auto& info = LevelServices::Instance().CurInfoConfig;
+  const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   return info ? info->Coins : 0;
 }
 
 // The level flow's row, as for the title: LastLevelId already names the next level once a victory
 // was completed, and the tip would then name the next level's soldier kind.
 std::vector<int> BattleDialogPorts::LostTips() const {
-  auto row = LevelServices::Instance().CurInfoConfig;
-  if (!row) row = ConfigService::sharedInstance().Get<LevelInfoConfig>(BattleServices::Instance().LastLevelId);
+  auto row = engine::Service<LevelServices>().CurInfoConfig;
+  if (!row) row = engine::Service<ConfigService>().Get<LevelInfoConfig>(engine::Service<BattleServices>().LastLevelId);
   return row ? row->LostTips.Vector() : std::vector<int>{};
 }
 
-float BattleDialogPorts::ReviveStrengthRate() const { return GameConfigService::Instance().GetFightValueRate(); }
+float BattleDialogPorts::ReviveStrengthRate() const { return engine::Service<GameConfigService>().GetFightValueRate(); }
 
-int BattleDialogPorts::NowLevelId() const { return PlayerDataServices::Instance().NowLevelId.Value(); }
+int BattleDialogPorts::NowLevelId() const { return engine::Service<PlayerDataServices>().NowLevelId.Value(); }
 
 void BattleDialogPorts::GamePause(bool isPause, const std::string& code) {
-  BattleServices::Instance().GamePause(isPause, code);
+  engine::Service<BattleServices>().GamePause(isPause, code);
 }
 
-void BattleDialogPorts::ResetGame() { BattleServices::Instance().ResetGame(); }
+void BattleDialogPorts::ResetGame() { engine::Service<BattleServices>().ResetGame(); }
 
-void BattleDialogPorts::SetInGamePlayAD(bool value) { BattleServices::Instance().SetInGamePlayAD(value); }
+void BattleDialogPorts::SetInGamePlayAD(bool value) { engine::Service<BattleServices>().SetInGamePlayAD(value); }
 
 void BattleDialogPorts::LevelComplete(bool victory, int addGold) {
-  LevelServices::Instance().LevelComplete(victory, addGold);
+  engine::Service<LevelServices>().LevelComplete(victory, addGold);
 }
 
-void BattleDialogPorts::BackToMainMenu() { GameController::Root().BackToMainMenu(); }
+void BattleDialogPorts::BackToMainMenu() { engine::RequireService<GameController>().BackToMainMenu(); }
 
-void BattleDialogPorts::AddGold(int amount) { PlayerDataServices::Instance().AddGold(amount); }
+void BattleDialogPorts::AddGold(int amount) { engine::Service<PlayerDataServices>().AddGold(amount); }
 
-bool BattleDialogPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool BattleDialogPorts::CheckNewPlayer() const { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
-void BattleDialogPorts::TrackFailLevel(const std::string& levelId) { BattleHooks::Track().FailLevel(levelId); }
+void BattleDialogPorts::TrackFailLevel(const std::string& levelId) {
+  engine::Service<BattleHooks>().Track().FailLevel(levelId);
+}
 
-bool BattleDialogPorts::IsHaveAd(const std::string& place) const { return SDKHelper::Instance().IsHaveAd(place); }
+bool BattleDialogPorts::IsHaveAd(const std::string& place) const {
+  return engine::Service<SDKHelper>().IsHaveAd(place);
+}
 
 void BattleDialogPorts::ShowAd(const std::string& place, std::function<void(bool)> done) {
-  SDKHelper::Instance().ShowAd(place, std::move(done));
+  engine::Service<SDKHelper>().ShowAd(place, std::move(done));
 }
 
 engine::Object* BattleDialogPorts::TakeFirework() {
-  if (ResourcesService::Instance == nullptr) return nullptr;
+  if (engine::FindService<ResourcesService>() == nullptr) return nullptr;
   engine::Object* firework =
-      ResourcesService::Instance->GetObjFromBundlePool("VFX_Hanabi02", ToString(AssetsBundles::UiEffect));
+      engine::FindService<ResourcesService>()->GetObjFromBundlePool("VFX_Hanabi02", ToString(AssetsBundles::UiEffect));
   if (firework == nullptr) return nullptr;
   firework->GetTransform().SetLocalScale(glm::vec3(FireworkScale));
   std::vector<engine::ParticleSystem*> particles;
@@ -81,15 +86,15 @@ engine::Object* BattleDialogPorts::TakeFirework() {
 }
 
 void BattleDialogPorts::ReturnFirework(engine::Object* firework) {
-  if (firework != nullptr) ObjectPoolHelper::Instance().Push(firework);
+  if (firework != nullptr) engine::Service<ObjectPoolHelper>().Push(firework);
 }
 
 // The window opens in the frame that decides the battle, while its record is still being closed.
 bool BattleDialogPorts::CanWatchReplay() const {
-  const ReplayRecorder& recorder = ReplayRecorder::Instance();
+  const ReplayRecorder& recorder = engine::Service<ReplayRecorder>();
   return recorder.Recording() || !recorder.LastPath().empty();
 }
 
-void BattleDialogPorts::WatchReplay() { ReplayLauncher::WatchInWindow(ReplayRecorder::Instance().LastPath()); }
+void BattleDialogPorts::WatchReplay() { ReplayLauncher::WatchInWindow(engine::Service<ReplayRecorder>().LastPath()); }
 
 }  // namespace siege

@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiRoot.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
@@ -17,32 +18,32 @@ namespace siege {
 
 std::vector<std::pair<int, int>> BattleHudPorts::GetGroupsPoints(int& total) const {
   std::vector<std::pair<int, int>> points;
-  for (const auto& [side, count] : PlayerAIServices::Instance().GetGroupsPoints(total)) {
+  for (const auto& [side, count] : engine::Service<PlayerAIServices>().GetGroupsPoints(total)) {
     points.emplace_back(static_cast<int>(side), static_cast<int>(count));
   }
   return points;
 }
 
 engine::UiColor BattleHudPorts::GetGroupColor(int side) const {
-  return BattleServices::Instance().GetGroupColor(static_cast<GroupType>(side), 0);
+  return engine::Service<BattleServices>().GetGroupColor(static_cast<GroupType>(side), 0);
 }
 
-bool BattleHudPorts::ShowBtn_Pause() const { return BattleServices::Instance().ShowBtn_Pause; }
+bool BattleHudPorts::ShowBtn_Pause() const { return engine::Service<BattleServices>().ShowBtn_Pause; }
 
-void BattleHudPorts::SetShowBtn_Pause(bool show) { BattleServices::Instance().SetShowBtn_Pause(show); }
+void BattleHudPorts::SetShowBtn_Pause(bool show) { engine::Service<BattleServices>().SetShowBtn_Pause(show); }
 
 int BattleHudPorts::LevelIndex() const {
-  const auto& info = LevelServices::Instance().CurInfoConfig;
+  const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   return info ? info->LevelIndex : 1;
 }
 
 int BattleHudPorts::LevelNameText() const {
-  const LevelServices& levels = LevelServices::Instance();
+  const LevelServices& levels = engine::Service<LevelServices>();
   return levels.CurLevelConfigPtr ? levels.CurLevelConfigPtr->NameText : 0;
 }
 
 int BattleHudPorts::LevelTipText() const {
-  const LevelServices& levels = LevelServices::Instance();
+  const LevelServices& levels = engine::Service<LevelServices>();
   return levels.CurLevelConfigPtr ? levels.CurLevelConfigPtr->TipText : 0;
 }
 
@@ -55,39 +56,39 @@ void BattleHudPorts::SetCamera(int cameraType) {
 }
 
 bool BattleHudPorts::IsGuideOver(int guideType) const {
-  return GuideService::Instance().IsGuideOver(static_cast<GuideType>(guideType));
+  return engine::Service<GuideService>().IsGuideOver(static_cast<GuideType>(guideType));
 }
 
 bool BattleHudPorts::IsGuideRunning(int guideType) const {
-  return GuideService::Instance().IsInGuide(static_cast<GuideType>(guideType), -1);
+  return engine::Service<GuideService>().IsInGuide(static_cast<GuideType>(guideType), -1);
 }
 
 void BattleHudPorts::TouchAreaBegin(engine::UiEventContext& context) {
   // While a replay plays, the map takes only the recorded touches.
-  touching = InputController::Instance != nullptr && ReplayPlayer::Instance == nullptr;
+  touching = engine::FindService<InputController>() != nullptr && engine::FindService<ReplayPlayer>() == nullptr;
   if (!touching) return;
   context.CaptureTouch();
   touch.TouchAreaBegin(context.screenPosition);
 }
 
 void BattleHudPorts::TouchAreaMove(engine::UiEventContext& context) {
-  if (touching && InputController::Instance != nullptr) touch.TouchAreaMove(context.screenPosition);
+  if (touching && engine::FindService<InputController>() != nullptr) touch.TouchAreaMove(context.screenPosition);
 }
 
 void BattleHudPorts::TouchAreaEnd(engine::UiEventContext& context) {
-  if (touching && InputController::Instance != nullptr) touch.TouchAreaEnd(context.screenPosition);
+  if (touching && engine::FindService<InputController>() != nullptr) touch.TouchAreaEnd(context.screenPosition);
   touching = false;
 }
 
 engine::Object* BattleHudPorts::LoadTouchEffect() {
   // The window destroys the trail when it closes, so it is a copy of its own rather than a pooled one.
-  return ResourcesService::Instance->GetGameObject(ToString(AssetsBundles::UiEffect), "TouchEffect");
+  return engine::FindService<ResourcesService>()->GetGameObject(ToString(AssetsBundles::UiEffect), "TouchEffect");
 }
 
 glm::vec3 BattleHudPorts::RootToGround(glm::vec2 rootPoint) const {
-  if (CameraController::Instance == nullptr || !engine::UiRoot::Exists()) return glm::vec3(0.0f);
+  if (engine::FindService<CameraController>() == nullptr || !engine::UiRoot::Exists()) return glm::vec3(0.0f);
   const glm::vec2 screen = rootPoint * engine::UiRoot::Instance().ContentScale();
-  const CameraRay ray = CameraController::Instance->ScreenPointToRay(screen);
+  const CameraRay ray = engine::FindService<CameraController>()->ScreenPointToRay(screen);
   // The connection lines' height, so the trail lies over the ground tiles and under the soldiers.
   const float height = LineServices::LineHeight;
   if (std::abs(ray.Direction.y) < 1e-5f) return ray.Origin;

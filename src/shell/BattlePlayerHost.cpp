@@ -1,6 +1,7 @@
 #include "src/shell/BattlePlayerHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/SDKHelper.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -18,7 +19,7 @@ namespace siege {
 namespace {
 
 const LevelInfoConfig& CurrentRow() {
-  const auto& row = LevelServices::Instance().CurInfoConfig;
+  const auto& row = engine::Service<LevelServices>().CurInfoConfig;
   if (!row) throw std::logic_error("no level table row is chosen");
   return *row;
 }
@@ -29,32 +30,35 @@ int BattlePlayerHost::CurLevelInfoId() { return CurrentRow().Id; }
 
 int BattlePlayerHost::CurLevelCoins() { return CurrentRow().Coins; }
 
-int BattlePlayerHost::GetCurLevelGoldReward() { return LevelServices::Instance().GetCurLevelGoldReward(); }
+int BattlePlayerHost::GetCurLevelGoldReward() { return engine::Service<LevelServices>().GetCurLevelGoldReward(); }
 
 std::vector<int> BattlePlayerHost::CurLevelUpgrades() { return CurrentRow().Upgrades.Vector(); }
 
-bool BattlePlayerHost::Victory() { return LevelServices::Instance().Victory; }
+bool BattlePlayerHost::Victory() { return engine::Service<LevelServices>().Victory; }
 
-int BattlePlayerHost::GetLoginFBGoldReward() { return LevelServices::Instance().GetLoginFBGoldReward(); }
+int BattlePlayerHost::GetLoginFBGoldReward() { return engine::Service<LevelServices>().GetLoginFBGoldReward(); }
 
 void BattlePlayerHost::SetPlayerProperty(RoleType kind, int level) {
-  BattleServices::Instance().SetPlayerProperty(kind, level);
+  engine::Service<BattleServices>().SetPlayerProperty(kind, level);
 }
 
-int BattlePlayerHost::SoldierMaxLevel() { return PlayerAIServices::Instance().SoldierMaxLevel; }
+int BattlePlayerHost::SoldierMaxLevel() { return engine::Service<PlayerAIServices>().SoldierMaxLevel; }
 
-void BattlePlayerHost::PauseBattle(const std::string& code) { BattleServices::Instance().GamePause(true, code); }
+void BattlePlayerHost::PauseBattle(const std::string& code) { engine::Service<BattleServices>().GamePause(true, code); }
 
-void BattlePlayerHost::ResumeBattle(const std::string& code) { BattleServices::Instance().GamePause(false, code); }
+void BattlePlayerHost::ResumeBattle(const std::string& code) {
+  engine::Service<BattleServices>().GamePause(false, code);
+}
 
 bool BattlePlayerHost::TowerTop(int buildId, glm::vec3& position) {
   BuildAI* tower = nullptr;
-  if (!BuildServices::Instance().GetBuildAI(buildId, tower) || tower == nullptr || tower->Top == nullptr) return false;
+  if (!engine::Service<BuildServices>().GetBuildAI(buildId, tower) || tower == nullptr || tower->Top == nullptr)
+    return false;
   position = tower->Top->GetTransform().Position();
   return true;
 }
 
-void BattlePlayerHost::LoadMap(int mapSkinId) { BuildServices::Instance().LoadMap(mapSkinId); }
+void BattlePlayerHost::LoadMap(int mapSkinId) { engine::Service<BuildServices>().LoadMap(mapSkinId); }
 
 bool BattlePlayerHost::CreateSkinModel(SkinType slot, engine::Object* soldier, const std::string& modelId, bool isGpu,
                                        const std::string& /*bundle*/, RoleSkinEntity& entity) {
@@ -76,18 +80,18 @@ void BattlePlayerHost::DressRole(engine::Object* role, SkinType slot, const std:
 void BattlePlayerHost::TrackEvent(const std::string& name, const std::string& label) {
   // A guide's step index is its event's label, not part of the name.
   if (label.empty()) {
-    BattleHooks::Track().Event(name);
+    engine::Service<BattleHooks>().Track().Event(name);
   } else {
-    BattleHooks::Track().Event(name, label);
+    engine::Service<BattleHooks>().Track().Event(name, label);
   }
 }
 
-void BattlePlayerHost::PlaySound(int soundId) { BattleHooks::Sound().PlaySound(soundId); }
+void BattlePlayerHost::PlaySound(int soundId) { engine::Service<BattleHooks>().Sound().PlaySound(soundId); }
 
 void BattlePlayerHost::OpenRatingPage() { engine::Log::Info("rating page requested"); }
 
 void BattlePlayerHost::LoginFB(std::function<void(bool)> done) {
-  SDKHelper::Instance().FbLogin([done = std::move(done)] {
+  engine::Service<SDKHelper>().FbLogin([done = std::move(done)] {
     if (done) done(true);
   });
 }

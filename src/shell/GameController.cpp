@@ -2,6 +2,7 @@
 #include "src/shell/SaveRepair.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -40,21 +41,16 @@ namespace {
 void Step(const std::string& name) { engine::Log::Info("{0}{1}", GameController::StartupStepPrefix, name); }
 }  // namespace
 
-GameController& GameController::Root() {
-  if (Instance == nullptr) throw std::logic_error("there is no root object");
-  return *Instance;
-}
-
 void GameController::Awake() {
-  Instance = this;
+  engine::BindService(this);
   IsGPUEntity = true;
 }
 
 void GameController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  engine::UnbindService(this);
   engine::UiButton::clickSoundHook = nullptr;
-  if (TimerService::Exists()) {
-    TimerService::Instance().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
+  if (engine::HasService<TimerService>()) {
+    engine::Service<TimerService>().OneSecondIncrease -= engine::Delegate<void()>(this, &GameController::UpdateDay);
   }
 }
 
@@ -71,7 +67,7 @@ void GameController::Start() {
   Step("UIServices.SetupFonts");
   UIServices::SetupFonts();
   // Every button sounds on click, also those whose window does not ask for it.
-  engine::UiButton::clickSoundHook = [](engine::UiButton&) { UIServices::Instance().PlayNormalBtnSound(); };
+  engine::UiButton::clickSoundHook = [](engine::UiButton&) { engine::Service<UIServices>().PlayNormalBtnSound(); };
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
   if (startupError) return;
   try {
@@ -104,15 +100,15 @@ engine::Routine GameController::OpenLoadAct() {
   // A failing step ends the routine; the launcher reports it and exits.
   try {
     Step("ConfigService.PreLoad");
-    ConfigService::sharedInstance().PreLoad();
+    engine::Service<ConfigService>().PreLoad();
     LoadPlayerData();
     CallFirstMethod();
     Step("SDKHelper.Init");
-    SDKHelper::Instance().Init();
+    engine::Service<SDKHelper>().Init();
     IsInit = true;
     PreloadAsset();
     Step("UIServices.ApplyCameraFieldView");
-    UIServices::Instance().ApplyCameraFieldView();
+    engine::Service<UIServices>().ApplyCameraFieldView();
     Step("BuildServices.ProLoadPlanePool");
     BattleFlow::StartPreload(GetObject());
   } catch (const std::exception& error) {
@@ -122,11 +118,11 @@ engine::Routine GameController::OpenLoadAct() {
 
   while (!ResourcesService::asyncLoadCompleted) co_await engine::NextFrame();
   Step("CurrentFrame");
-  engine::Time::targetFrameRate = PlayerDataServices::Instance().CurrentFrame.Value();
+  engine::Time::targetFrameRate = engine::Service<PlayerDataServices>().CurrentFrame.Value();
   Step("BuildServices.InitData");
   BattleFlow::OnLoadingFinished();
   loadingFinished = true;
-  TarvoloAnalysisTool::Instance().Init();
+  engine::Service<TarvoloAnalysisTool>().Init();
   engine::Log::Info("start-up finished in frame {0}", engine::Time::frameCount);
 }
 
@@ -144,32 +140,32 @@ void GameController::CallFirstMethod() {
   Step("PlayerAIServices.InitData");
   BattleFlow::InitOpponents();
   Step("PlayerDataServices.InitData");
-  PlayerDataServices::Instance().InitData();
+  engine::Service<PlayerDataServices>().InitData();
   Step("OneSecondIncrease += UpdateDay");
-  TimerService::Instance().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
+  engine::Service<TimerService>().OneSecondIncrease += engine::Delegate<void()>(this, &GameController::UpdateDay);
 }
 
 void GameController::InitGameData() {
   Step("AudioServices.InitData");
-  AudioServices::Instance().InitData();
+  engine::Service<AudioServices>().InitData();
   Step("GoldServices.InitReadData");
-  GoldServices::Instance().InitReadData();
+  engine::Service<GoldServices>().InitReadData();
   Step("GuideService.InitGuideData");
-  GuideService::Instance().InitGuideData();
+  engine::Service<GuideService>().InitGuideData();
   // The main-menu tasks ask the window manager, which knows whether the menu is open.
-  BackMainServices::Instance().SetContext(&UIServices::Instance().BackMainContext());
+  engine::Service<BackMainServices>().SetContext(&engine::Service<UIServices>().BackMainContext());
   Step("SkinServices.ReSetSkinData");
-  SkinServices::Instance().ReSetSkinData();
+  engine::Service<SkinServices>().ReSetSkinData();
   Step("SkinServices.InitSkinData");
-  SkinServices::Instance().InitSkinData();
+  engine::Service<SkinServices>().InitSkinData();
   Step("LevelServices.SetLevelData");
-  LevelServices::Instance().SetLevelData();
+  engine::Service<LevelServices>().SetLevelData();
   Step("BattleServices.InitBattleData");
-  BattleServices::Instance().InitBattleData();
+  engine::Service<BattleServices>().InitBattleData();
   Step("PlayerDataServices.CheckUpgreadesCount");
-  PlayerDataServices::Instance().CheckUpgreadesCount();
+  engine::Service<PlayerDataServices>().CheckUpgreadesCount();
   Step("PlayerDataServices.RefreshAdTaskConfig");
-  PlayerDataServices::Instance().RefreshAdTaskConfig();
+  engine::Service<PlayerDataServices>().RefreshAdTaskConfig();
 }
 
 void GameController::UpdateDay() { PlayerLifecycle::UpdateDay(); }
@@ -179,10 +175,10 @@ void GameController::RefreshDayData() { PlayerLifecycle::RefreshDayData(); }
 void GameController::LoginToFB(std::function<void()> complete) { PlayerLifecycle::LoginToFB(std::move(complete)); }
 
 void GameController::PreloadAsset() {
-  ResourcesService* resources = ResourcesService::Instance;
+  ResourcesService* resources = engine::FindService<ResourcesService>();
   Step("LoadDependenciesBundle RoleGPUAnima");
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     Step("AddPackage " + ToString(package));
     ui.AddPackage(package);
@@ -220,18 +216,18 @@ void GameController::Update(float /*dt*/) {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) BackKey::Press();
   // Until the services have started there is no battle session to drive.
   if (!IsInit) return;
-  BattleServices::Instance().Update();
-  AudioServices& audio = AudioServices::Instance();
+  engine::Service<BattleServices>().Update();
+  AudioServices& audio = engine::Service<AudioServices>();
   // The battle theme from the camera's flight into a battle until its result shows: then it fades
   // under the victory or defeat sound, and the menu theme comes back with the menu.
-  const bool inBattle = BattleServices::Instance().IsInScene(GameType::Battle);
-  audio.PlayMusic(!inBattle                           ? AudioServices::MenuTheme
-                  : LevelServices::Instance().Decided ? std::string()
-                                                      : AudioServices::BattleTheme);
+  const bool inBattle = engine::Service<BattleServices>().IsInScene(GameType::Battle);
+  audio.PlayMusic(!inBattle                                  ? AudioServices::MenuTheme
+                  : engine::Service<LevelServices>().Decided ? std::string()
+                                                             : AudioServices::BattleTheme);
   audio.Update();
 }
 
-void GameController::FixedUpdate(float /*dt*/) { TimerService::Instance().Update(); }
+void GameController::FixedUpdate(float /*dt*/) { engine::Service<TimerService>().Update(); }
 
 void GameController::OnApplicationPause(bool paused) {
   if (!paused) return;
@@ -256,7 +252,7 @@ engine::Routine GameController::LoadScene(SceneEnum sceneEnum, std::function<voi
                                           float delayTime) {
   co_await engine::Seconds(0.1);
   if (openComplete) openComplete();
-  auto operation = SceneServices::Instance().LoadScene(sceneEnum, std::move(loadComplete));
+  auto operation = engine::Service<SceneServices>().LoadScene(sceneEnum, std::move(loadComplete));
   while (!(operation->isDone && ResourcesService::asyncLoadCompleted)) co_await engine::NextFrame();
   co_await engine::Seconds(delayTime);
 }

@@ -17,9 +17,6 @@ namespace siege {
 
 class GameController : public engine::Component {
 public:
-  static inline GameController* Instance = nullptr;
-  // The root object's controller; throws std::logic_error before it is made.
-  static GameController& Root();
   // Every start-up step writes an info line starting with this.
   static constexpr const char* StartupStepPrefix = "start-up: ";
   // The share of the screen's width and height a phone build renders at.

@@ -1,14 +1,17 @@
 #include "src/shell/GameFlow.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/shell/GameController.h"
 
 namespace siege {
 
-void GameFlow::LoadBattle() { GameController::Root().LoadBattle(); }
+void GameFlow::LoadBattle() { engine::RequireService<GameController>().LoadBattle(); }
 
-void GameFlow::BackToMainMenu() { GameController::Root().BackToMainMenu(); }
+void GameFlow::BackToMainMenu() { engine::RequireService<GameController>().BackToMainMenu(); }
 
 // A soldier made while no root exists (a test's bare battle) draws on the GPU, as the root's default does.
-bool GameFlow::IsGPUEntity() const { return GameController::Instance ? GameController::Instance->IsGPUEntity : true; }
+bool GameFlow::IsGPUEntity() const {
+  return engine::FindService<GameController>() ? engine::FindService<GameController>()->IsGPUEntity : true;
+}
 
 }  // namespace siege

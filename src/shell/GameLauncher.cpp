@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WebRequest.h"
@@ -13,6 +14,7 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/AutoplayLauncher.h"
+#include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLoop.h"
 #include "src/shell/ReplayLauncher.h"
@@ -49,7 +51,7 @@ void ShotDuringAutoplay(engine::Platform& platform, const LaunchOptions& options
 // A bot's run is over in moments of wall-clock time, long before the next batch is due: what it
 // queued goes to the collector now, as long as the collector answers within a few seconds.
 void DeliverQueuedRecords() {
-  TarvoloAnalysis& client = TarvoloAnalysis::Instance();
+  TarvoloAnalysis& client = engine::Service<TarvoloAnalysis>();
   SendDataSaveTool::Flush();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(DeliverySeconds);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -74,11 +76,11 @@ GameController* GameLauncher::CreateRoot() {
   return root->AddComponent<GameController>();
 }
 
-int GameLauncher::Run(engine::Platform& platform, const LaunchOptions& options) {
-  // Every reader shares one settings record: it is chosen and read before anything else runs.
-  BuildSettings::SetPath(options.SettingsPath);
+int GameLauncher::Run(GameContext& context, engine::Platform& platform, const LaunchOptions& options) {
+  // Every reader shares the context's one settings record: it is chosen and read before anything else runs.
+  context.SetSettingsPath(options.SettingsPath);
   try {
-    BuildSettings::Current();
+    context.Settings();
   } catch (const engine::DataError& error) {
     engine::Log::Error("build settings: {0}", error.what());
     return 2;

@@ -1,6 +1,6 @@
-// GameLauncher: the one entry the executable calls. It applies the launch
-// options, creates the root object and runs the loop on the given platform
-// until the game quits or the frame limit is reached.
+// GameLauncher: the one entry the executable calls. In the given game context
+// it applies the launch options, creates the root object and runs the loop on
+// the given platform until the game quits or the frame limit is reached.
 #pragma once
 
 #include "engine/platform/Platform.h"
@@ -33,6 +33,7 @@ struct LaunchOptions {
   int FramesPerDraw = 1;
 };
 
+class GameContext;
 class GameController;
 
 class GameLauncher {
@@ -41,7 +42,7 @@ public:
   // its start-up runs in the first frame.
   static GameController* CreateRoot();
   // Returns the process exit code.
-  static int Run(engine::Platform& platform, const LaunchOptions& options);
+  static int Run(GameContext& context, engine::Platform& platform, const LaunchOptions& options);
 };
 
 }  // namespace siege

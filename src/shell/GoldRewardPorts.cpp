@@ -1,5 +1,6 @@
 #include "src/shell/GoldRewardPorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/SDKHelper.h"
 #include "src/base/BackMainServices.h"
 #include "src/battle/BattleServices.h"
@@ -14,66 +15,71 @@
 
 namespace siege {
 
-int GoldRewardPorts::GetCurLevelGoldReward() const { return LevelServices::Instance().GetCurLevelGoldReward(); }
+int GoldRewardPorts::GetCurLevelGoldReward() const { return engine::Service<LevelServices>().GetCurLevelGoldReward(); }
 
-int GoldRewardPorts::GetADGoldValue(bool super) const { return GameConfigService::Instance().GetADGoldValue(super); }
+int GoldRewardPorts::GetADGoldValue(bool super) const {
+  return engine::Service<GameConfigService>().GetADGoldValue(super);
+}
 
 int GoldRewardPorts::GetAutoGoldValue() const {
-  return GameConfigService::Instance().GetAutoGoldValue(LevelServices::Instance().GetCurLevelGoldReward());
+  return engine::Service<GameConfigService>().GetAutoGoldValue(
+      engine::Service<LevelServices>().GetCurLevelGoldReward());
 }
 
 int GoldRewardPorts::TodayGoldRewardCount() const {
-  return PlayerDataServices::Instance().TodayGoldRewardCount.Value();
+  return engine::Service<PlayerDataServices>().TodayGoldRewardCount.Value();
 }
 
 void GoldRewardPorts::SetTodayGoldRewardCount(int value) {
-  PlayerDataServices::Instance().TodayGoldRewardCount.SetValue(value);
+  engine::Service<PlayerDataServices>().TodayGoldRewardCount.SetValue(value);
 }
 
-int GoldRewardPorts::TodayGoldRewardMaxCount() const { return PlayerDataServices::Instance().TodayGoldRewardMaxCount; }
+int GoldRewardPorts::TodayGoldRewardMaxCount() const {
+  return engine::Service<PlayerDataServices>().TodayGoldRewardMaxCount;
+}
 
-void GoldRewardPorts::AddGold(int amount) { PlayerDataServices::Instance().AddGold(amount); }
+void GoldRewardPorts::AddGold(int amount) { engine::Service<PlayerDataServices>().AddGold(amount); }
 
-bool GoldRewardPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool GoldRewardPorts::CheckNewPlayer() const { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
-bool GoldRewardPorts::CanGetReward() const { return PlayerDataServices::Instance().CanGetReward(); }
+bool GoldRewardPorts::CanGetReward() const { return engine::Service<PlayerDataServices>().CanGetReward(); }
 
 int GoldRewardPorts::GetCurTaskGoldRewardNumber() const {
-  return PlayerDataServices::Instance().GetCurTaskGoldRewardNumber();
+  return engine::Service<PlayerDataServices>().GetCurTaskGoldRewardNumber();
 }
 
-int GoldRewardPorts::GetCurAdTaskMaxRate() const { return PlayerDataServices::Instance().GetCurAdTaskMaxRate(); }
+int GoldRewardPorts::GetCurAdTaskMaxRate() const { return engine::Service<PlayerDataServices>().GetCurAdTaskMaxRate(); }
 
-int GoldRewardPorts::CurRate() const { return PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate; }
+int GoldRewardPorts::CurRate() const { return engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate; }
 
-void GoldRewardPorts::ChangeAdTask() { PlayerDataServices::Instance().ChangeAdTask(); }
+void GoldRewardPorts::ChangeAdTask() { engine::Service<PlayerDataServices>().ChangeAdTask(); }
 
 void GoldRewardPorts::GetResidueSuperReward(int& residue, int& max) const {
-  ADDataServices::Instance().GetResidueSuperReward(residue, max);
+  engine::Service<ADDataServices>().GetResidueSuperReward(residue, max);
 }
 
-void GoldRewardPorts::AddSuperReward(int value) { ADDataServices::Instance().AddSuperReward(value); }
+void GoldRewardPorts::AddSuperReward(int value) { engine::Service<ADDataServices>().AddSuperReward(value); }
 
-bool GoldRewardPorts::IsHaveAd(const std::string& place) const { return SDKHelper::Instance().IsHaveAd(place); }
+bool GoldRewardPorts::IsHaveAd(const std::string& place) const { return engine::Service<SDKHelper>().IsHaveAd(place); }
 
 void GoldRewardPorts::ShowAd(const std::string& place, std::function<void(bool)> done) {
-  SDKHelper::Instance().ShowAd(place, std::move(done));
+  engine::Service<SDKHelper>().ShowAd(place, std::move(done));
 }
 
-void GoldRewardPorts::TryFlyGold() { GoldServices::Instance().TryFlyGold(); }
+void GoldRewardPorts::TryFlyGold() { engine::Service<GoldServices>().TryFlyGold(); }
 
-void GoldRewardPorts::OnBackMain() { BackMainServices::Instance().OnBackMain(); }
+void GoldRewardPorts::OnBackMain() { engine::Service<BackMainServices>().OnBackMain(); }
 
-void GoldRewardPorts::BackToMainMenu() { GameController::Root().BackToMainMenu(); }
+void GoldRewardPorts::BackToMainMenu() { engine::RequireService<GameController>().BackToMainMenu(); }
 
 void GoldRewardPorts::GamePause(bool isPause, const std::string& code) {
-  BattleServices::Instance().GamePause(isPause, code);
+  engine::Service<BattleServices>().GamePause(isPause, code);
 }
 
-bool GoldRewardPorts::Victory() const { return LevelServices::Instance().Victory; }
+bool GoldRewardPorts::Victory() const { return engine::Service<LevelServices>().Victory; }
 
 void GoldRewardPorts::LevelComplete(bool victory, int addGold) {
-  LevelServices::Instance().LevelComplete(victory, addGold);
+  engine::Service<LevelServices>().LevelComplete(victory, addGold);
 }
 
 }  // namespace siege

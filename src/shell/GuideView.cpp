@@ -1,5 +1,6 @@
 #include "src/shell/GuideView.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BuildAI.h"
 #include "src/player/GuideService.h"
 
@@ -7,24 +8,26 @@
 
 namespace siege {
 
-bool GuideView::IsGuideOver(GuideType type) const { return GuideService::Instance().IsGuideOver(type); }
+bool GuideView::IsGuideOver(GuideType type) const { return engine::Service<GuideService>().IsGuideOver(type); }
 
-bool GuideView::IsInGuide(GuideType type, int code) const { return GuideService::Instance().IsInGuide(type, code); }
-
-void GuideView::DoGuide(GuideType type, int code) {
-  GuideService::Instance().DoStepGuide(type, {static_cast<uint32_t>(code)});
+bool GuideView::IsInGuide(GuideType type, int code) const {
+  return engine::Service<GuideService>().IsInGuide(type, code);
 }
 
-void GuideView::StartGuide(GuideType type) { GuideService::Instance().StartGuide(type, true); }
+void GuideView::DoGuide(GuideType type, int code) {
+  engine::Service<GuideService>().DoStepGuide(type, {static_cast<uint32_t>(code)});
+}
+
+void GuideView::StartGuide(GuideType type) { engine::Service<GuideService>().StartGuide(type, true); }
 
 void GuideView::SetEndBuildAI(BuildAI* tower) {
-  GuideService::Instance().EndBuildAI = tower ? tower->BuildStartData.BuildId : GuideService::NoTower;
+  engine::Service<GuideService>().EndBuildAI = tower ? tower->BuildStartData.BuildId : GuideService::NoTower;
 }
 
 void GuideView::AddGuideFinished(std::function<void(GuideType)> listener) {
-  GuideService::Instance().GuideOverAction += engine::Delegate<void(GuideType)>(std::move(listener));
+  engine::Service<GuideService>().GuideOverAction += engine::Delegate<void(GuideType)>(std::move(listener));
 }
 
-void GuideView::SkipAllGuides() { GuideService::Instance().SkipAllGuides(); }
+void GuideView::SkipAllGuides() { engine::Service<GuideService>().SkipAllGuides(); }
 
 }  // namespace siege

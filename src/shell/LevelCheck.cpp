@@ -3,6 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "src/battle/BattleAutoplay.h"
@@ -81,21 +82,21 @@ T Median(std::vector<T> values) {
 }
 
 void SetPlayerLevels(const std::array<int, 3>& levels) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (size_t i = 0; i < Kinds.size(); ++i) data.AddRoleLevel(Kinds[i], levels[i] - data.GetRoleLevel(Kinds[i]));
 }
 
 // Plays `level`, or the arena design in its place (the level's table row still pays the rewards).
 Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena = nullptr) {
-  LevelServices& levels = LevelServices::Instance();
-  BattleServices& battle = BattleServices::Instance();
-  BattleHooks::PlayerData().SetNowLevelId(level);
-  RoleServices::Instance().SentBySide.clear();
+  LevelServices& levels = engine::Service<LevelServices>();
+  BattleServices& battle = engine::Service<BattleServices>();
+  engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
+  engine::Service<RoleServices>().SentBySide.clear();
   levels.DesignOverride = arena;
-  GameController::Root().LoadBattle();
+  engine::RequireService<GameController>().LoadBattle();
   levels.DesignOverride = nullptr;
   // As the menu's start does: the battle flies in and the menu goes.
-  BattleHooks::Window().ClosePanelMain();
+  engine::Service<BattleHooks>().Window().ClosePanelMain();
   if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
@@ -109,7 +110,7 @@ Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const Leve
   bot.End();
   result.Won = result.Decided && levels.Victory;
   result.Seconds = engine::Time::time - start;
-  result.Sent = RoleServices::Instance().SentBySide[GroupType::One];
+  result.Sent = engine::Service<RoleServices>().SentBySide[GroupType::One];
   levels.LevelComplete(result.Won, 0);
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);
   return result;
@@ -145,7 +146,7 @@ std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::strin
 
 PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
-  size_t presets = GameConfigService::Instance().GameAILevelConfig->PlayerAiDatas.size();
+  size_t presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas.size();
   PresetMatchTable table;
   table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
   table.OpponentWins = table.PlayerWins;
@@ -380,8 +381,8 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
   }
   PlayerBot* bot = root->GetComponent<PlayerBot>();
   if (!bot) bot = root->AddComponent<PlayerBot>();
-  BattleHooks::Guide().SkipAllGuides();
-  ConfigService& config = ConfigService::sharedInstance();
+  engine::Service<BattleHooks>().Guide().SkipAllGuides();
+  ConfigService& config = engine::Service<ConfigService>();
   std::vector<const LevelInfoConfig*> levels;
   UpgradePlanInput plan;
   for (const auto& row : config.GetAll<LevelInfoConfig>()) {

@@ -1,5 +1,6 @@
 #include "src/shell/MainMenuPorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SDKHelper.h"
 #include "src/battle/BattleServices.h"
@@ -19,79 +20,80 @@
 
 namespace siege {
 
-int64_t MainMenuPorts::Gold() const { return PlayerDataServices::Instance().Gold.Value(); }
+int64_t MainMenuPorts::Gold() const { return engine::Service<PlayerDataServices>().Gold.Value(); }
 
-bool MainMenuPorts::IsFlyGold() const { return GoldServices::Instance().IsFlyGold; }
+bool MainMenuPorts::IsFlyGold() const { return engine::Service<GoldServices>().IsFlyGold; }
 
-void MainMenuPorts::SetFlyGold(bool value) { GoldServices::Instance().IsFlyGold = value; }
+void MainMenuPorts::SetFlyGold(bool value) { engine::Service<GoldServices>().IsFlyGold = value; }
 
-bool MainMenuPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool MainMenuPorts::CheckNewPlayer() const { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
 // The task chain follows the day, so it shows once the daily rules' clock knows the day.
 bool MainMenuPorts::IsWebTimeKnown() const { return PlayerBindings::Clock().IsGetWebTime(); }
 
-bool MainMenuPorts::CheckHaveADTask() const { return PlayerDataServices::Instance().CheckHaveADTask(); }
+bool MainMenuPorts::CheckHaveADTask() const { return engine::Service<PlayerDataServices>().CheckHaveADTask(); }
 
-bool MainMenuPorts::CanGetReward() const { return PlayerDataServices::Instance().CanGetReward(); }
+bool MainMenuPorts::CanGetReward() const { return engine::Service<PlayerDataServices>().CanGetReward(); }
 
-int MainMenuPorts::GetCurAdTaskMaxRate() const { return PlayerDataServices::Instance().GetCurAdTaskMaxRate(); }
+int MainMenuPorts::GetCurAdTaskMaxRate() const { return engine::Service<PlayerDataServices>().GetCurAdTaskMaxRate(); }
 
-int MainMenuPorts::CurRate() const { return PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate; }
+int MainMenuPorts::CurRate() const { return engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate; }
 
 int MainMenuPorts::GetCurTaskGoldRewardNumber() const {
-  return PlayerDataServices::Instance().GetCurTaskGoldRewardNumber();
+  return engine::Service<PlayerDataServices>().GetCurTaskGoldRewardNumber();
 }
 
-bool MainMenuPorts::IsHaveAd(const std::string& place) const { return SDKHelper::Instance().IsHaveAd(place); }
+bool MainMenuPorts::IsHaveAd(const std::string& place) const { return engine::Service<SDKHelper>().IsHaveAd(place); }
 
 void MainMenuPorts::ShowAd(const std::string& place, std::function<void(bool)> done) {
-  SDKHelper::Instance().ShowAd(place, std::move(done));
+  engine::Service<SDKHelper>().ShowAd(place, std::move(done));
 }
 
-void MainMenuPorts::SetIsADStart(bool value) { BattleServices::Instance().SetIsADStart(value); }
+void MainMenuPorts::SetIsADStart(bool value) { engine::Service<BattleServices>().SetIsADStart(value); }
 
-void MainMenuPorts::ClearPauseCode() { BattleServices::Instance().ClearPauseCode(); }
+void MainMenuPorts::ClearPauseCode() { engine::Service<BattleServices>().ClearPauseCode(); }
 
-void MainMenuPorts::LoadBattle() { GameController::Root().LoadBattle(); }
+void MainMenuPorts::LoadBattle() { engine::RequireService<GameController>().LoadBattle(); }
 
 bool MainMenuPorts::SetCamera(int cameraType) {
   return CameraController::Ensure().SetCamera(static_cast<CameraType>(cameraType));
 }
 
-engine::Object* MainMenuPorts::ShowcaseModel() { return SkinServices::Instance().RoleOBJ(); }
+engine::Object* MainMenuPorts::ShowcaseModel() { return engine::Service<SkinServices>().RoleOBJ(); }
 
 std::vector<int> MainMenuPorts::LevelIds() const {
   std::vector<int> ids;
-  if (const auto& levels = LevelServices::Instance().LevelConfigCategory) {
+  if (const auto& levels = engine::Service<LevelServices>().LevelConfigCategory) {
     for (const LevelConfig& level : levels->LevelConfigs) ids.push_back(level.LevelId);
   }
   return ids;
 }
 
 int MainMenuPorts::LevelIndex() const {
-  auto row = ConfigService::sharedInstance().Get<LevelInfoConfig>(PlayerDataServices::Instance().NowLevelId.Value());
+  auto row =
+      engine::Service<ConfigService>().Get<LevelInfoConfig>(engine::Service<PlayerDataServices>().NowLevelId.Value());
   return row ? row->LevelIndex : 1;
 }
 
 int MainMenuPorts::Area() const { return SDKConfig::Ensure().SdkConfigData.AreaInfo; }
 
-bool MainMenuPorts::HaveGuide() const { return GuideService::Instance().HaveGuide; }
+bool MainMenuPorts::HaveGuide() const { return engine::Service<GuideService>().HaveGuide; }
 
 bool MainMenuPorts::IsGuideOver(int guideType) const {
-  return GuideService::Instance().IsGuideOver(static_cast<GuideType>(guideType));
+  return engine::Service<GuideService>().IsGuideOver(static_cast<GuideType>(guideType));
 }
 
 bool MainMenuPorts::StartGuide(int guideType, bool skipInGuide) {
-  return GuideService::Instance().StartGuide(static_cast<GuideType>(guideType), skipInGuide);
+  return engine::Service<GuideService>().StartGuide(static_cast<GuideType>(guideType), skipInGuide);
 }
 
 bool MainMenuPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes) {
-  return GuideService::Instance().DoStepGuide(static_cast<GuideType>(guideType),
-                                              std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
+  return engine::Service<GuideService>().DoStepGuide(static_cast<GuideType>(guideType),
+                                                     std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
 }
 
 bool MainMenuPorts::MarkGuideLearnt(int guideType) {
-  return GuideService::Instance().MarkGuideLearnt(static_cast<GuideType>(guideType));
+  return engine::Service<GuideService>().MarkGuideLearnt(static_cast<GuideType>(guideType));
 }
 
 void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }

@@ -1,5 +1,6 @@
 #include "src/shell/ParticleEffectPlayer.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Renderer.h"
 #include "src/base/Define.h"
@@ -11,8 +12,8 @@ namespace siege {
 
 void ParticleEffectPlayer::ShowEffect(const std::string& name, const std::string& bundle, const glm::vec3& pos,
                                       const std::string& colorProperty, const glm::vec4& color) {
-  CustomEffect* effect = ParticleService::Instance().ShowParticle(name, bundle, pos, glm::vec3(0.0f),
-                                                                  &Define::Effect()->GetTransform(), false);
+  CustomEffect* effect = engine::Service<ParticleService>().ShowParticle(name, bundle, pos, glm::vec3(0.0f),
+                                                                         &Define::Effect()->GetTransform(), false);
   engine::Object* object = effect ? effect->EffectObject.Get() : nullptr;
   if (!object || colorProperty.empty()) return;
   // Pooled copies keep their last tint, so every renderer gets this side's colour, shown tiers or not.

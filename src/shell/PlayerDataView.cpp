@@ -1,33 +1,34 @@
 #include "src/shell/PlayerDataView.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/player/GoldServices.h"
 #include "src/player/PlayerDataServices.h"
 
 namespace siege {
 
-int PlayerDataView::NowLevelId() const { return PlayerDataServices::Instance().NowLevelId.Value(); }
+int PlayerDataView::NowLevelId() const { return engine::Service<PlayerDataServices>().NowLevelId.Value(); }
 
-void PlayerDataView::SetNowLevelId(int id) { PlayerDataServices::Instance().NowLevelId.SetValue(id); }
+void PlayerDataView::SetNowLevelId(int id) { engine::Service<PlayerDataServices>().NowLevelId.SetValue(id); }
 
-bool PlayerDataView::SetMaxLevelId(int id) { return PlayerDataServices::Instance().SetMaxLevelId(id); }
+bool PlayerDataView::SetMaxLevelId(int id) { return engine::Service<PlayerDataServices>().SetMaxLevelId(id); }
 
 int PlayerDataView::GetRoleCombineLevel(RoleType kind) const {
-  return PlayerDataServices::Instance().GetRoleCombineLevel(kind);
+  return engine::Service<PlayerDataServices>().GetRoleCombineLevel(kind);
 }
 
-bool PlayerDataView::IsShake() const { return PlayerDataServices::Instance().IsShake.Value(); }
+bool PlayerDataView::IsShake() const { return engine::Service<PlayerDataServices>().IsShake.Value(); }
 
 void PlayerDataView::AddGold(int value) {
   // The player data adds without telling anyone; the caller refreshes the displays.
-  PlayerDataServices::Instance().AddGold(value);
+  engine::Service<PlayerDataServices>().AddGold(value);
   EventServices::Broadcast(CustomEventType::RefreshGold);
 }
 
-int PlayerDataView::Gold() const { return PlayerDataServices::Instance().Gold.Value(); }
+int PlayerDataView::Gold() const { return engine::Service<PlayerDataServices>().Gold.Value(); }
 
-int PlayerDataView::GetUseSkin(SkinType slot) const { return PlayerDataServices::Instance().GetUseSkin(slot); }
+int PlayerDataView::GetUseSkin(SkinType slot) const { return engine::Service<PlayerDataServices>().GetUseSkin(slot); }
 
-void PlayerDataView::TryFlyGold() { GoldServices::Instance().TryFlyGold(); }
+void PlayerDataView::TryFlyGold() { engine::Service<GoldServices>().TryFlyGold(); }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/shell/PowerUpPorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/SDKHelper.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattleServices.h"
@@ -25,23 +26,27 @@ RoleType Kind(int kind) { return static_cast<RoleType>(kind); }
 
 }  // namespace
 
-int64_t PowerUpPorts::Gold() const { return PlayerDataServices::Instance().Gold.Value(); }
+int64_t PowerUpPorts::Gold() const { return engine::Service<PlayerDataServices>().Gold.Value(); }
 
 std::string PowerUpPorts::SoldierName(int kind) const { return RoleServices::GetSoldierTypeName(Kind(kind)); }
 
-int PowerUpPorts::GetRoleLevel(int kind) const { return PlayerDataServices::Instance().GetRoleLevel(Kind(kind)); }
-
-int PowerUpPorts::GetRoleCombineLevel(int kind) const {
-  return PlayerDataServices::Instance().GetRoleCombineLevel(Kind(kind));
+int PowerUpPorts::GetRoleLevel(int kind) const {
+  return engine::Service<PlayerDataServices>().GetRoleLevel(Kind(kind));
 }
 
-int PowerUpPorts::GetSkinAddition(int kind) const { return SkinServices::Instance().GetSkinAddition(Kind(kind)); }
+int PowerUpPorts::GetRoleCombineLevel(int kind) const {
+  return engine::Service<PlayerDataServices>().GetRoleCombineLevel(Kind(kind));
+}
 
-int PowerUpPorts::SoldierMaxLevel() const { return PlayerAIServices::Instance().SoldierMaxLevel; }
+int PowerUpPorts::GetSkinAddition(int kind) const {
+  return engine::Service<SkinServices>().GetSkinAddition(Kind(kind));
+}
+
+int PowerUpPorts::SoldierMaxLevel() const { return engine::Service<PlayerAIServices>().SoldierMaxLevel; }
 
 int PowerUpPorts::FightValue(int kind) const {
   try {
-    return BattleServices::Instance().GetPlayerProperty(Kind(kind)).FightValue;
+    return engine::Service<BattleServices>().GetPlayerProperty(Kind(kind)).FightValue;
   } catch (const std::out_of_range&) {
     // Before the battle session has set the kind up, its value is the one of its combined level.
     return FightValueAt(kind, GetRoleCombineLevel(kind));
@@ -49,7 +54,7 @@ int PowerUpPorts::FightValue(int kind) const {
 }
 
 int PowerUpPorts::FightValueAt(int kind, int level) const {
-  auto row = ConfigService::sharedInstance().Get<PlayerRolePropertyConfig>(level);
+  auto row = engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level);
   if (!row) throw std::out_of_range("no PlayerRolePropertyConfig row " + std::to_string(level));
   PropertyData data;
   switch (Kind(kind)) {
@@ -62,40 +67,40 @@ int PowerUpPorts::FightValueAt(int kind, int level) const {
 }
 
 int PowerUpPorts::UpgradePrice(int kind) const {
-  return SoldierUpgradeServices::Instance().GetUpgradePrice(Kind(kind));
+  return engine::Service<SoldierUpgradeServices>().GetUpgradePrice(Kind(kind));
 }
 
-bool PowerUpPorts::CanAfford(int kind) const { return SoldierUpgradeServices::Instance().CanAfford(Kind(kind)); }
+bool PowerUpPorts::CanAfford(int kind) const { return engine::Service<SoldierUpgradeServices>().CanAfford(Kind(kind)); }
 
 bool PowerUpPorts::PowerUp(int kind) {
-  return SoldierUpgradeServices::Instance().PowerUp(Kind(kind)) == SoldierUpgradeServices::PowerUpResult::Done;
+  return engine::Service<SoldierUpgradeServices>().PowerUp(Kind(kind)) == SoldierUpgradeServices::PowerUpResult::Done;
 }
 
-int PowerUpPorts::CurUpGradesType() const { return PlayerDataServices::Instance().CurUpGradesType.Value(); }
+int PowerUpPorts::CurUpGradesType() const { return engine::Service<PlayerDataServices>().CurUpGradesType.Value(); }
 
 bool PowerUpPorts::CanShowUpgrades(int kind) const {
-  return SoldierUpgradeServices::Instance().CanShowUpgrades(Kind(kind));
+  return engine::Service<SoldierUpgradeServices>().CanShowUpgrades(Kind(kind));
 }
 
 std::vector<int> PowerUpPorts::CurLevelUpgrades() const { return PlayerBindings::Host().CurLevelUpgrades(); }
 
-void PowerUpPorts::TakeUpgradeOffer() { SoldierUpgradeServices::Instance().TakeUpgradeOffer(); }
+void PowerUpPorts::TakeUpgradeOffer() { engine::Service<SoldierUpgradeServices>().TakeUpgradeOffer(); }
 
-bool PowerUpPorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool PowerUpPorts::CheckNewPlayer() const { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
-bool PowerUpPorts::IsHaveAd(const std::string& place) const { return SDKHelper::Instance().IsHaveAd(place); }
+bool PowerUpPorts::IsHaveAd(const std::string& place) const { return engine::Service<SDKHelper>().IsHaveAd(place); }
 
 void PowerUpPorts::ShowAd(const std::string& place, std::function<void(bool)> done) {
-  SDKHelper::Instance().ShowAd(place, std::move(done));
+  engine::Service<SDKHelper>().ShowAd(place, std::move(done));
 }
 
 bool PowerUpPorts::IsGuideOver(int guideType) const {
-  return GuideService::Instance().IsGuideOver(static_cast<GuideType>(guideType));
+  return engine::Service<GuideService>().IsGuideOver(static_cast<GuideType>(guideType));
 }
 
 bool PowerUpPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes) {
-  return GuideService::Instance().DoStepGuide(static_cast<GuideType>(guideType),
-                                              std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
+  return engine::Service<GuideService>().DoStepGuide(static_cast<GuideType>(guideType),
+                                                     std::vector<uint32_t>(stepCodes.begin(), stepCodes.end()));
 }
 
 void PowerUpPorts::ListenGuide(const void* owner, std::function<void(int, int)> handler) {

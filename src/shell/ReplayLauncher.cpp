@@ -3,6 +3,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/OpenUrl.h"
@@ -94,7 +95,7 @@ bool ReplayLauncher::WatchInWindow(const std::string& file) {
 
 int ReplayLauncher::RunInWindow(engine::Platform& platform, std::ostream& out, std::ostream& err) {
   engine::World& world = engine::World::Current();
-  ReplayPlayer& player = *ReplayPlayer::Instance;
+  ReplayPlayer& player = *engine::FindService<ReplayPlayer>();
   bool paused = false;
   int speed = 1;
   bool reported = false;

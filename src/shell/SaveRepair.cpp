@@ -1,6 +1,7 @@
 #include "src/shell/SaveRepair.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/PlayerAIServices.h"
 #include "src/config/ConfigService.h"
@@ -44,17 +45,17 @@ int SaveRepair::NearestId(const std::vector<int>& ids, int id) {
 
 void SaveRepair::FitLevelIds() {
   std::vector<int> ids;
-  for (const auto& row : ConfigService::sharedInstance().GetAll<LevelInfoConfig>()) ids.push_back(row->Id);
+  for (const auto& row : engine::Service<ConfigService>().GetAll<LevelInfoConfig>()) ids.push_back(row->Id);
   if (ids.empty()) throw std::out_of_range("the level table LevelInfoConfig has no rows");
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   Fit(data.NowLevelId, "level id", NearestId(ids, data.NowLevelId.Value()));
   Fit(data.MaxLevelId, "highest level id", NearestId(ids, data.MaxLevelId.Value()));
 }
 
 void SaveRepair::FitSoldierLevels() {
-  const int rows = static_cast<int>(ConfigService::sharedInstance().GetAll<PlayerRolePropertyConfig>().size());
+  const int rows = static_cast<int>(engine::Service<ConfigService>().GetAll<PlayerRolePropertyConfig>().size());
   const int top = std::max(1, rows - PlayerAIServices::ExtraPropertyRows);
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   bool changed = false;
   for (auto& [kind, record] : data.LocalRoleDatas.Mutable()) {
     int fitted = std::clamp(record.Level, 1, top);
@@ -68,7 +69,7 @@ void SaveRepair::FitSoldierLevels() {
 }
 
 void SaveRepair::FitGold() {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   if (data.Gold.Value() >= 0) return;
   engine::Log::Error("The save's gold balance {0} is negative; 0 is used instead", data.Gold.Value());
   data.Gold.SetValue(0);

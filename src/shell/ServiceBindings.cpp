@@ -1,5 +1,6 @@
 #include "src/shell/ServiceBindings.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/AdHooks.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattleHooks.h"
@@ -42,18 +43,18 @@
 namespace siege {
 
 void ServiceBindings::Install() {
-  BattleHooks::SetPlayerData(std::make_shared<PlayerDataView>());
-  BattleHooks::SetSkins(std::make_shared<SkinView>());
-  BattleHooks::SetGuide(std::make_shared<GuideView>());
-  BattleHooks::SetAds(std::make_shared<AdView>());
-  BattleHooks::SetEffects(std::make_shared<ParticleEffectPlayer>());
-  BattleHooks::SetSound(std::make_shared<AudioSoundPlayer>());
+  engine::Service<BattleHooks>().SetPlayerData(std::make_shared<PlayerDataView>());
+  engine::Service<BattleHooks>().SetSkins(std::make_shared<SkinView>());
+  engine::Service<BattleHooks>().SetGuide(std::make_shared<GuideView>());
+  engine::Service<BattleHooks>().SetAds(std::make_shared<AdView>());
+  engine::Service<BattleHooks>().SetEffects(std::make_shared<ParticleEffectPlayer>());
+  engine::Service<BattleHooks>().SetSound(std::make_shared<AudioSoundPlayer>());
   auto tracking = std::make_shared<GameTracking>();
-  BattleHooks::SetTrack(tracking);
-  BattleHooks::SetFlow(std::make_shared<GameFlow>());
+  engine::Service<BattleHooks>().SetTrack(tracking);
+  engine::Service<BattleHooks>().SetFlow(std::make_shared<GameFlow>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
-  UIServices::Instance().SetPorts(std::make_shared<UiGamePorts>());
+  engine::Service<UIServices>().SetPorts(std::make_shared<UiGamePorts>());
   UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
   UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
   UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
@@ -65,7 +66,7 @@ void ServiceBindings::Install() {
   UISettingController::SetPorts(std::make_shared<SettingPorts>());
   SettingPorts::BindAudioSettingsToSave();
   EventServices::AddListener(CustomEventType::DoGuide, EventCallBack<GuideType, int>(&PlayerWindows::ForwardDoGuide));
-  AdHooks& ads = AdHooks::Instance();
+  AdHooks& ads = engine::Service<AdHooks>();
   ads.SetPlayerData(std::make_shared<AdPlayerData>());
   ads.SetUi(std::make_shared<AdUiServices>());
   ads.SetAudio(std::make_shared<AdAudio>());

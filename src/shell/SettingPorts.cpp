@@ -1,5 +1,6 @@
 #include "src/shell/SettingPorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ads/SDKConfig.h"
 #include "src/ads/SdkTool.h"
 #include "src/audio/AudioServices.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The player data keeps the two mutes; any other audio setting lives in the save as a number.
 LocalDataBool* MuteEntry(const std::string& setting) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   if (setting == "IsEffectMute") return &data.IsEffectMute;
   if (setting == "IsBGMMute") return &data.IsBGMMute;
   return nullptr;
@@ -43,23 +44,25 @@ void SettingPorts::BindAudioSettingsToSave() {
   });
 }
 
-bool SettingPorts::IsBGMMute() const { return AudioServices::Instance().IsBGMMute; }
+bool SettingPorts::IsBGMMute() const { return engine::Service<AudioServices>().IsBGMMute; }
 
-void SettingPorts::SetBGMMute(bool mute) { AudioServices::Instance().SetBGMMute(mute); }
+void SettingPorts::SetBGMMute(bool mute) { engine::Service<AudioServices>().SetBGMMute(mute); }
 
-bool SettingPorts::IsMute() const { return AudioServices::Instance().IsMute; }
+bool SettingPorts::IsMute() const { return engine::Service<AudioServices>().IsMute; }
 
-void SettingPorts::SetMute(bool mute) { AudioServices::Instance().SetMute(mute); }
+void SettingPorts::SetMute(bool mute) { engine::Service<AudioServices>().SetMute(mute); }
 
-bool SettingPorts::IsShake() const { return PlayerDataServices::Instance().IsShake.Value(); }
+bool SettingPorts::IsShake() const { return engine::Service<PlayerDataServices>().IsShake.Value(); }
 
-void SettingPorts::ChangeShake() { PlayerDataServices::Instance().ChangeShake(); }
+void SettingPorts::ChangeShake() { engine::Service<PlayerDataServices>().ChangeShake(); }
 
-bool SettingPorts::IsLogined() const { return PlayerDataServices::Instance().IsLogined(); }
+bool SettingPorts::IsLogined() const { return engine::Service<PlayerDataServices>().IsLogined(); }
 
-void SettingPorts::LoginToFB(std::function<void()> complete) { GameController::Root().LoginToFB(std::move(complete)); }
+void SettingPorts::LoginToFB(std::function<void()> complete) {
+  engine::RequireService<GameController>().LoginToFB(std::move(complete));
+}
 
-int SettingPorts::GetLoginFBGoldReward() const { return LevelServices::Instance().GetLoginFBGoldReward(); }
+int SettingPorts::GetLoginFBGoldReward() const { return engine::Service<LevelServices>().GetLoginFBGoldReward(); }
 
 bool SettingPorts::IsAndroid() const { return SDKConfig::Ensure().SdkConfigData.Platform == SDKPlatform::Android; }
 

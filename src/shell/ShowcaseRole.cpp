@@ -1,6 +1,7 @@
 #include "src/shell/ShowcaseRole.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshLibrary.h"
@@ -36,14 +37,16 @@ RoleAI* SoldierOf(engine::Object* object) { return object ? object->GetComponent
 }  // namespace
 
 glm::vec3 ShowcaseRole::Position(bool inShop) {
-  if (!GameConfigService::Exists()) return glm::vec3(0.0f);
-  const std::vector<glm::vec3>& places = GameConfigService::Instance().GetMainRoleMeg();
+  if (!engine::HasService<GameConfigService>()) return glm::vec3(0.0f);
+  const std::vector<glm::vec3>& places = engine::Service<GameConfigService>().GetMainRoleMeg();
   if (places.empty()) return glm::vec3(0.0f);
   return places[std::min(inShop ? ShopSlot : ShowcaseSlot, places.size() - 1)];
 }
 
 void ShowcaseRole::Place(engine::Object* role, bool inShop) {
-  if (role != nullptr) role->GetTransform().SetPosition(Position(inShop));
+  if (role == nullptr) return;
+  role->GetTransform().SetPosition(Position(inShop));
+  role->GetTransform().SetLocalScale(glm::vec3(ShowcaseScale * (inShop ? ShopScale : 1.0f)));
 }
 
 engine::Object* ShowcaseRole::Create() {
@@ -62,7 +65,7 @@ engine::Object* ShowcaseRole::Create() {
 void ShowcaseRole::Dress(engine::Object* role, SkinType slot, const std::string& modelId) {
   RoleAI* soldier = SoldierOf(role);
   if (!soldier) return;
-  SkinServices& skins = SkinServices::Instance();
+  SkinServices& skins = engine::Service<SkinServices>();
   for (RoleSkinEntity& entity : skins.RoleSkinEntitys) {
     if (!entity.OBJ || !entity.OBJ->ActiveSelf() || entity.OBJ->GetTransform().Parent() != &role->GetTransform()) {
       continue;

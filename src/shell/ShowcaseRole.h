@@ -19,6 +19,8 @@ public:
   static constexpr float FacingDegrees = 180.0f;
   // Battle soldiers are made to be read from above the whole map; the menu's one stands close.
   static constexpr float ShowcaseScale = 10.0f;
+  // The shop's camera stands closer: a little smaller there, the tallest hat stays below the shop's header.
+  static constexpr float ShopScale = 0.88f;
 
   // A neutral infantry soldier at the tuning's showcase position, wearing nothing yet.
   static engine::Object* Create();

@@ -1,5 +1,6 @@
 #include "src/shell/UiGamePorts.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/analytics/TrackEvent.h"
 #include "src/audio/AudioServices.h"
@@ -16,13 +17,13 @@ void UiGamePorts::PlaySound(int soundId) {
     if (lastButtonSoundFrame == engine::Time::frameCount) return;
     lastButtonSoundFrame = engine::Time::frameCount;
   }
-  AudioServices::Instance().Play2DSound(soundId);
+  engine::Service<AudioServices>().Play2DSound(soundId);
 }
 
 void UiGamePorts::TrackEvent(const std::string& name) { siege::TrackEvent::Event(name); }
 
-bool UiGamePorts::CheckNewPlayer() const { return PlayerDataServices::Instance().CheckNewPlayer(); }
+bool UiGamePorts::CheckNewPlayer() const { return engine::Service<PlayerDataServices>().CheckNewPlayer(); }
 
-bool UiGamePorts::IsGuideRunning() const { return GuideService::Instance().InGuide; }
+bool UiGamePorts::IsGuideRunning() const { return engine::Service<GuideService>().InGuide; }
 
 }  // namespace siege

@@ -1,6 +1,7 @@
 #include "src/ui/BaseUi.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiText.h"
 #include "src/base/CoroutineHelper.h"
@@ -16,7 +17,7 @@ BaseUi::BaseUi() = default;
 BaseUi* BaseUi::TurnToOpenPanel(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
                                 WindowAnimationType windowAnimationType, const UiValues& values) {
   BaseUi* opened =
-      UIServices::Instance().OpenWindow(className, layer, packageName, isModal, windowAnimationType, values);
+      engine::Service<UIServices>().OpenWindow(className, layer, packageName, isModal, windowAnimationType, values);
   ChildUi = opened;
   if (opened != nullptr) opened->ParentUi = this;
   return opened;
@@ -68,7 +69,7 @@ void BaseUi::OnInit() {
       dim->SetSize(root.Width(), root.Height());
     }
   }
-  UIServices& services = UIServices::Instance();
+  UIServices& services = engine::Service<UIServices>();
   if (AdaptivePanel != nullptr && services.IsFullScreen) {
     const auto move = static_cast<float>(services.UiMoveDis);
     AdaptivePanel->SetHeight(AdaptivePanel->Height() - move);
@@ -92,7 +93,7 @@ void BaseUi::OnHide() {
   }
   SetScale(1.0f, 1.0f);
   SetModal(false);
-  if (!UIServices::Instance().ForgetOpened(UiEnumId)) {
+  if (!engine::Service<UIServices>().ForgetOpened(UiEnumId)) {
     engine::Log::Warning("CloseWindow window {0} not in showing", ToString(UiEnumId));
   }
 }

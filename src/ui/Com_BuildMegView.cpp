@@ -1,5 +1,6 @@
 #include "src/ui/Com_BuildMegView.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/TimerService.h"
 
 #include <fmt/format.h>
@@ -30,7 +31,7 @@ void Com_BuildMegView::InitData(const IBuildMegSource& tower) {
   }
   vertexTransOn = false;
   std::weak_ptr<engine::UiNode> self = weak_from_this();
-  TimerService::Instance().Decrease(VertexTransDelay, [self] {
+  engine::Service<TimerService>().Decrease(VertexTransDelay, [self] {
     if (auto widget = std::dynamic_pointer_cast<Com_BuildMegView>(self.lock())) widget->vertexTransOn = true;
   });
 }

@@ -1,5 +1,6 @@
 #include "src/ui/SoldierCom.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
@@ -114,6 +115,8 @@ void SoldierCom::PowerUp() {
   RefreshConsume();
 }
 
-void SoldierCom::OnPowerJump(engine::UiEventContext& /*context*/) { UIServices::Instance().PlayNormalBtnSound(); }
+void SoldierCom::OnPowerJump(engine::UiEventContext& /*context*/) {
+  engine::Service<UIServices>().PlayNormalBtnSound();
+}
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/ui/UIBattleController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiPackage.h"
@@ -18,18 +19,16 @@ constexpr const char* IntroTransition = "Show";
 
 }  // namespace
 
-UIBattleController::~UIBattleController() {
-  if (Instance == this) Instance = nullptr;
-}
+UIBattleController::~UIBattleController() { engine::UnbindService(this); }
 
 void UIBattleController::SetPorts(std::shared_ptr<IBattleHudPorts> value) {
-  GamePorts<IBattleHudPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IBattleHudPorts>>().Slot() = std::move(value);
 }
 
-IBattleHudPorts& UIBattleController::Ports() { return *GamePorts<IBattleHudPorts>::Slot(); }
+IBattleHudPorts& UIBattleController::Ports() { return *engine::Service<GamePorts<IBattleHudPorts>>().Slot(); }
 
 void UIBattleController::OnInit() {
-  Instance = this;
+  engine::BindService(this);
   BaseUi::OnInit();
 }
 
@@ -91,7 +90,7 @@ void UIBattleController::ShowLevelIntro(int nameText, int tipText) {
   const std::string tip = tipText > 0 ? LanguageHelper::GetLanguage(tipText) : std::string();
   if (Com_LevelIntro == nullptr || Text_IntroName == nullptr || Text_IntroTip == nullptr) {
     const std::string text = name.empty() || tip.empty() ? name + tip : name + "\n" + tip;
-    if (!text.empty()) UIServices::Instance().ShowToast(text);
+    if (!text.empty()) engine::Service<UIServices>().ShowToast(text);
     return;
   }
   Com_LevelIntro->SetVisible(!name.empty() || !tip.empty());
@@ -221,13 +220,13 @@ void UIBattleController::RenderPointsUi() {
 }
 
 void UIBattleController::Btn_OptionsDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
-                                    WindowAnimationType::Scale);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+                                           WindowAnimationType::Scale);
 }
 
 void UIBattleController::Btn_CemeraDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   IBattleHudPorts& ports = Ports();
   if (ports.CameraOnChange()) return;
   ports.SetCamera(ports.FVCamera() == CameraBattleModel0 ? CameraBattleModel1 : CameraBattleModel0);

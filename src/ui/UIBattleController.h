@@ -27,8 +27,6 @@ public:
   static constexpr int GuideFirstGame = 1;
   static constexpr int LevelCaptionText = 100020;
 
-  static inline UIBattleController* Instance = nullptr;
-
   engine::UiButton* Btn_Pause = nullptr;
   engine::UiButton* Btn_Cemera = nullptr;
   engine::UiGraph* Graph_TouchArea = nullptr;

@@ -1,5 +1,6 @@
 #include "src/ui/UIBestGradeController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIVictorController.h"
@@ -73,8 +74,8 @@ void UIBestGradeController::DelEvent() {
 }
 
 void UIBestGradeController::OnClickBtn_Confirm(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_BestGrade);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_BestGrade);
 }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/ui/UIEvaluateController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/CoroutineHelper.h"
 #include "src/base/CoroutineMonoHelper.h"
@@ -77,27 +78,27 @@ void UIEvaluateController::DelEvent() {
 }
 
 void UIEvaluateController::ClosePanel() {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   BaseUi::ClosePanel();
   UIGuideController::Ports().DoStepGuide(GuideEvaluate, {ClosedCode});
 }
 
 void UIEvaluateController::Btn_GotoDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   std::function<void()> confirm = confirmAction;
   if (confirm) confirm();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Evaluate);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
 void UIEvaluateController::Btn_CancelDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   std::function<void()> cancel = cancelAction;
   if (cancel) cancel();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Evaluate);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
 void UIEvaluateController::ShadowDown(engine::UiEventContext& /*context*/) {
-  if (closeOnBackground) UIServices::Instance().CloseWindow(UiEnum::Panel_Evaluate);
+  if (closeOnBackground) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Evaluate);
 }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/ui/UIFlyItemController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/base/TimerService.h"
 #include "src/ui/UIServices.h"
@@ -80,8 +81,8 @@ void UIFlyItemController::Fly(glm::vec2 from, glm::vec2 to, const std::string& i
   curIndex = last;
   auto next = std::make_shared<int>(first);
   std::weak_ptr<engine::UiNode> self = weak_from_this();
-  launchTimers.push_back(
-      TimerService::Instance().Decrease(FlightSeconds, nullptr, LaunchInterval, [self, next, last, from, to, spread] {
+  launchTimers.push_back(engine::Service<TimerService>().Decrease(
+      FlightSeconds, nullptr, LaunchInterval, [self, next, last, from, to, spread] {
         auto window = std::dynamic_pointer_cast<UIFlyItemController>(self.lock());
         if (!window || *next >= last || *next >= static_cast<int>(window->curList.size())) return true;
         --window->pendingLaunches;
@@ -147,7 +148,7 @@ void UIFlyItemController::FinalCheck() {
   isComplete = true;
   std::function<void()> done = std::move(complete);
   complete = nullptr;
-  UIServices::Instance().CloseWindow(UiEnum::Panel_FlyItem);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_FlyItem);
   if (done) done();
 }
 

@@ -1,6 +1,7 @@
 #include "src/ui/UIGoldRewardController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/base/TimerService.h"
 #include "src/config/LanguageHelper.h"
@@ -44,16 +45,16 @@ void Set(engine::UiNode* node, const std::string& text) {
 }  // namespace
 
 void UIGoldRewardController::SetPorts(std::shared_ptr<IGoldRewardPorts> value) {
-  GamePorts<IGoldRewardPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IGoldRewardPorts>>().Slot() = std::move(value);
 }
 
-IGoldRewardPorts& UIGoldRewardController::Ports() { return *GamePorts<IGoldRewardPorts>::Slot(); }
+IGoldRewardPorts& UIGoldRewardController::Ports() { return *engine::Service<GamePorts<IGoldRewardPorts>>().Slot(); }
 
 UIGoldRewardController::UIGoldRewardController() = default;
 
 UIGoldRewardController::~UIGoldRewardController() {
-  if (TimerService::Exists())
-    TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+  if (engine::HasService<TimerService>())
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
 }
 
 void UIGoldRewardController::SetValues(const UiValues& values) {
@@ -135,8 +136,8 @@ void UIGoldRewardController::OpenPanel() {
   Set(Text_RewardNum, ShortNumber(adGold));
   SetCounterText();
   CheckHaveAD();
-  TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
-  TimerService::Instance().OneSecondIncrease += {this, &UIGoldRewardController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UIGoldRewardController::CheckHaveAD};
 }
 
 void UIGoldRewardController::SetCounterText() {
@@ -171,7 +172,7 @@ void UIGoldRewardController::CheckHaveAD() {
 }
 
 void UIGoldRewardController::OnClickBtn_AdGetReward() {
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   ui.PlayNormalBtnSound();
   IGoldRewardPorts& ports = Ports();
   if (nowState != AdGoldState && nowState != SuperRewardState) return;
@@ -213,7 +214,7 @@ void UIGoldRewardController::OnAdGold(bool success, int gold) {
   CheckHaveAD();
   ports.TryFlyGold();
   // The promised gold is paid even when the window has been closed meanwhile.
-  TimerService::Instance().Decrease(GoldDelaySeconds, [gold] {
+  engine::Service<TimerService>().Decrease(GoldDelaySeconds, [gold] {
     Ports().AddGold(gold);
     EventServices::Broadcast(CustomEventType::RefreshGold);
   });
@@ -230,19 +231,19 @@ void UIGoldRewardController::OnSuperReward(bool success) {
   SetCounterText();
   if (!isVictory) ports.AddGold(adGold);
   // Closing reports the level, which also takes the game back to the menu.
-  UIServices::Instance().CloseWindow(UiEnum::Panel_GoldReward);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_GoldReward);
 }
 
 void UIGoldRewardController::OnClickClose() {
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   ui.PlayNormalBtnSound();
   IGoldRewardPorts& ports = Ports();
   if (nowState == AdTaskState && ports.CanGetReward()) {
     ports.AddGold(ports.GetCurTaskGoldRewardNumber());
     ports.ChangeAdTask();
     ports.TryFlyGold();
-    if (ui.IsWindowOpen(UiEnum::Panel_Main) && UIMainController::Instance != nullptr) {
-      UIMainController::Instance->RefreshAdTask();
+    if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UIMainController>() != nullptr) {
+      engine::FindService<UIMainController>()->RefreshAdTask();
     }
   }
   ui.CloseWindow(UiEnum::Panel_GoldReward);
@@ -250,7 +251,7 @@ void UIGoldRewardController::OnClickClose() {
 }
 
 void UIGoldRewardController::ClosePanel() {
-  TimerService::Instance().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIGoldRewardController::CheckHaveAD};
   if (Tran_Victor != nullptr) Tran_Victor->Stop();
   BaseUi::ClosePanel();
   IGoldRewardPorts& ports = Ports();
@@ -263,9 +264,9 @@ void UIGoldRewardController::ClosePanel() {
     ports.LevelComplete(isVictory, isSeeAD ? adGold : 0);
     ports.OnBackMain();
   }
-  UIServices& ui = UIServices::Instance();
-  if (ui.IsWindowOpen(UiEnum::Panel_Main) && UIMainController::Instance != nullptr) {
-    UIMainController::Instance->RefreshAdTask();
+  UIServices& ui = engine::Service<UIServices>();
+  if (ui.IsWindowOpen(UiEnum::Panel_Main) && engine::FindService<UIMainController>() != nullptr) {
+    engine::FindService<UIMainController>()->RefreshAdTask();
   }
 }
 

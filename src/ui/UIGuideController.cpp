@@ -1,6 +1,7 @@
 #include "src/ui/UIGuideController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
@@ -57,30 +58,31 @@ engine::UiNode* FindDescendant(engine::UiNode& from, const std::string& name) {
 
 UIGuideController::~UIGuideController() {
   UnhookTarget();
-  if (Instance == this) Instance = nullptr;
+  engine::UnbindService(this);
 }
 
 void UIGuideController::SetPorts(std::shared_ptr<IGuidePorts> value) {
-  GamePorts<IGuidePorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IGuidePorts>>().Slot() = std::move(value);
 }
 
-IGuidePorts& UIGuideController::Ports() { return *GamePorts<IGuidePorts>::Slot(); }
+IGuidePorts& UIGuideController::Ports() { return *engine::Service<GamePorts<IGuidePorts>>().Slot(); }
 
 UIGuideController* UIGuideController::Open() {
-  BaseUi* window = UIServices::Instance().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public, false,
-                                                     WindowAnimationType::None);
+  BaseUi* window = engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Guide, UiLayer::Middle, UiPackageEnum::Public,
+                                                            false, WindowAnimationType::None);
   return dynamic_cast<UIGuideController*>(window);
 }
 
 engine::UiNode* UIGuideController::ResolveTarget(const std::string& path) {
-  if (!UIServices::Exists()) return nullptr;
+  if (!engine::HasService<UIServices>()) return nullptr;
   std::stringstream parts(path);
   std::string name;
   if (!std::getline(parts, name, '/')) return nullptr;
   engine::UiNode* node = nullptr;
   for (UiEnum id : AllUiEnums()) {
     BaseUi* window = nullptr;
-    if (ToString(id) == name && UIServices::Instance().TryGetOpeningWindow(id, window)) node = window->ContentPane();
+    if (ToString(id) == name && engine::Service<UIServices>().TryGetOpeningWindow(id, window))
+      node = window->ContentPane();
   }
   while (node != nullptr && std::getline(parts, name, '/')) {
     if (!name.empty()) node = FindDescendant(*node, name);
@@ -140,7 +142,7 @@ bool UIGuideController::ShowGuideMask(const std::string& path, int maskType, std
 }
 
 void UIGuideController::OnInit() {
-  Instance = this;
+  engine::BindService(this);
   BaseUi::OnInit();
 }
 
@@ -276,7 +278,7 @@ void UIGuideController::ClosePanel() {
 void UIGuideController::UseObstruct(bool b) {
   if (Obstruct == nullptr) return;
   Obstruct->SetXY(b ? obstructPosition.x : ObstructAwayX, obstructPosition.y);
-  obstructForBattle = b && UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle);
+  obstructForBattle = b && engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle);
   if (!b) CloseWhenIdle();
 }
 
@@ -328,7 +330,7 @@ void UIGuideController::OnUpdate() {
   if (maskActive) FollowTarget();
   UpdateHand(dt);
   const bool waitsInBattle = handMoving || obstructForBattle;
-  if (waitsInBattle && !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle)) {
+  if (waitsInBattle && !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle)) {
     engine::Log::Warning("the guide's hand and blocker are released: the battle they waited in has ended");
     handMoving = false;
     obstructForBattle = false;
@@ -593,7 +595,7 @@ void UIGuideController::UpdateHand(float dt) {
 
 void UIGuideController::CloseWhenIdle() {
   if (IsMasking() || pendingMask || shrinking || handMoving || IsObstructing()) return;
-  if (UIServices::Exists()) UIServices::Instance().CloseWindow(UiEnum::Panel_Guide);
+  if (engine::HasService<UIServices>()) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Guide);
 }
 
 void UIGuideController::AbandonMask(const char* why) {

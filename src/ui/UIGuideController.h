@@ -50,8 +50,6 @@ public:
   // The hint of a mask that asks for a tap.
   static constexpr int TapTipText = 100254;
 
-  static inline UIGuideController* Instance = nullptr;
-
   engine::UiGraph* Obstruct = nullptr;
   engine::UiComponent* Com_Mask = nullptr;
   engine::UiGraph* Mask = nullptr;

@@ -1,5 +1,6 @@
 #include "src/ui/UIHandBookController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "src/base/CoroutineHelper.h"
 #include "src/base/CoroutineMonoHelper.h"
@@ -185,9 +186,9 @@ void UIHandBookController::OnUpdate() {
 }
 
 void UIHandBookController::Btn_OKDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   if (isGuidance) {
-    UIServices::Instance().CloseWindow(UiEnum::Panel_HandBook);
+    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_HandBook);
     IGuidePorts& ports = UIGuideController::Ports();
     ports.DoStepGuide(GuideFirstGame, {3, 6});
     ports.DoStepGuide(GuideUnitMeg, {4, 5, 6});
@@ -195,7 +196,7 @@ void UIHandBookController::Btn_OKDown(engine::UiEventContext& /*context*/) {
   }
   const int next = NextPage(useIndex.x);
   if (next < 0) {
-    UIServices::Instance().CloseWindow(UiEnum::Panel_HandBook);
+    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_HandBook);
   } else {
     ShowPage(next);
   }

@@ -1,5 +1,6 @@
 #include "src/ui/UIMainController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/BackMainServices.h"
@@ -38,30 +39,30 @@ void LockTouches(float seconds, std::function<void()> then = nullptr) {
 UIMainController::UIMainController() = default;
 
 UIMainController::~UIMainController() {
-  if (Instance == this) Instance = nullptr;
-  if (TimerService::Exists()) {
-    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
-    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  engine::UnbindService(this);
+  if (engine::HasService<TimerService>()) {
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
   }
 }
 
 void UIMainController::SetPorts(std::shared_ptr<IMainMenuPorts> value) {
-  GamePorts<IMainMenuPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IMainMenuPorts>>().Slot() = std::move(value);
 }
 
-IMainMenuPorts& UIMainController::Ports() { return *GamePorts<IMainMenuPorts>::Slot(); }
+IMainMenuPorts& UIMainController::Ports() { return *engine::Service<GamePorts<IMainMenuPorts>>().Slot(); }
 
 void UIMainController::OnInit() {
-  Instance = this;
+  engine::BindService(this);
   BaseUi::OnInit();
   CheckWebTime();
   if (!webTimeWatched && !Ports().IsWebTimeKnown()) {
     webTimeWatched = true;
-    TimerService::Instance().OneSecondIncrease += {this, &UIMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease += {this, &UIMainController::CheckWebTime};
   }
   SetGoldNub();
   curGold = Ports().Gold();
-  BackMainServices::Instance().AddDo(
+  engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::Flyitem, [this] { return ShowFlyItem(); }, false, BackMainMeg::Unlimited, true, false);
   // Stays subscribed when the menu closes: the way back from a battle shows the logo before reopening it.
   EventServices::AddListener(CustomEventType::IsShowLogo, this, &UIMainController::ShowLogo);
@@ -119,7 +120,7 @@ void UIMainController::AddGuide() {
   if (!ports.IsGuideOver(GuideTwoGame)) StartGame += {this, &UIMainController::StepTwoGame};
   if (!ports.IsGuideOver(GuideIntensify)) StartGame += {this, &UIMainController::OverIntensify};
   if (ports.HaveGuide()) {
-    BackMainServices::Instance().AddDo(
+    engine::Service<BackMainServices>().AddDo(
         BackMainPriorityType::Guide, [this] { return StartGuide(); }, false, GuideTaskUses, true, false);
   }
 }
@@ -127,7 +128,7 @@ void UIMainController::AddGuide() {
 void UIMainController::PlainStart() {
   EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, false);
   Ports().LoadBattle();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
 }
 
 // A start the player makes before the second guide ever pointed at the button is the tap it teaches.
@@ -144,16 +145,16 @@ void UIMainController::OpenPanel() {
   FillLevelList();
   RefreshLevelSign();
   Ports().ClearPauseCode();
-  BackMainServices::Instance().OnBackMain();
+  engine::Service<BackMainServices>().OnBackMain();
   RefreshAdTask();
   CheckHaveAD();
-  TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
-  TimerService::Instance().OneSecondIncrease += {this, &UIMainController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UIMainController::CheckHaveAD};
   if (List_Level != nullptr) List_Level->SetVisible(false);
 }
 
 void UIMainController::ClosePanel() {
-  TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
   BaseUi::ClosePanel();
 }
 
@@ -261,7 +262,7 @@ void UIMainController::CheckWebTime() {
   }
   RefreshAdTask();
   if (webTimeWatched) {
-    TimerService::Instance().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckWebTime};
     webTimeWatched = false;
   }
 }
@@ -294,8 +295,8 @@ bool UIMainController::ShowFlyItem() {
         const glm::vec2 to = menu->Loader_Gold != nullptr
                                  ? menu->Loader_Gold->LocalToGlobal(menu->Loader_Gold->Size() * 0.5f)
                                  : UIViewHelper::CenterPos();
-        auto arrived = [] { BackMainServices::Instance().OnBackMain(); };
-        auto* fly = dynamic_cast<UIFlyItemController*>(UIServices::Instance().OpenWindow(
+        auto arrived = [] { engine::Service<BackMainServices>().OnBackMain(); };
+        auto* fly = dynamic_cast<UIFlyItemController*>(engine::Service<UIServices>().OpenWindow(
             UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None));
         if (fly != nullptr) {
           fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(),
@@ -330,19 +331,19 @@ void UIMainController::DoGuide(int guideType, int step) {
 }
 
 void UIMainController::Btn_StartDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   StartGame.Invoke();
 }
 
 void UIMainController::Btn_AdStartDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   LockTouches(AdStartLockSeconds);
   IMainMenuPorts& ports = Ports();
   if (!ports.IsHaveAd(adName)) {
-    UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
-  if (ports.CheckNewPlayer()) UIServices::Instance().Ports().TrackEvent("StartGame_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("StartGame_NewPlayer");
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   ports.ShowAd(adName, [self](bool success) {
     auto menu = std::dynamic_pointer_cast<UIMainController>(self.lock());
@@ -353,32 +354,32 @@ void UIMainController::Btn_AdStartDown(engine::UiEventContext& /*context*/) {
 }
 
 void UIMainController::Btn_PowerUpDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::None);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::None);
 }
 
 void UIMainController::Btn_SettingDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Setting, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::Scale);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Setting, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::Scale);
 }
 
 void UIMainController::Btn_GoldDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenGoldReward(0, false, UiLayer::Low);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
 void UIMainController::Btn_ClothesDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   if (!Ports().SetCamera(CameraSkinShop)) return;
-  UIServices::Instance().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::None);
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Main);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::None);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
 }
 
 void UIMainController::Btn_AdTaskDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().OpenGoldReward(3, false, UiLayer::Low);
+  engine::Service<UIServices>().OpenGoldReward(3, false, UiLayer::Low);
 }
 
 }  // namespace siege

@@ -43,8 +43,6 @@ public:
   static constexpr float LogoScale = 0.35f;
   static constexpr glm::vec3 LogoPosition{0.0f, 2.26f, -1.8f};
 
-  static inline UIMainController* Instance = nullptr;
-
   UIMainController();
   ~UIMainController() override;
 

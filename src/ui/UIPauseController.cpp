@@ -1,5 +1,6 @@
 #include "src/ui/UIPauseController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UIVictorController.h"
@@ -34,7 +35,7 @@ void UIPauseController::OpenPanel() {
 }
 
 void UIPauseController::ClosePanel() {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   BaseUi::ClosePanel();
   UIVictorController::Ports().GamePause(false, PauseCode);
 }
@@ -66,35 +67,35 @@ void UIPauseController::AddEvent() { SubscribeClicks(true); }
 void UIPauseController::DelEvent() { SubscribeClicks(false); }
 
 void UIPauseController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Pause);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
 }
 
 void UIPauseController::Btn_HelpDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenHandBook(0, false);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenHandBook(0, false);
 }
 
 void UIPauseController::Btn_ResetDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   IBattleDialogPorts& ports = UIVictorController::Ports();
   ports.ResetGame();
   ports.TrackFailLevel(std::to_string(ports.NowLevelId()));
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Pause);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
 }
 
 void UIPauseController::Btn_BackDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Pause);
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Battle);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Battle);
   IBattleDialogPorts& ports = UIVictorController::Ports();
   ports.BackToMainMenu();
   ports.TrackFailLevel(std::to_string(ports.NowLevelId()));
 }
 
 void UIPauseController::Btn_BestGradeDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Pause);
-  BaseUi* window = UIServices::Instance().OpenWindow(UiEnum::Panel_BestGrade, UiLayer::Low, UiPackageEnum::Battle,
-                                                     false, WindowAnimationType::Scale);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Pause);
+  BaseUi* window = engine::Service<UIServices>().OpenWindow(UiEnum::Panel_BestGrade, UiLayer::Low,
+                                                            UiPackageEnum::Battle, false, WindowAnimationType::Scale);
   if (window == nullptr) return;
   bestGrade = window;
   window->OnCloseAction -= {this, &UIPauseController::ReopenAfterBestGrade};
@@ -104,8 +105,8 @@ void UIPauseController::Btn_BestGradeDown(engine::UiEventContext& /*context*/) {
 void UIPauseController::ReopenAfterBestGrade() {
   if (bestGrade != nullptr) bestGrade->OnCloseAction -= {this, &UIPauseController::ReopenAfterBestGrade};
   bestGrade = nullptr;
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
-                                    WindowAnimationType::Scale);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+                                           WindowAnimationType::Scale);
 }
 
 }  // namespace siege

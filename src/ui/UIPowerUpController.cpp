@@ -1,5 +1,6 @@
 #include "src/ui/UIPowerUpController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/config/StringHelper.h"
 #include "src/ui/GamePorts.h"
@@ -17,10 +18,10 @@ constexpr int MaskCloseStep = 3;
 }  // namespace
 
 void UIPowerUpController::SetPorts(std::shared_ptr<IPowerUpPorts> value) {
-  GamePorts<IPowerUpPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IPowerUpPorts>>().Slot() = std::move(value);
 }
 
-IPowerUpPorts& UIPowerUpController::Ports() { return *GamePorts<IPowerUpPorts>::Slot(); }
+IPowerUpPorts& UIPowerUpController::Ports() { return *engine::Service<GamePorts<IPowerUpPorts>>().Slot(); }
 
 UIPowerUpController::UIPowerUpController() = default;
 
@@ -101,13 +102,13 @@ void UIPowerUpController::SetGoldNub() {
 }
 
 void UIPowerUpController::OnGold(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().OpenGoldReward(0, false, UiLayer::Low);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
 void UIPowerUpController::OnClose(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_PowerUp);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_PowerUp);
 }
 
 void UIPowerUpController::AddGuide() {

@@ -1,6 +1,7 @@
 #include "src/ui/UIServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Screen.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiFontManager.h"
@@ -23,10 +24,10 @@ constexpr const char* ToastComponent = "Com_TextTip";
 class WindowBackMainContext : public IBackMainContext {
 public:
   bool IsMainMenuOpen() const override {
-    return UIServices::Exists() && UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main);
+    return engine::HasService<UIServices>() && engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main);
   }
   bool IsGuideRunning() const override {
-    return UIServices::Exists() && UIServices::Instance().Ports().IsGuideRunning();
+    return engine::HasService<UIServices>() && engine::Service<UIServices>().Ports().IsGuideRunning();
   }
 };
 }  // namespace
@@ -42,17 +43,19 @@ UIServices::UIServices()
   root.bringWindowToFrontOnClick = false;
   // Idle repeat components belong to the recycle holder of the scene.
   Define::UIRecycle();
-  BackMainServices::Instance().SetContext(backMainContext.get());
-  BattleHooks::SetWindow(std::make_shared<UiBattleWindow>());
-  engine::AdNetwork::Instance().Overlay().SetView(adOverlay.get());
+  engine::Service<BackMainServices>().SetContext(backMainContext.get());
+  engine::Service<BattleHooks>().SetWindow(std::make_shared<UiBattleWindow>());
+  engine::Service<engine::AdNetwork>().Overlay().SetView(adOverlay.get());
 }
 
 UIServices::~UIServices() {
-  if (engine::AdNetwork::Exists() && engine::AdNetwork::Instance().Overlay().View() == adOverlay.get()) {
-    engine::AdNetwork::Instance().Overlay().SetView(nullptr);
+  if (engine::HasService<engine::AdNetwork>() &&
+      engine::Service<engine::AdNetwork>().Overlay().View() == adOverlay.get()) {
+    engine::Service<engine::AdNetwork>().Overlay().SetView(nullptr);
   }
-  if (BackMainServices::Exists() && &BackMainServices::Instance().Context() == backMainContext.get()) {
-    BackMainServices::Instance().SetContext(nullptr);
+  if (engine::HasService<BackMainServices>() &&
+      &engine::Service<BackMainServices>().Context() == backMainContext.get()) {
+    engine::Service<BackMainServices>().SetContext(nullptr);
   }
 }
 
@@ -70,13 +73,13 @@ void UIServices::ReadScreen() {
 }
 
 void UIServices::ApplyCameraFieldView() const {
-  if (const auto& camera = GameConfigService::Instance().GameCameraConfig) {
+  if (const auto& camera = engine::Service<GameConfigService>().GameCameraConfig) {
     CameraController::CurCameraFieldView = IsFullScreen ? camera->CameraFieldView.y : camera->CameraFieldView.x;
   }
 }
 
 void UIServices::SetupFonts() {
-  engine::UiFontManager& fonts = engine::UiFontManager::Instance();
+  engine::UiFontManager& fonts = engine::Service<engine::UiFontManager>();
   fonts.RegisterFont(engine::UiFontManager::DefaultFontName);
   fonts.RegisterAlias("Nokia Pure S40 HANS", engine::UiFontManager::DefaultFontName);
   fonts.SetDefaultFont(engine::UiFontManager::DefaultFontName);
@@ -91,7 +94,7 @@ void UIServices::ApplyLanguageFace() {
     case SystemLanguage::Korean: face = engine::UiFontManager::KoreanFace; break;
     default: break;
   }
-  engine::UiFontManager::Instance().SetFace(face);
+  engine::Service<engine::UiFontManager>().SetFace(face);
 }
 
 void UIServices::SetPorts(std::shared_ptr<IUiGamePorts> value) {
@@ -186,7 +189,8 @@ void UIServices::ShowToast(const std::string& str, bool isWin) {
   engine::UiTransition* transition = component->GetTransitionAt(0);
   std::weak_ptr<engine::UiNode> weak = component;
   auto finish = [weak] {
-    if (auto done = weak.lock(); done && UIServices::Exists()) UIServices::Instance().RecycleRepeatGCom(done);
+    if (auto done = weak.lock(); done && engine::HasService<UIServices>())
+      engine::Service<UIServices>().RecycleRepeatGCom(done);
   };
   if (transition == nullptr) {
     // A toast without its animation would stay forever; it goes at once instead.

@@ -6,7 +6,7 @@
 // destroys a window.
 #pragma once
 
-#include "engine/core/Singleton.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiObjectPool.h"
 #include "src/base/IBackMainContext.h"
 #include "src/ui/BaseUi.h"
@@ -20,7 +20,7 @@
 
 namespace siege {
 
-class UIServices : public engine::Singleton<UIServices> {
+class UIServices {
 public:
   static constexpr int ToastSortingOrder = 60;
   // The text field of a toast component.
@@ -105,7 +105,7 @@ public:
   ~UIServices();
 
 private:
-  friend class engine::Singleton<UIServices>;
+  friend class engine::ServiceSet;
   UIServices();
 
   BaseUi* GetOrCreate(UiEnum className, UiPackageEnum packageName);

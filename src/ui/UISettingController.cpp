@@ -1,5 +1,6 @@
 #include "src/ui/UISettingController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/CoroutineHelper.h"
@@ -23,15 +24,13 @@ const engine::UiColor OffColor = engine::ParseUiColor("#475569");
 
 }  // namespace
 
-UISettingController::~UISettingController() {
-  if (Instance == this) Instance = nullptr;
-}
+UISettingController::~UISettingController() { engine::UnbindService(this); }
 
 void UISettingController::SetPorts(std::shared_ptr<ISettingPorts> value) {
-  GamePorts<ISettingPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<ISettingPorts>>().Slot() = std::move(value);
 }
 
-ISettingPorts& UISettingController::Ports() { return *GamePorts<ISettingPorts>::Slot(); }
+ISettingPorts& UISettingController::Ports() { return *engine::Service<GamePorts<ISettingPorts>>().Slot(); }
 
 std::string UISettingController::LanguageName(int systemLanguage) {
   switch (static_cast<SystemLanguage>(systemLanguage)) {
@@ -51,7 +50,7 @@ std::string UISettingController::LanguageName(int systemLanguage) {
 }
 
 void UISettingController::OnInit() {
-  Instance = this;
+  engine::BindService(this);
   BaseUi::OnInit();
 }
 
@@ -160,7 +159,7 @@ void UISettingController::AddEvent() { Hook(true); }
 void UISettingController::DelEvent() { Hook(false); }
 
 void UISettingController::Btn_BgmDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   ISettingPorts& ports = Ports();
   ports.SetBGMMute(!ports.IsBGMMute());
   ShowToggle(Btn_Bgm, !ports.IsBGMMute());
@@ -171,11 +170,11 @@ void UISettingController::Btn_SoundDown(engine::UiEventContext& /*context*/) {
   ports.SetMute(!ports.IsMute());
   ShowToggle(Btn_Sound, !ports.IsMute());
   // After the switch: the click is heard only when sounds are on.
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
 }
 
 void UISettingController::Btn_ShakeDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
+  engine::Service<UIServices>().PlayNormalBtnSound();
   Ports().ChangeShake();
   ShowToggle(Btn_Shake, Ports().IsShake());
 }
@@ -188,16 +187,16 @@ void UISettingController::Btn_ConnectDown(engine::UiEventContext& /*context*/) {
 }
 
 void UISettingController::Btn_GuideDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Setting);
-  UIServices::Instance().OpenHandBook(0, false);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Setting);
+  engine::Service<UIServices>().OpenHandBook(0, false);
 }
 
 void UISettingController::Btn_RateUsDown(engine::UiEventContext& /*context*/) {
   engine::UiRoot::Instance().SetTouchable(false);
   // The store opens outside the game (or not at all on a desktop without a browser): say which.
   const bool opened = Ports().OpenRatingPage();
-  UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(opened ? RateOpenedText : RateFailedText));
+  engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(opened ? RateOpenedText : RateFailedText));
   CoroutineHelper::DelayToDo(
       CoroutineMonoHelper::Instance().GetObject(), RateLockSeconds,
       [] {
@@ -211,8 +210,8 @@ void UISettingController::Btn_ReadMeDown(engine::UiEventContext& /*context*/) { 
 void UISettingController::Btn_PolicyDown(engine::UiEventContext& /*context*/) { Ports().OpenPrivacyPolicy(); }
 
 void UISettingController::Btn_CloseDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Setting);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Setting);
 }
 
 }  // namespace siege

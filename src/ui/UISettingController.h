@@ -35,8 +35,6 @@ public:
   static constexpr int RateFailedText = 100313;
   static constexpr float DisabledAlpha = 0.4f;
 
-  static inline UISettingController* Instance = nullptr;
-
   engine::UiButton* Btn_Bgm = nullptr;
   engine::UiButton* Btn_Sound = nullptr;
   engine::UiButton* Btn_Shake = nullptr;

@@ -1,5 +1,6 @@
 #include "src/ui/UISkinAddController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISkinShopController.h"
@@ -79,8 +80,8 @@ void UISkinAddController::AddEvent() { SubscribeClick(Btn_OK, {this, &UISkinAddC
 void UISkinAddController::DelEvent() { SubscribeClick(Btn_OK, {this, &UISkinAddController::OnOK}, false); }
 
 void UISkinAddController::OnOK(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_SkinAdd);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_SkinAdd);
 }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/ui/UISkinShopController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/TimeHelper.h"
 #include "src/base/EventServices.h"
 #include "src/base/TimerService.h"
@@ -39,7 +40,7 @@ engine::UiController* BadgeOf(engine::UiButton* button) {
   return mask == nullptr ? nullptr : mask->GetController("HaveAD");
 }
 
-void PlayButtonSound() { UIServices::Instance().PlayNormalBtnSound(); }
+void PlayButtonSound() { engine::Service<UIServices>().PlayNormalBtnSound(); }
 }  // namespace
 
 void ShowItemMeg::SetState(int state) {
@@ -89,23 +90,23 @@ void ShowItemMeg::SetNewSkin() {
 }
 
 void UISkinShopController::SetPorts(std::shared_ptr<ISkinShopPorts> value) {
-  GamePorts<ISkinShopPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<ISkinShopPorts>>().Slot() = std::move(value);
 }
 
-ISkinShopPorts& UISkinShopController::Ports() { return *GamePorts<ISkinShopPorts>::Slot(); }
+ISkinShopPorts& UISkinShopController::Ports() { return *engine::Service<GamePorts<ISkinShopPorts>>().Slot(); }
 
 UISkinShopController::UISkinShopController() = default;
 
 UISkinShopController::~UISkinShopController() {
-  if (Instance == this) Instance = nullptr;
-  if (TimerService::Exists()) {
-    TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
-    TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
+  engine::UnbindService(this);
+  if (engine::HasService<TimerService>()) {
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
   }
 }
 
 void UISkinShopController::GetAllComponent() {
-  Instance = this;
+  engine::BindService(this);
   Btn_Close = Find<engine::UiButton>("Btn_Close");
   Btn_Gold = Find<engine::UiButton>("Btn_Gold");
   Btn_Help = Find<engine::UiButton>("Btn_Help");
@@ -161,7 +162,7 @@ void UISkinShopController::AddEvent() {
   EventServices::AddListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
   EventServices::AddListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
   EventServices::AddListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
-  TimerService::Instance().OneSecondIncrease += {this, &UISkinShopController::UpdateSkinADTime};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UISkinShopController::UpdateSkinADTime};
   slideEffect.SetModel(Ports().ShowcaseModel());
 }
 
@@ -170,7 +171,7 @@ void UISkinShopController::DelEvent() {
   EventServices::RemoveListener(CustomEventType::RefreshGold, this, &UISkinShopController::UpdateGoldText);
   EventServices::RemoveListener(CustomEventType::HintSkin, this, &UISkinShopController::UpdateContentSelect);
   EventServices::RemoveListener(CustomEventType::DoGuide, this, &UISkinShopController::OnGuideEvent);
-  TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::UpdateSkinADTime};
 }
 
 void UISkinShopController::SetText() {
@@ -188,12 +189,12 @@ void UISkinShopController::OpenPanel() {
   UpdateGoldText();
   UpdateContentSelect();
   CheckAdState();
-  TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
-  TimerService::Instance().OneSecondIncrease += {this, &UISkinShopController::CheckAdState};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UISkinShopController::CheckAdState};
 }
 
 void UISkinShopController::ClosePanel() {
-  TimerService::Instance().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UISkinShopController::CheckAdState};
   // Back in what is worn: a look at a locked outfit ends with the shop.
   Ports().PreviewSkin(ClothesSlot, Ports().GetUseSkin(ClothesSlot));
   Ports().PlaceShowcase(false);
@@ -214,7 +215,7 @@ void UISkinShopController::OnClose(engine::UiEventContext& /*context*/) {
   PlayButtonSound();
   // The window stays, still polling its badges, when the camera refuses to move back.
   if (!Ports().SetCamera(CameraMain)) return;
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   ui.CloseWindow(UiEnum::Panel_SkinShop);
   ui.OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false, WindowAnimationType::None);
   EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, true);
@@ -223,13 +224,13 @@ void UISkinShopController::OnClose(engine::UiEventContext& /*context*/) {
 
 void UISkinShopController::Btn_GoldDown() {
   PlayButtonSound();
-  UIServices::Instance().OpenGoldReward(0, false, UiLayer::Low);
+  engine::Service<UIServices>().OpenGoldReward(0, false, UiLayer::Low);
 }
 
 void UISkinShopController::ShowSkinAdditionPlane() {
   PlayButtonSound();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::None);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::None);
 }
 
 void UISkinShopController::OnTabClick(engine::UiNode& tab) {
@@ -385,12 +386,14 @@ void UISkinShopController::Btn_ADDown(const std::shared_ptr<ShowItemMeg>& meg) {
   PlayButtonSound();
   ISkinShopPorts& ports = Ports();
   const std::string place = meg->MySkinType == MapSlot ? BuyMapAd : BuySkinAd;
+  // The soldier wears what the advertisement is watched for, as a tap on the row shows it.
+  if (meg->MySkinType != MapSlot) ports.PreviewSkin(meg->MySkinType, meg->ID);
   if (!meg->IsHaveAD || meg->InAD_CD) return;
   if (!ports.IsHaveAd(place)) {
-    UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
-  if (ports.CheckNewPlayer()) UIServices::Instance().Ports().TrackEvent(place + NewPlayerSuffix);
+  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent(place + NewPlayerSuffix);
   const int slot = meg->MySkinType;
   const int id = meg->ID;
   std::weak_ptr<engine::UiNode> self = weak_from_this();
@@ -430,7 +433,7 @@ void UISkinShopController::Btn_BuyDown(const std::shared_ptr<ShowItemMeg>& meg) 
   ISkinShopPorts& ports = Ports();
   if (!meg->IsHaveAD) return;
   if (ports.Gold() < ports.GetSkinPrice(meg->MySkinType, meg->ID)) {
-    UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoGoldToast));
+    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoGoldToast));
     return;
   }
   if (!ports.BuySkin(meg->MySkinType, meg->ID)) return;

@@ -67,8 +67,6 @@ public:
   static constexpr const char* BuySkinAd = "BuySkin";
   static constexpr const char* BuyMapAd = "BuyMap";
 
-  static inline UISkinShopController* Instance = nullptr;
-
   static void SetPorts(std::shared_ptr<ISkinShopPorts> value);
   static ISkinShopPorts& Ports();
 

@@ -1,5 +1,6 @@
 #include "src/ui/UIUpgradesController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/TimerService.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIPowerUpController.h"
@@ -18,7 +19,8 @@ constexpr size_t OfferLevelsIndex = 1;
 UIUpgradesController::UIUpgradesController() = default;
 
 UIUpgradesController::~UIUpgradesController() {
-  if (TimerService::Exists()) TimerService::Instance().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
+  if (engine::HasService<TimerService>())
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
 }
 
 void UIUpgradesController::GetAllComponent() {
@@ -51,12 +53,12 @@ void UIUpgradesController::OpenPanel() {
   BaseUi::OpenPanel();
   RefreshUI();
   CheckHaveAD();
-  TimerService::Instance().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
-  TimerService::Instance().OneSecondIncrease += {this, &UIUpgradesController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UIUpgradesController::CheckHaveAD};
 }
 
 void UIUpgradesController::ClosePanel() {
-  TimerService::Instance().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIUpgradesController::CheckHaveAD};
   BaseUi::ClosePanel();
 }
 
@@ -87,7 +89,7 @@ void UIUpgradesController::CheckHaveAD() {
 }
 
 void UIUpgradesController::OnClickBtn_AdGetReward() {
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   ui.PlayNormalBtnSound();
   IPowerUpPorts& ports = UIPowerUpController::Ports();
   if (!ports.IsHaveAd(UpgradesAd)) {
@@ -100,13 +102,13 @@ void UIUpgradesController::OnClickBtn_AdGetReward() {
     if (!success) return;
     // The player watched the advertisement: the levels are granted even if the window went meanwhile.
     UIPowerUpController::Ports().TakeUpgradeOffer();
-    if (UIServices::Exists()) UIServices::Instance().CloseWindow(UiEnum::Panel_Upgrades);
+    if (engine::HasService<UIServices>()) engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Upgrades);
   });
 }
 
 void UIUpgradesController::OnClickBtn_Close() {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Upgrades);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Upgrades);
 }
 
 }  // namespace siege

@@ -1,6 +1,7 @@
 #include "src/ui/UIVictorController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/BackMainServices.h"
 #include "src/base/CoroutineHelper.h"
@@ -36,7 +37,7 @@ constexpr int DefeatPage = 1;
 
 std::string ShortNumber(int64_t value) { return StringHelper::SetNumToKMB(std::to_string(value)); }
 
-void PlaySound(int id) { UIServices::Instance().Ports().PlaySound(id); }
+void PlaySound(int id) { engine::Service<UIServices>().Ports().PlaySound(id); }
 
 // The "HaveAD" controller of a button's advertisement badge.
 engine::UiController* BadgeOf(engine::UiButton* button) {
@@ -58,21 +59,22 @@ constexpr RoleTip RoleTips[] = {
 }  // namespace
 
 void UIVictorController::SetPorts(std::shared_ptr<IBattleDialogPorts> value) {
-  GamePorts<IBattleDialogPorts>::Slot() = std::move(value);
+  engine::Service<GamePorts<IBattleDialogPorts>>().Slot() = std::move(value);
 }
 
-IBattleDialogPorts& UIVictorController::Ports() { return *GamePorts<IBattleDialogPorts>::Slot(); }
+IBattleDialogPorts& UIVictorController::Ports() { return *engine::Service<GamePorts<IBattleDialogPorts>>().Slot(); }
 
 UIVictorController::UIVictorController() = default;
 
 UIVictorController::~UIVictorController() {
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
-  if (TimerService::Exists()) TimerService::Instance().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
+  if (engine::HasService<TimerService>())
+    engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
 }
 
 void UIVictorController::OnInit() {
   BaseUi::OnInit();
-  BackMainServices::Instance().AddDo(
+  engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::SkipPowerUp, [this] { return OpenPowerUp(); }, false, BackMainMeg::Unlimited, true, false);
 }
 
@@ -140,8 +142,8 @@ void UIVictorController::OpenPanel() {
   }
   if (Btn_Replay != nullptr) Btn_Replay->SetVisible(ports.CanWatchReplay());
   CheckHaveAD();
-  TimerService::Instance().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
-  TimerService::Instance().OneSecondIncrease += {this, &UIVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease += {this, &UIVictorController::CheckHaveAD};
 }
 
 // The page transitions start once the window has scaled in: a transition on the content pane would
@@ -179,7 +181,7 @@ void UIVictorController::ClosePanel() {
   startRaffle = false;
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
   arrowTimer.reset();
-  TimerService::Instance().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
+  engine::Service<TimerService>().OneSecondIncrease -= {this, &UIVictorController::CheckHaveAD};
   if (IsVictory) {
     HideFirework();
     ports.LevelComplete(true, 0);
@@ -214,7 +216,7 @@ void UIVictorController::AddEvent() { SubscribeClicks(true); }
 void UIVictorController::DelEvent() { SubscribeClicks(false); }
 
 void UIVictorController::OnBack(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Victor);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
 }
 
 void UIVictorController::CheckHaveAD() {
@@ -236,7 +238,7 @@ void UIVictorController::PrepareReward() {
 void UIVictorController::StartArrowTimer() {
   if (arrowTimer) arrowTimer->SetIsTerminate(true);
   std::weak_ptr<engine::UiNode> self = weak_from_this();
-  arrowTimer = TimerService::Instance().Decrease(ArrowTimerSeconds, nullptr, ArrowTickSeconds, [self] {
+  arrowTimer = engine::Service<TimerService>().Decrease(ArrowTimerSeconds, nullptr, ArrowTickSeconds, [self] {
     auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
     return !window || window->ArrowTick();
   });
@@ -280,18 +282,18 @@ void UIVictorController::OnClickBtn_GetAdReward() {
   ShowMultiple(multiple);
   const int extra = coins * (multiple - 1);
   if (!ports.IsHaveAd(DoubleVictoryAd)) {
-    UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
+    engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(NoAdToast));
     return;
   }
   engine::UiRoot::Instance().SetTouchable(false);
-  if (ports.CheckNewPlayer()) UIServices::Instance().Ports().TrackEvent("DoubleVictory_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("DoubleVictory_NewPlayer");
   ports.ShowAd(DoubleVictoryAd, [extra](bool success) {
     if (success) Ports().AddGold(extra);
     CoroutineHelper::DelayToDo(
         CoroutineMonoHelper::Instance().GetObject(), AdCloseDelaySeconds,
         [] {
           engine::UiRoot::Instance().SetTouchable(true);
-          UIServices::Instance().CloseWindow(UiEnum::Panel_Victor);
+          engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
         },
         true);
   });
@@ -300,10 +302,11 @@ void UIVictorController::OnClickBtn_GetAdReward() {
 void UIVictorController::Resurgence() {
   PlaySound(UIServices::NormalButtonSound);
   engine::UiRoot::Instance().SetTouchable(false);
-  TimerService::Instance().Decrease(ResurgenceLockSeconds, [] { engine::UiRoot::Instance().SetTouchable(true); });
+  engine::Service<TimerService>().Decrease(ResurgenceLockSeconds,
+                                           [] { engine::UiRoot::Instance().SetTouchable(true); });
   IBattleDialogPorts& ports = Ports();
   if (!ports.IsHaveAd(ResurgenceAd)) return;
-  if (ports.CheckNewPlayer()) UIServices::Instance().Ports().TrackEvent("Resurgence_NewPlayer");
+  if (ports.CheckNewPlayer()) engine::Service<UIServices>().Ports().TrackEvent("Resurgence_NewPlayer");
   std::weak_ptr<engine::UiNode> self = weak_from_this();
   ports.ShowAd(ResurgenceAd, [self](bool success) {
     auto window = std::dynamic_pointer_cast<UIVictorController>(self.lock());
@@ -315,23 +318,23 @@ void UIVictorController::Resurgence() {
 
 void UIVictorController::ResetGame() {
   PlaySound(UIServices::NormalButtonSound);
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Victor);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
   Ports().ResetGame();
 }
 
 void UIVictorController::BackToPowerUp() {
   needOpenPowerUp = true;
   PlaySound(UIServices::NormalButtonSound);
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Victor);
-  UIServices::Instance().CloseWindow(UiEnum::Panel_Battle);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Victor);
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Battle);
   Ports().BackToMainMenu();
 }
 
 bool UIVictorController::OpenPowerUp() {
   if (!needOpenPowerUp) return false;
   needOpenPowerUp = false;
-  UIServices::Instance().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
-                                    WindowAnimationType::None);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::None);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "src/ui/UIWinMegController.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/ui/UIServices.h"
 
 namespace siege {
@@ -26,8 +27,8 @@ void UIWinMegController::DelEvent() {
 }
 
 void UIWinMegController::Btn_OKDown(engine::UiEventContext& /*context*/) {
-  UIServices::Instance().PlayNormalBtnSound();
-  UIServices::Instance().CloseWindow(UiEnum::Panel_WinMeg);
+  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_WinMeg);
 }
 
 }  // namespace siege

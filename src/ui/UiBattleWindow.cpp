@@ -1,5 +1,6 @@
 #include "src/ui/UiBattleWindow.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIBattleController.h"
@@ -11,53 +12,58 @@
 namespace siege {
 
 void UiBattleWindow::OpenPanelBattle() {
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
 }
 
-void UiBattleWindow::ClosePanelBattle() { UIServices::Instance().CloseWindow(UiEnum::Panel_Battle); }
+void UiBattleWindow::ClosePanelBattle() { engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Battle); }
 
-bool UiBattleWindow::IsPanelBattleOpen() const { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle); }
+bool UiBattleWindow::IsPanelBattleOpen() const {
+  return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle);
+}
 
 void UiBattleWindow::OpenPanelMain() {
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
 }
 
-void UiBattleWindow::ClosePanelMain() { UIServices::Instance().CloseWindow(UiEnum::Panel_Main); }
+void UiBattleWindow::ClosePanelMain() { engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main); }
 
-bool UiBattleWindow::IsPanelMainOpen() const { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main); }
+bool UiBattleWindow::IsPanelMainOpen() const { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
 
 void UiBattleWindow::RefreshMainUI() {
   UIMainController* menu = nullptr;
-  if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->RefreshMainUI();
+  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->RefreshMainUI();
 }
 
-bool UiBattleWindow::IsPanelSettingOpen() const { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }
+bool UiBattleWindow::IsPanelSettingOpen() const {
+  return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting);
+}
 
 void UiBattleWindow::RefreshSettingState() {
   UISettingController* settings = nullptr;
-  if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Setting, settings)) settings->RefreshSettingState();
+  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Setting, settings))
+    settings->RefreshSettingState();
 }
 
 void UiBattleWindow::OpenVictor(bool victory) {
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Victor, UiLayer::Middle, UiPackageEnum::Battle, false,
-                                    WindowAnimationType::Scale, {victory});
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Victor, UiLayer::Middle, UiPackageEnum::Battle, false,
+                                           WindowAnimationType::Scale, {victory});
 }
 
 void UiBattleWindow::OpenGoldReward(int type, bool victory) {
-  UIServices::Instance().OpenGoldReward(type, victory, UiLayer::Low);
+  engine::Service<UIServices>().OpenGoldReward(type, victory, UiLayer::Low);
 }
 
 void UiBattleWindow::ShowToast(int languageId) {
-  UIServices::Instance().ShowToast(LanguageHelper::GetLanguage(languageId));
+  engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(languageId));
 }
 
 void UiBattleWindow::SetPauseButtonVisible(bool visible) {
   UIBattleController* hud = nullptr;
-  if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud)) hud->ShowBtn_Pause(visible);
+  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud)) hud->ShowBtn_Pause(visible);
 }
 
 std::shared_ptr<IBuildMegView> UiBattleWindow::CreateBuildMegView(const Com_BuildMeg& widget) {
-  UIServices::Instance().AddPackage(UiPackageEnum::Battle);
+  engine::Service<UIServices>().AddPackage(UiPackageEnum::Battle);
   auto view = std::dynamic_pointer_cast<Com_BuildMegView>(
       engine::UiPackage::CreateObjectFromURL(UIServices::BattleBuildMegExtension));
   if (!view) return nullptr;

@@ -1,5 +1,6 @@
 #include "src/ui/UiBuildMegView.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
@@ -22,13 +23,13 @@ void UiBuildMegView::SetData() {
 void UiBuildMegView::Follow(const glm::vec3& world) {
   UIBattleController* hud = nullptr;
   engine::UiComponent* pane = nullptr;
-  if (UIServices::Exists() && UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud))
+  if (engine::HasService<UIServices>() && engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud))
     pane = hud->ContentPane();
-  if (!pane || !CameraController::Instance || !engine::UiRoot::Exists()) {
+  if (!pane || !engine::FindService<CameraController>() || !engine::UiRoot::Exists()) {
     Hide();
     return;
   }
-  const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(world);
+  const glm::vec3 screen = engine::FindService<CameraController>()->WorldToScreenPoint(world);
   if (screen.z <= 0.0f) {
     Hide();
     return;
@@ -55,7 +56,7 @@ void UiBuildMegView::Follow(const glm::vec3& world) {
 void UiBuildMegView::Hide() { view->SetVisible(false); }
 
 engine::UiColor UiBuildMegView::SideColor() const {
-  return BattleServices::Instance().GetGroupColor(widget.Group(), 0);
+  return engine::Service<BattleServices>().GetGroupColor(widget.Group(), 0);
 }
 
 }  // namespace siege

@@ -1,5 +1,6 @@
 #include "src/ui/UiWindowCatalog.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UICodeHelper.h"
@@ -7,6 +8,7 @@
 #include "src/ui/UIFlyItemController.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
+#include "src/ui/UISkinShopController.h"
 #include "src/ui/UIViewHelper.h"
 #include "src/ui/UIWindowFactory.h"
 
@@ -26,6 +28,8 @@ constexpr int SampleFlyCount = 7;
 constexpr int FlySettleFrames = 40;
 constexpr const char* SampleMaskTarget = "Panel_Main/Btn_Start";
 constexpr const char* SampleFlyTarget = "Panel_Main/Btn_Gold";
+// A locked outfit the shop's soldier wears while the player looks at it (the Royal Guard).
+constexpr int SamplePreviewSkin = 8;
 
 void FillEvaluate(BaseUi& window) {
   if (auto* prompt = dynamic_cast<UIEvaluateController*>(&window)) {
@@ -50,6 +54,11 @@ void FillFlyItem(BaseUi& window) {
   const glm::vec2 to = gold != nullptr ? gold->LocalToGlobal(gold->Size() * 0.5f) : glm::vec2(120.0f, 110.0f);
   fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(), SampleFlyCount,
            nullptr);
+}
+
+// The shop's soldier in a locked outfit, as a tap on its row shows what its advertisements unlock.
+void FillSkinPreview(BaseUi& /*window*/) {
+  UISkinShopController::Ports().PreviewSkin(UISkinShopController::ClothesSlot, SamplePreviewSkin);
 }
 
 UiValues None() { return {}; }
@@ -100,6 +109,7 @@ const std::map<UiEnum, std::vector<UiWindowVariant>>& Variants() {
       {UiEnum::Panel_Evaluate, {{"", None, FillEvaluate}}},
       {UiEnum::Panel_Guide, {{"", None, FillGuide, 0, true}}},
       {UiEnum::Panel_FlyItem, {{"", None, FillFlyItem, FlySettleFrames, true}}},
+      {UiEnum::Panel_SkinShop, {{"", None}, {"preview", None, FillSkinPreview}}},
   };
   return variants;
 }
@@ -120,7 +130,7 @@ std::vector<UiWindowVariant> UiWindowCatalog::VariantsOf(UiEnum id) {
 std::vector<UiWindowEntry> UiWindowCatalog::Openable() {
   UIWindowFactory::RegisterGameWindows();
   const UiPackageEnum packages[] = {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle};
-  for (UiPackageEnum package : packages) UIServices::Instance().AddPackage(package);
+  for (UiPackageEnum package : packages) engine::Service<UIServices>().AddPackage(package);
   std::vector<UiWindowEntry> entries;
   for (UiEnum id : AllUiEnums()) {
     UiWindowEntry entry;

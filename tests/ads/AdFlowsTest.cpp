@@ -6,6 +6,7 @@
 // UI taking touches.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
@@ -56,14 +57,14 @@ protected:
     AutoplayLauncher::StartGame();
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
     // A returning player: no tutorial hides buttons or holds the battle.
-    GuideService& guides = GuideService::Instance();
+    GuideService& guides = engine::Service<GuideService>();
     guides.InGuide = false;
     guides.MyGuideType = GuideType::Null;
     for (GuideType type : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::UnitMeg,
                            GuideType::GetSkin, GuideType::Evaluate}) {
       guides.Record[type] = true;
     }
-    BattleServices::Instance().SetShowBtn_Pause(true);
+    engine::Service<BattleServices>().SetShowBtn_Pause(true);
     dialogs = std::make_shared<WatchedDialogPorts>();
     UIVictorController::SetPorts(dialogs);
   }
@@ -81,22 +82,22 @@ protected:
 
   // Gold given behind the menu's back, shown at once so that no count-up holds the touches.
   static void GiveGold(int gold) {
-    PlayerDataServices::Instance().Gold.SetValue(gold);
-    if (auto* menu = UIServices::Instance().GetWindow<UIMainController>(UiEnum::Panel_Main)) menu->SetGoldNub();
+    engine::Service<PlayerDataServices>().Gold.SetValue(gold);
+    if (auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main)) menu->SetGoldNub();
   }
 
-  static engine::AdNetworkOverlay& Overlay() { return engine::AdNetwork::Instance().Overlay(); }
-  static int TaskRate() { return PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate; }
+  static engine::AdNetworkOverlay& Overlay() { return engine::Service<engine::AdNetwork>().Overlay(); }
+  static int TaskRate() { return engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate; }
 
   bool WaitReady(const std::string& place) {
-    return driver.WaitUntil([&place] { return SDKHelper::Instance().IsHaveAd(place); }, 8.0f);
+    return driver.WaitUntil([&place] { return engine::Service<SDKHelper>().IsHaveAd(place); }, 8.0f);
   }
 
   // From now on the network fills nothing.
   static void StopFilling() {
-    engine::AdNetworkSettings settings = engine::AdNetwork::Instance().Settings();
+    engine::AdNetworkSettings settings = engine::Service<engine::AdNetwork>().Settings();
     settings.FillRate = 0.0;
-    engine::AdNetwork::Instance().Configure(settings);
+    engine::Service<engine::AdNetwork>().Configure(settings);
   }
 
   // Before the press: the network will fill no more loads (the ready ads stay ready for the badge).
@@ -106,7 +107,7 @@ protected:
 
   // The ads that were ready when the button was pressed expire during the wait.
   static void ExpireReadyAds() {
-    NetworkAdController& network = NetworkAdController::Instance();
+    NetworkAdController& network = engine::Service<NetworkAdController>();
     for (const std::string& placement : RewardedPlacements) {
       if (AdBase* loader = network.FindLoader(NetworkAdController::RewardedType, placement)) loader->IsReady = false;
     }
@@ -154,24 +155,26 @@ protected:
   }
 
   static bool UiTakesTouches() {
-    return engine::UiRoot::Instance().Touchable() && !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask);
+    return engine::UiRoot::Instance().Touchable() &&
+           !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask);
   }
 
   // As a player starts: the menu's start button, which also closes the menu.
   void EnterBattle() {
     ASSERT_TRUE(driver.Click("Panel_Main/Com_Start/Btn_Start"));
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-    ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+    ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5.0f));
   }
   static void GiveAllTowersTo(GroupType side) {
-    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
       if (!tower->IsGroup(side)) tower->OnChangeGroupType(side);
     }
   }
   UIVictorController* WaitForResult() {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Victor"));
     driver.RunFrames(40);
-    return UIServices::Instance().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+    return engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
   }
 
   engine::UiAutomation driver;
@@ -183,7 +186,7 @@ TEST_F(AdFlowsTest, StartWithAdvertisementBoostsAndStartsOnlyWhenWatched) {
   for (Outcome outcome : WindowOutcomes) {
     SCOPED_TRACE(Name(outcome));
     SetUp();
-    auto* menu = UIServices::Instance().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
     driver.RunFrames(70);
     EXPECT_EQ(menu->ADMask->SelectedIndex(), 0) << "nothing is loaded before the first preload";
     EXPECT_FALSE(menu->Btn_AdStart->Touchable());
@@ -200,15 +203,17 @@ TEST_F(AdFlowsTest, StartWithAdvertisementBoostsAndStartsOnlyWhenWatched) {
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
     EXPECT_TRUE(UiTakesTouches());
     if (watched) {
-      EXPECT_TRUE(BattleServices::Instance().IsADStart()) << "the production boost is on";
-      ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+      EXPECT_TRUE(engine::Service<BattleServices>().IsADStart()) << "the production boost is on";
+      ASSERT_TRUE(
+          BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
       ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_Battle/Btn_Pause"); }, 5.0f));
       EXPECT_TRUE(ClickReaches(dynamic_cast<engine::UiButton*>(engine::UiAutomation::Find("Panel_Battle/Btn_Pause"))));
     } else {
-      EXPECT_FALSE(BattleServices::Instance().IsADStart());
-      EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main)) << "no start without the advertisement";
+      EXPECT_FALSE(engine::Service<BattleServices>().IsADStart());
+      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+          << "no start without the advertisement";
       EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp));
-      EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp));
+      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp));
     }
     TearDown();
   }
@@ -220,9 +225,9 @@ TEST_F(AdFlowsTest, DoubleVictoryPaysTheExtraOnlyWhenWatchedAndAlwaysHandsTheUiB
     SCOPED_TRACE(Name(outcome));
     SetUp();
     EnterBattle();
-    PlayerDataServices& data = PlayerDataServices::Instance();
+    PlayerDataServices& data = engine::Service<PlayerDataServices>();
     const int gold = data.Gold.Value();
-    const int coins = LevelServices::Instance().CurInfoConfig->Coins;
+    const int coins = engine::Service<LevelServices>().CurInfoConfig->Coins;
     ASSERT_TRUE(WaitReady("DoubleVictory"));
     GiveAllTowersTo(GroupType::One);
     UIVictorController* window = WaitForResult();
@@ -239,13 +244,14 @@ TEST_F(AdFlowsTest, DoubleVictoryPaysTheExtraOnlyWhenWatchedAndAlwaysHandsTheUiB
     EXPECT_EQ(data.Gold.Value(), gold + coins + (watched ? coins * (multiple - 1) : 0))
         << "the level's coins, and the multiplied extra only when watched";
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
-    EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor)) << "the window closes in every case";
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+    EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the window closes in every case";
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
     // The menu counts the won gold up for a second without touches, then hands them back.
     driver.RunFrames(150);
     EXPECT_TRUE(UiTakesTouches());
-    auto* menu = UIServices::Instance().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
     EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp)) << "the menu after the result takes touches";
     TearDown();
   }
@@ -256,7 +262,7 @@ TEST_F(AdFlowsTest, RevivalRestartsBoostedOnlyWhenWatchedAndTheDefeatStaysUsable
     SCOPED_TRACE(Name(outcome));
     SetUp();
     EnterBattle();
-    const int level = PlayerDataServices::Instance().NowLevelId.Value();
+    const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
     ASSERT_TRUE(WaitReady("Resurgence"));
     GiveAllTowersTo(GroupType::Two);
     UIVictorController* window = WaitForResult();
@@ -269,17 +275,17 @@ TEST_F(AdFlowsTest, RevivalRestartsBoostedOnlyWhenWatchedAndTheDefeatStaysUsable
     Play(outcome);
     const bool watched = outcome == Outcome::Watched;
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
-    EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level);
+    EXPECT_EQ(engine::Service<PlayerDataServices>().NowLevelId.Value(), level);
     EXPECT_TRUE(UiTakesTouches());
     EXPECT_EQ(dialogs->revived, watched ? std::vector<bool>{true} : std::vector<bool>{});
     if (watched) {
-      EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor));
-      EXPECT_FALSE(BuildServices::Instance().FindGroupBuildAi(GroupType::One).empty()) << "the level restarted";
-      EXPECT_FALSE(BattleServices::Instance().IsPause());
+      EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor));
+      EXPECT_FALSE(engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One).empty()) << "the level restarted";
+      EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
     } else {
-      EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor)) << "the defeat stays";
+      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the defeat stays";
       EXPECT_TRUE(ClickReaches(window->Btn_ReStart));
-      EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor); }));
+      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
     }
     TearDown();
   }
@@ -289,8 +295,8 @@ TEST_F(AdFlowsTest, UpgradeOfferGrantsTheLevelsOnlyWhenWatchedAndStaysClosable) 
   for (Outcome outcome : WindowOutcomes) {
     SCOPED_TRACE(Name(outcome));
     SetUp();
-    PlayerDataServices& data = PlayerDataServices::Instance();
-    auto& row = LevelServices::Instance().CurInfoConfig;
+    PlayerDataServices& data = engine::Service<PlayerDataServices>();
+    auto& row = engine::Service<LevelServices>().CurInfoConfig;
     auto always = std::make_shared<LevelInfoConfig>(*row);
     always->Upgrades = ConfigList<int>(std::vector<int>{100, 3});
     row = always;
@@ -298,11 +304,11 @@ TEST_F(AdFlowsTest, UpgradeOfferGrantsTheLevelsOnlyWhenWatchedAndStaysClosable) 
     ASSERT_TRUE(WaitReady("Upgrades"));
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_PowerUp"));
     ASSERT_TRUE(driver.WaitForWindow("Panel_PowerUp"));
-    auto* powerUp = UIServices::Instance().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+    auto* powerUp = engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
     ASSERT_TRUE(ClickReaches(powerUp->Soldiers[0]->Btn_PowerUp));
     ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
     driver.RunFrames(30);
-    auto* offer = UIServices::Instance().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+    auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
     EXPECT_EQ(offer->ADMask->SelectedIndex(), 1);
     const int rate = TaskRate();
 
@@ -315,10 +321,10 @@ TEST_F(AdFlowsTest, UpgradeOfferGrantsTheLevelsOnlyWhenWatchedAndStaysClosable) 
     EXPECT_EQ(data.CurUpGradesType.Value(), watched ? 1 : 0);
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
     EXPECT_TRUE(UiTakesTouches());
-    EXPECT_EQ(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades), !watched);
+    EXPECT_EQ(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades), !watched);
     if (!watched) {
       EXPECT_TRUE(ClickReaches(offer->Btn_Close));
-      EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
     }
     driver.RunFrames(30);
     EXPECT_TRUE(ClickReaches(powerUp->Btn_Close)) << "the power-up window under the offer takes touches";
@@ -351,7 +357,7 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
     // An interstitial that is ready shows at once, so it has to be gone before the call to time out.
     if (outcome == Outcome::TimedOut) ExpireReadyAds();
     engine::UiRoot::Instance().SetTouchable(false);
-    SDKHelper::Instance().ShowAd(place, [&results](bool success) {
+    engine::Service<SDKHelper>().ShowAd(place, [&results](bool success) {
       results.push_back(success);
       engine::UiRoot::Instance().SetTouchable(true);
     });
@@ -362,7 +368,7 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
     EXPECT_EQ(results, std::vector<bool>{success});
     EXPECT_EQ(TaskRate(), rate + (success && !interstitial ? 1 : 0));
     EXPECT_TRUE(UiTakesTouches());
-    auto* menu = UIServices::Instance().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
     EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp));
     TearDown();
   }

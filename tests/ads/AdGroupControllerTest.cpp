@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/ads/PlatformController.h"
 #include "tests/ads/AdTestSupport.h"
 
@@ -49,11 +50,11 @@ TEST_F(AdGroupControllerTest, WaitKeepsTheGroupOrderWhileAnEarlierGroupLoads) {
       if (group.Id() != 1) group.StartLoad();
     }
     RunSeconds(1.1);
-    ASSERT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+    ASSERT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
 
     engine::AdNetworkSettings slow = TimedNetwork(c.firstLoadDelay, false);
-    engine::AdNetwork::Instance().Configure(slow);
-    SDKHelper::Instance().ShowAd("StartGame", nullptr);
+    engine::Service<engine::AdNetwork>().Configure(slow);
+    engine::Service<SDKHelper>().ShowAd("StartGame", nullptr);
     EXPECT_TRUE(Waterfall().IsInWait());
     if (c.hiddenUntil > 0) {
       RunSeconds(c.hiddenUntil);
@@ -88,22 +89,22 @@ TEST_F(AdGroupControllerTest, AdOlderThanAnHourIsDiscardedAtTheNextCheckAndReloa
   StartAds(SimpleTables(), TimedNetwork());
   Waterfall().PreLoad();
   RunSeconds(1.1);
-  ASSERT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  ASSERT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
   AdBase* loader = Loader("rewarded_a");
   ASSERT_NE(loader, nullptr);
   EXPECT_EQ(loader->LoadTimes, 1);
 
   engine::Time::realtimeSinceStartup = loader->LimitEndTime() - 1.0;
-  EXPECT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
   engine::LogCapture log;
   engine::Time::realtimeSinceStartup = loader->LimitEndTime() + 1.0;
-  EXPECT_FALSE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_FALSE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
   EXPECT_TRUE(log.Contains("IsOutTime"));
 
   Waterfall().PreLoad();
   EXPECT_EQ(loader->LoadTimes, 2);
   RunSeconds(1.1);
-  EXPECT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
 }
 
 TEST_F(AdGroupControllerTest, ClosedVideosCountTowardsTheirMilestones) {
@@ -221,7 +222,7 @@ TEST_F(AdGroupControllerTest, WasteGroupReloadsItsOtherUnitsWhileOneIsReady) {
     SetUp();
     StartAds({{Scene(1, "StartGame", 1)}, {Group(1, {1, 2}, 5, 1, loadType)}, {Unit(1, "a"), Unit(2, "b")}},
              TimedNetwork());
-    PlatformController::Instance().LoadAd(2, "1", 1, "a", 1);
+    engine::Service<PlatformController>().LoadAd(2, "1", 1, "a", 1);
     RunSeconds(1.1);
     ASSERT_TRUE(Loader("a")->IsReady);
     Waterfall().PreLoad();
@@ -237,7 +238,7 @@ TEST_F(AdGroupControllerTest, PriceLimitCountsOnlyUnitsPricedAtOrBelowIt) {
             {Group(1, {1, 2}, 5, 1)},
             {Unit(1, "top", AdType::Video, 2, 30, AdPrice::Top), Unit(2, "low", AdType::Video, 2, 30, AdPrice::Low)}},
            TimedNetwork());
-  PlatformController::Instance().LoadAd(2, "2", 1, "low", 1);
+  engine::Service<PlatformController>().LoadAd(2, "2", 1, "low", 1);
   RunSeconds(1.1);
   EXPECT_FALSE(Waterfall().IsAnyAdReady(static_cast<int>(AdPrice::Middle), "StartGame"));
   EXPECT_TRUE(Waterfall().IsAnyAdReady(static_cast<int>(AdPrice::Low), "StartGame"));
@@ -249,15 +250,15 @@ TEST_F(AdGroupControllerTest, UnitsOfOtherNetworksAreTrackedButNeverLoadNorReady
            TimedNetwork());
   bool ended = false;
   bool success = true;
-  SDKHelper::Instance().ShowAd("StartGame", [&](bool value) {
+  engine::Service<SDKHelper>().ShowAd("StartGame", [&](bool value) {
     ended = true;
     success = value;
   });
   EXPECT_EQ(tracking->Count("VideoAdsRequire|1"), 1);
   EXPECT_EQ(tracking->Count("AdRequire"), 1);
-  EXPECT_EQ(NetworkAdController::Instance().LoaderCount(), 0u);
+  EXPECT_EQ(engine::Service<NetworkAdController>().LoaderCount(), 0u);
   RunSeconds(14.9);
-  EXPECT_FALSE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_FALSE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
   EXPECT_FALSE(ended);
   EXPECT_TRUE(ui->maskOpen);
   RunSeconds(0.2);

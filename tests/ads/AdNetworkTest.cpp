@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkInterstitialAd.h"
@@ -32,8 +33,8 @@ protected:
   static constexpr float FrameSeconds = 0.05f;
 
   void Start(const AdNetworkSettings& settings) {
-    AdNetwork::Instance().Configure(settings);
-    AdNetwork::Instance().Initialize([this] { initialized = true; });
+    engine::Service<AdNetwork>().Configure(settings);
+    engine::Service<AdNetwork>().Initialize([this] { initialized = true; });
   }
   void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / FrameSeconds + 0.5), FrameSeconds); }
 
@@ -65,7 +66,7 @@ TEST_F(AdNetworkTest, InitialisesAfterHalfASecondAndRefusesLoadsBefore) {
   early->Load({});
   RunSeconds(0.4);
   EXPECT_FALSE(initialized);
-  EXPECT_FALSE(AdNetwork::Instance().IsInitialized());
+  EXPECT_FALSE(engine::Service<AdNetwork>().IsInitialized());
   EXPECT_EQ(recorder.events, (std::vector<std::string>{std::string("load failed: ") + AdNetwork::NotInitializedError}));
   RunSeconds(0.15);
   EXPECT_TRUE(initialized);
@@ -150,7 +151,7 @@ TEST_F(AdNetworkTest, RewardOnlyWhenTheCountdownEndsBeforeClose) {
     RewardedRecorder recorder(ad);
     recorder.events.push_back("loaded");
     ad->Show();
-    AdNetworkOverlay& overlay = AdNetwork::Instance().Overlay();
+    AdNetworkOverlay& overlay = engine::Service<AdNetwork>().Overlay();
     ASSERT_TRUE(overlay.Visible());
     EXPECT_EQ(overlay.SecondsLeft(), 5);
     EXPECT_TRUE(overlay.Rewarded());
@@ -181,7 +182,7 @@ TEST_F(AdNetworkTest, OverlayViewFollowsTheCountdownAndAutoCloseEndsTheAd) {
   auto ad = LoadedRewarded(settings);
   RewardedRecorder recorder(ad);
   RecordingView view;
-  AdNetwork::Instance().Overlay().SetView(&view);
+  engine::Service<AdNetwork>().Overlay().SetView(&view);
   ad->Show();
   RunSeconds(5.1);
   EXPECT_EQ(view.shown, (std::vector<int>{5, 4, 3, 2, 1, 0}));
@@ -194,11 +195,11 @@ TEST_F(AdNetworkTest, AnswersArriveOnlyWhenTheNetworkIsPumped) {
   auto ad = LoadedRewarded(Timed());
   RewardedRecorder recorder(ad);
   ad->Show();
-  AdNetworkOverlay& overlay = AdNetwork::Instance().Overlay();
+  AdNetworkOverlay& overlay = engine::Service<AdNetwork>().Overlay();
   overlay.FinishCountdown();
   overlay.Close();
   EXPECT_TRUE(recorder.events.empty());
-  AdNetwork::Instance().Pump(Time::realtimeSinceStartup);
+  engine::Service<AdNetwork>().Pump(Time::realtimeSinceStartup);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"opening", "reward", "closed"}));
 }
 
@@ -232,7 +233,7 @@ TEST_F(AdNetworkTest, ShowFailsWhenNotLoadedBusyOrForced) {
     ad->Show();
     RunFrames(1, FrameSeconds);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"show failed: " + c.error}));
-    EXPECT_EQ(AdNetwork::Instance().Overlay().Visible(), c.busy) << "only the other ad's overlay may be up";
+    EXPECT_EQ(engine::Service<AdNetwork>().Overlay().Visible(), c.busy) << "only the other ad's overlay may be up";
     TearDown();
   }
 }
@@ -251,7 +252,7 @@ TEST_F(AdNetworkTest, InstantModeCompletesAWholeAdWithinOneFrame) {
   ad->Show();
   RunFrames(1, FrameSeconds);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
-  EXPECT_FALSE(AdNetwork::Instance().Overlay().Visible());
+  EXPECT_FALSE(engine::Service<AdNetwork>().Overlay().Visible());
 }
 
 TEST_F(AdNetworkTest, DestroyedAdReportsNothingAndTakesItsOverlayDown) {
@@ -264,17 +265,17 @@ TEST_F(AdNetworkTest, DestroyedAdReportsNothingAndTakesItsOverlayDown) {
   pending->Destroy();
   RunSeconds(1.1);
   EXPECT_EQ(events, 0);
-  EXPECT_EQ(AdNetwork::Instance().PendingLoadCount(), 0u);
+  EXPECT_EQ(engine::Service<AdNetwork>().PendingLoadCount(), 0u);
 
   auto shown = AdNetworkInterstitialAd::Create("shown");
   shown->Load({});
   RunSeconds(1.1);
   shown->OnAdClosed += Delegate<void()>([&] { ++events; });
   shown->Show();
-  ASSERT_TRUE(AdNetwork::Instance().Overlay().Visible());
+  ASSERT_TRUE(engine::Service<AdNetwork>().Overlay().Visible());
   shown->Destroy();
   RunFrames(1, FrameSeconds);
-  EXPECT_FALSE(AdNetwork::Instance().Overlay().Visible());
+  EXPECT_FALSE(engine::Service<AdNetwork>().Overlay().Visible());
   EXPECT_EQ(events, 0);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
@@ -27,7 +28,7 @@ protected:
     ASSERT_TRUE(controller->IsInit);
     ASSERT_FALSE(controller->StartupError().has_value()) << *controller->StartupError();
     // The start-up binds the real services; these tests watch the advertising code's calls.
-    AdHooks& hooks = AdHooks::Instance();
+    AdHooks& hooks = engine::Service<AdHooks>();
     hooks.SetPlayerData(playerData);
     hooks.SetUi(ui);
     hooks.SetAudio(audio);
@@ -38,9 +39,9 @@ protected:
 
 TEST_F(AdShippedDataTest, StartUpInitialisesTheFacadeAndTheWaterfall) {
   Boot();
-  EXPECT_TRUE(SDKHelper::Instance().IsInit());
+  EXPECT_TRUE(engine::Service<SDKHelper>().IsInit());
   EXPECT_TRUE(Waterfall().IsInit());
-  ASSERT_NE(SDKConfig::Instance, nullptr);
+  ASSERT_NE(engine::FindService<SDKConfig>(), nullptr);
   EXPECT_NE(engine::World::Find(AdGroupController::RunnerName), nullptr);
 }
 
@@ -74,13 +75,13 @@ TEST_F(AdShippedDataTest, EveryPlaceHasAWaterfallOnTheServedNetwork) {
 TEST_F(AdShippedDataTest, ShippedSettingsPreloadEveryPlaceAndPlayAFullAdvertisement) {
   Boot();
   RunSeconds(4.0);
-  EXPECT_FALSE(SDKHelper::Instance().IsHaveAd("StartGame")) << "the first preload comes after 5 s";
+  EXPECT_FALSE(engine::Service<SDKHelper>().IsHaveAd("StartGame")) << "the first preload comes after 5 s";
   RunSeconds(2.5);
-  for (const std::string& place : RewardedPlaces) EXPECT_TRUE(SDKHelper::Instance().IsHaveAd(place)) << place;
-  EXPECT_TRUE(SDKHelper::Instance().IsHaveAd(SDKHelper::InterstitialScene));
+  for (const std::string& place : RewardedPlaces) EXPECT_TRUE(engine::Service<SDKHelper>().IsHaveAd(place)) << place;
+  EXPECT_TRUE(engine::Service<SDKHelper>().IsHaveAd(SDKHelper::InterstitialScene));
 
   std::vector<bool> results;
-  SDKHelper::Instance().ShowAd("BuySkin", [&](bool success) { results.push_back(success); });
+  engine::Service<SDKHelper>().ShowAd("BuySkin", [&](bool success) { results.push_back(success); });
   RunSeconds(1.3);
   ASSERT_TRUE(Overlay().Visible()) << "the high-price group loads within the wait and is shown";
   EXPECT_EQ(Overlay().PlacementId(), "rewarded_high");

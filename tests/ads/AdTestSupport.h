@@ -3,6 +3,7 @@
 // fixture that installs them and drives the simulated network frame by frame.
 #pragma once
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdNetwork.h"
 #include "src/ads/AdGameObject.h"
@@ -149,7 +150,7 @@ protected:
     ui = std::make_shared<RecordingUi>();
     audio = std::make_shared<RecordingAudio>();
     tracking = std::make_shared<RecordingTracking>();
-    AdHooks& hooks = AdHooks::Instance();
+    AdHooks& hooks = engine::Service<AdHooks>();
     hooks.SetPlayerData(playerData);
     hooks.SetUi(ui);
     hooks.SetAudio(audio);
@@ -169,7 +170,7 @@ protected:
     signInFailed->English = signInFailed->ChineseSimplified = signInFailed->ChineseTraditional = "sign-in failed";
     signInFailed->Korean = signInFailed->German = signInFailed->Japanese = "sign-in failed";
     texts->Data = {signInFailed};
-    ConfigService::sharedInstance().PreLoad({scenes, groups, units, texts});
+    engine::Service<ConfigService>().PreLoad({scenes, groups, units, texts});
   }
 
   // Tables, network and waterfall, through the facade as the start-up does; waits for the SDK.
@@ -179,17 +180,17 @@ protected:
     data.AdSimulation = network;
     data.SignInSimulation.DelaySeconds = 0.5;
     SDKConfig::Create(data);
-    SDKHelper::Instance().Init();
+    engine::Service<SDKHelper>().Init();
     RunSeconds(network.Instant ? FrameSeconds : network.InitDelaySeconds + FrameSeconds);
-    ASSERT_TRUE(NetworkAdController::Instance().isInit);
+    ASSERT_TRUE(engine::Service<NetworkAdController>().isInit);
   }
 
   void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / FrameSeconds)), FrameSeconds); }
 
-  AdGroupController& Waterfall() { return AdGroupController::Instance(); }
-  engine::AdNetworkOverlay& Overlay() { return engine::AdNetwork::Instance().Overlay(); }
+  AdGroupController& Waterfall() { return engine::Service<AdGroupController>(); }
+  engine::AdNetworkOverlay& Overlay() { return engine::Service<engine::AdNetwork>().Overlay(); }
   AdBase* Loader(const std::string& placement, int type = NetworkAdController::RewardedType) {
-    return NetworkAdController::Instance().FindLoader(type, placement);
+    return engine::Service<NetworkAdController>().FindLoader(type, placement);
   }
 
   std::shared_ptr<RecordingPlayerData> playerData = std::make_shared<RecordingPlayerData>();

@@ -12,16 +12,16 @@ class NetworkAdControllerTest : public AdsTest {};
 
 TEST_F(NetworkAdControllerTest, QueriesBeforeInitialisationReportLoadingAndMakeNoLoader) {
   LoadTables(SimpleTables());
-  engine::AdNetwork::Instance().Configure(TimedNetwork());
+  engine::Service<engine::AdNetwork>().Configure(TimedNetwork());
   Waterfall().Init();
-  NetworkAdController& network = NetworkAdController::Instance();
+  NetworkAdController& network = engine::Service<NetworkAdController>();
   ASSERT_FALSE(network.isInit);
   EXPECT_TRUE(network.IsInLoad(NetworkAdController::RewardedType, "rewarded_a"));
   EXPECT_FALSE(network.IsAdReady(NetworkAdController::RewardedType, "rewarded_a"));
   network.LoadAds(NetworkAdController::RewardedType, "1", "rewarded_a", 1);
   network.ShowAds(NetworkAdController::RewardedType, "1", "rewarded_a");
   EXPECT_EQ(network.LoaderCount(), 0u);
-  EXPECT_FALSE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_FALSE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
 
   RunSeconds(0.55);
   ASSERT_TRUE(network.isInit);
@@ -41,7 +41,7 @@ TEST_F(NetworkAdControllerTest, RewardedAdClosedBeforeTheRewardFailsAndAfterItSu
     Waterfall().PreLoad();
     RunSeconds(1.1);
     std::vector<bool> results;
-    SDKHelper::Instance().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
+    engine::Service<SDKHelper>().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
     ASSERT_TRUE(Overlay().Visible());
     RunSeconds(watchedToTheEnd ? 5.1 : 2.0);
     Overlay().Close();
@@ -75,9 +75,9 @@ TEST_F(NetworkAdControllerTest, ShowOutcomeOfEachAdKind) {
     StartAds(SimpleTables(), c.network);
     Waterfall().PreLoad();
     RunSeconds(0.1);
-    ASSERT_TRUE(SDKHelper::Instance().IsHaveAd(c.scene));
+    ASSERT_TRUE(engine::Service<SDKHelper>().IsHaveAd(c.scene));
     std::vector<bool> results;
-    SDKHelper::Instance().ShowAd(c.scene, [&](bool success) { results.push_back(success); });
+    engine::Service<SDKHelper>().ShowAd(c.scene, [&](bool success) { results.push_back(success); });
     RunSeconds(0.3);
     EXPECT_EQ(results, (std::vector<bool>{c.expected}));
     EXPECT_FALSE(ui->maskOpen);
@@ -87,7 +87,7 @@ TEST_F(NetworkAdControllerTest, ShowOutcomeOfEachAdKind) {
 
 TEST_F(NetworkAdControllerTest, EndedShowsAreReportedRewardedFirstAndOnlyOnce) {
   StartAds(SimpleTables(), InstantNetwork());
-  NetworkAdController& network = NetworkAdController::Instance();
+  NetworkAdController& network = engine::Service<NetworkAdController>();
   network.LoadAds(NetworkAdController::InterstitialType, "2", "interstitial_a", 1);
   network.LoadAds(NetworkAdController::RewardedType, "1", "rewarded_a", 1);
   Loader("interstitial_a", NetworkAdController::InterstitialType)->currentShowingAd = true;

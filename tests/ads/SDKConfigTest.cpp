@@ -1,4 +1,5 @@
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/OpenUrl.h"
 #include "src/ads/SDKConfig.h"
@@ -120,7 +121,7 @@ TEST_F(SDKConfigTest, StoreAndPolicyPagesOpenTheirSettingsAddressInTheBrowser) {
 }
 
 TEST_F(SDKConfigTest, ComponentPublishesItselfAndEnsureMakesOneFromTheSettingsRecord) {
-  EXPECT_EQ(SDKConfig::Instance, nullptr);
+  EXPECT_EQ(engine::FindService<SDKConfig>(), nullptr);
   std::string path = dataDir + "/settings.json";
   json file = json::parse(*engine::FileSystem::ReadFile(BuildSettings::Path()));
   file["Channel"] = "AppStore";
@@ -131,7 +132,7 @@ TEST_F(SDKConfigTest, ComponentPublishesItselfAndEnsureMakesOneFromTheSettingsRe
   BuildSettings::SetPath("");
   EXPECT_EQ(BuildSettings::Path(),
             (std::filesystem::path(engine::AppPaths::AssetsDir()) / "settings" / "build.json").string());
-  EXPECT_EQ(SDKConfig::Instance, &config);
+  EXPECT_EQ(engine::FindService<SDKConfig>(), &config);
   EXPECT_EQ(config.Channel, SDKChannel::AppStore);
   EXPECT_EQ(config.SdkConfigData.ProductName, "From file");
   EXPECT_EQ(&SDKConfig::Ensure(), &config);

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/LanguageHelper.h"
 #include "tests/ads/AdTestSupport.h"
 
@@ -28,10 +29,10 @@ TEST_F(SDKHelperTest, WatchedRewardedAdAnswersOnceCountsTheTaskTracksAndReloads)
   StartAds(SimpleTables(), InstantNetwork());
   Waterfall().PreLoad();
   RunSeconds(0.1);
-  ASSERT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  ASSERT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
 
   std::vector<bool> results;
-  SDKHelper::Instance().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
+  engine::Service<SDKHelper>().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
   EXPECT_TRUE(ui->maskOpen) << "the mask opens at once for a rewarded place";
   EXPECT_EQ(audio->calls, (std::vector<bool>{true}));
   EXPECT_TRUE(tracking->Has("AD_Click"));
@@ -45,7 +46,7 @@ TEST_F(SDKHelperTest, WatchedRewardedAdAnswersOnceCountsTheTaskTracksAndReloads)
       Positions({"AD_StartGame", "AD_Video_Show", "AD_Show", "AdsShowSuccessCountPlatform|Network2"});
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.front() >= 0) << "show events in order";
   EXPECT_EQ(Loader("rewarded_a")->LoadTimes, 2) << "the show reloads the place's groups";
-  EXPECT_TRUE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_TRUE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
 }
 
 // Every way an advertisement can end hands touches back: the mask is closed, and each caller hears
@@ -98,7 +99,7 @@ TEST_F(SDKHelperTest, NoAdvertisementFlowLeavesTheUiUntouchable) {
     }
     std::vector<std::vector<bool>> results(flow.calls);
     for (int i = 0; i < flow.calls; ++i) {
-      SDKHelper::Instance().ShowAd(flow.scene, [&results, i](bool success) { results[i].push_back(success); });
+      engine::Service<SDKHelper>().ShowAd(flow.scene, [&results, i](bool success) { results[i].push_back(success); });
     }
     RunSeconds(1.5);
     if (flow.duringShow) flow.duringShow();
@@ -119,11 +120,11 @@ TEST_F(SDKHelperTest, InterstitialPlaceOpensTheMaskOnlyToWait) {
   StartAds(SimpleTables(), TimedNetwork());
   Waterfall().PreLoad();
   RunSeconds(1.1);
-  SDKHelper::Instance().ShowAd("Screen", nullptr);
+  engine::Service<SDKHelper>().ShowAd("Screen", nullptr);
   EXPECT_EQ(ui->maskOpens, 0);
   SetUp();
   StartAds(SimpleTables(), TimedNetwork());
-  SDKHelper::Instance().ShowAd("Screen", nullptr);
+  engine::Service<SDKHelper>().ShowAd("Screen", nullptr);
   EXPECT_EQ(ui->maskOpens, 1) << "nothing was ready, so the show waits behind the mask";
 }
 
@@ -133,14 +134,14 @@ TEST_F(SDKHelperTest, SwitchedOffAdNetworkHasNothingReadyAndFailsShowsAtOnce) {
   data.AdNetwork.Enabled = false;
   data.AdSimulation = InstantNetwork();
   SDKConfig::Create(data);
-  SDKHelper::Instance().Init();
+  engine::Service<SDKHelper>().Init();
   RunSeconds(6.0);
-  EXPECT_FALSE(SDKHelper::Instance().IsHaveAd("StartGame"));
+  EXPECT_FALSE(engine::Service<SDKHelper>().IsHaveAd("StartGame"));
   std::vector<bool> results;
-  SDKHelper::Instance().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
+  engine::Service<SDKHelper>().ShowAd("StartGame", [&](bool success) { results.push_back(success); });
   EXPECT_EQ(results, (std::vector<bool>{false}));
   EXPECT_TRUE(ui->Touchable());
-  EXPECT_FALSE(engine::AdNetwork::Exists() && engine::AdNetwork::Instance().IsInitialized());
+  EXPECT_FALSE(engine::HasService<engine::AdNetwork>() && engine::Service<engine::AdNetwork>().IsInitialized());
 }
 
 TEST_F(SDKHelperTest, SignInRunsSuccessOnlyWhenSignedInAndAlwaysClosesTheMask) {
@@ -165,10 +166,10 @@ TEST_F(SDKHelperTest, SignInRunsSuccessOnlyWhenSignedInAndAlwaysClosesTheMask) {
     data.SignInSimulation.FailureMode = c.mode;
     data.SignInSimulation.Email = c.email;
     SDKConfig::Create(data);
-    SDKHelper::Instance().Init();
+    engine::Service<SDKHelper>().Init();
     engine::LogCapture log;
     int successes = 0;
-    SDKHelper::Instance().FbLogin([&] { ++successes; });
+    engine::Service<SDKHelper>().FbLogin([&] { ++successes; });
     EXPECT_TRUE(ui->maskOpen);
     RunSeconds(0.4);
     EXPECT_TRUE(ui->maskOpen) << "the answer takes the configured delay";

@@ -1,4 +1,5 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
@@ -7,6 +8,7 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
+#include "tests/support/TestContext.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <nlohmann/json.hpp>
@@ -79,15 +81,17 @@ protected:
 TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnce) {
   StartCollector();
   BootGame(collector->BaseUrl());
-  ASSERT_TRUE(Play([] { return GameController::Instance && GameController::Instance->LoadingFinished(); }, 10.0));
+  ASSERT_TRUE(Play(
+      [] { return engine::FindService<GameController>() && engine::FindService<GameController>()->LoadingFinished(); },
+      10.0));
   ASSERT_TRUE(Play([] { return TimeHelper::isGetWebTime(); }, 10.0));
   EXPECT_NEAR(TimeHelper::WebTimeOffset(), 120, 2);
-  ASSERT_TRUE(Play([] { return TarvoloAnalysis::Instance().IsRegistered(); }, 10.0));
+  ASSERT_TRUE(Play([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }, 10.0));
 
   // The game's own events may still wait to be written, one a second, ahead of these two.
   const size_t ahead = SendDataSaveTool::PendingCount();
-  TarvoloAnalysis::Instance().SendCustomEvent("Level", {"1", "2"});
-  TarvoloAnalysis::Instance().SendClickAdButton("StartGame", "Video", true);
+  engine::Service<TarvoloAnalysis>().SendCustomEvent("Level", {"1", "2"});
+  engine::Service<TarvoloAnalysis>().SendClickAdButton("StartGame", "Video", true);
   // Within one batch interval of the records reaching the disk, the collector holds them.
   float start = engine::Time::time;
   auto holds = [&](const std::string& interfaceName, const std::string& eventName) {
@@ -112,7 +116,7 @@ TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnc
   EXPECT_GE(kinds["custom_event"], 1);
   EXPECT_EQ(kinds["ad_request"], 1);
   EXPECT_EQ(collector->RejectedSignatures(), 0);
-  EXPECT_EQ(TarvoloAnalysisTool::Instance().LoginTimeCount(), 1);
+  EXPECT_EQ(engine::Service<TarvoloAnalysisTool>().LoginTimeCount(), 1);
 }
 
 TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
@@ -120,12 +124,11 @@ TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
   BootGame("http://127.0.0.1:" + std::to_string(port));
   Play([] { return false; }, 2.0);
   EXPECT_FALSE(TimeHelper::isGetWebTime());
-  EXPECT_FALSE(TarvoloAnalysis::Instance().IsRegistered());
+  EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
   engine::World::Current().BroadcastApplicationQuit();
 
   // Second run, the servers are up: registration is tried again and the first run's login arrives.
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   StartCollector(port);
   BootGame(collector->BaseUrl());
   auto logins = [&] {
@@ -138,7 +141,7 @@ TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
   for (const auto& [key, count] : arrived) EXPECT_EQ(count, 1) << key.first;
   EXPECT_EQ(logins(), 2);
   EXPECT_TRUE(TimeHelper::isGetWebTime());
-  EXPECT_EQ(TarvoloAnalysisTool::Instance().LoginTimeCount(), 2);
+  EXPECT_EQ(engine::Service<TarvoloAnalysisTool>().LoginTimeCount(), 2);
 }
 
 }  // namespace

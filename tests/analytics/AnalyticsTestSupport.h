@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/WebRequest.h"
 #include "src/analytics/IAnalyticsDataStore.h"
@@ -32,7 +33,7 @@ namespace siege::test {
 // Does the game root's per-step and per-frame network and timer work.
 class NetworkPump : public engine::Component {
 public:
-  void FixedUpdate(float /*dt*/) override { TimerService::Instance().Update(); }
+  void FixedUpdate(float /*dt*/) override { engine::Service<TimerService>().Update(); }
   void Update(float /*dt*/) override { engine::WebRequest::PollAll(); }
 };
 
@@ -49,8 +50,6 @@ protected:
 
   void TearDown() override {
     GameTest::TearDown();
-    BuildSettings::SetPath("");
-    IAnalyticsDataStore::SetCurrent(nullptr);
     engine::DeviceInfo::SetNetworkReachable(true);
   }
 

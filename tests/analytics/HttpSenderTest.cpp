@@ -1,4 +1,5 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/HttpSender.h"
 #include "support/RunProgram.h"
 
@@ -127,7 +128,7 @@ TEST_F(HttpSenderTest, TransportFaultsAreNetworkErrorsWithTheirMessage) {
   };
   for (const Case& c : cases) {
     Result result;
-    HttpSender::DefaultInstance().HttpGet(nullptr, c.url(slow), nullptr, Into(result), c.timeout);
+    engine::Service<HttpSender>().HttpGet(nullptr, c.url(slow), nullptr, Into(result), c.timeout);
     ASSERT_TRUE(RunUntil([&] { return result.called; })) << c.name;
     EXPECT_TRUE(result.networkError && result.anyError && !result.httpError) << c.name;
     EXPECT_FALSE(result.text.has_value()) << c.name;
@@ -152,7 +153,7 @@ TEST_F(HttpSenderTest, SelfSignedCertificateIsRefused) {
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   Result result;
-  HttpSender::DefaultInstance().HttpGet(nullptr, "https://127.0.0.1:" + std::to_string(port) + "/", nullptr,
+  engine::Service<HttpSender>().HttpGet(nullptr, "https://127.0.0.1:" + std::to_string(port) + "/", nullptr,
                                         Into(result), 5);
   bool finished = RunUntil([&] { return result.called; });
   server.stop();

@@ -1,6 +1,7 @@
 #include "analytics/AnalyticsTestSupport.h"
 #include "engine/platform/FileSystem.h"
 #include "src/analytics/SendDataSaveTool.h"
+#include "tests/support/TestContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,10 +36,7 @@ protected:
   }
 
   // A new run of the game: services and world made again over the same data folder.
-  void Restart() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
-  }
+  void Restart() { siege::test::FreshContext(); }
 };
 
 TEST_F(SendDataSaveToolTest, TheFiftiethRecordMovesWritingToTheNextFile) {

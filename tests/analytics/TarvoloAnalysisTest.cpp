@@ -1,8 +1,10 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TarvoloAnalysisTool.h"
 #include "src/analytics/TimeHelper.h"
+#include "tests/support/TestContext.h"
 #include "tools/dev-services/SignatureCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -33,8 +35,7 @@ protected:
   }
 
   void Restart() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     SetUpPump();
   }
   static void SetUpPump() {
@@ -66,7 +67,7 @@ TEST_F(TarvoloAnalysisTest, SignatureInsertsAppNameCharactersPickedByTheLastThre
 }
 
 TEST_F(TarvoloAnalysisTest, SignatureOfAFormIsWhatTheCollectorExpects) {
-  TarvoloAnalysis& analysis = TarvoloAnalysis::Instance();
+  TarvoloAnalysis& analysis = engine::Service<TarvoloAnalysis>();
   EXPECT_EQ(analysis.AppName(), "SIEGELINE-Android-GooglePlay");
   devservices::SignatureCheck check(AnalyticsSettings::Current().AnalyticsSignOffsets);
   // Keys sort by code unit: upper case before lower case.
@@ -86,7 +87,7 @@ TEST_F(TarvoloAnalysisTest, SignatureOfAFormIsWhatTheCollectorExpects) {
 }
 
 TEST_F(TarvoloAnalysisTest, RecordsCarryTheirInterfaceFieldsAndDeviceTime) {
-  TarvoloAnalysis& a = TarvoloAnalysis::Instance();
+  TarvoloAnalysis& a = engine::Service<TarvoloAnalysis>();
   struct Case {
     std::function<void()> send;
     json fields;
@@ -169,7 +170,7 @@ TEST_F(TarvoloAnalysisTest, RecordsCarryTheirInterfaceFieldsAndDeviceTime) {
 }
 
 TEST_F(TarvoloAnalysisTest, SwitchedOffTrackerQueuesNothing) {
-  TarvoloAnalysis& a = TarvoloAnalysis::Instance();
+  TarvoloAnalysis& a = engine::Service<TarvoloAnalysis>();
   a.UseTracker = false;
   a.SendLogin();
   a.SendGameTime();
@@ -183,16 +184,16 @@ TEST_F(TarvoloAnalysisTest, SwitchedOffTrackerQueuesNothing) {
 }
 
 TEST_F(TarvoloAnalysisTest, CustomEventOnceIsSentOncePerInstallation) {
-  TarvoloAnalysis::Instance().SendCustomEventOnce("FirstWin", {"3"});
-  TarvoloAnalysis::Instance().SendCustomEventOnce("FirstWin", {"4"});
+  engine::Service<TarvoloAnalysis>().SendCustomEventOnce("FirstWin", {"3"});
+  engine::Service<TarvoloAnalysis>().SendCustomEventOnce("FirstWin", {"4"});
   EXPECT_EQ(QueuedRecords().size(), 1u);
   Restart();
-  TarvoloAnalysis::Instance().SendCustomEventOnce("FirstWin", {"5"});
-  TarvoloAnalysis::Instance().SendCustomEventOnce("Other", {});
+  engine::Service<TarvoloAnalysis>().SendCustomEventOnce("FirstWin", {"5"});
+  engine::Service<TarvoloAnalysis>().SendCustomEventOnce("Other", {});
   std::vector<json> records = QueuedRecords();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["EventName"], "Other");
-  EXPECT_TRUE(TarvoloAnalysisTool::Instance().IsTrack("FirstWin"));
+  EXPECT_TRUE(engine::Service<TarvoloAnalysisTool>().IsTrack("FirstWin"));
 }
 
 TEST_F(TarvoloAnalysisTest, RepliesConvertToResultCodesAndMessages) {

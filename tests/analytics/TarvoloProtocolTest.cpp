@@ -1,6 +1,8 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
+#include "tests/support/TestContext.h"
 #include "tools/dev-services/CollectorDatabase.h"
 #include "tools/dev-services/DevServices.h"
 #include "tools/dev-services/SignatureCheck.h"
@@ -31,12 +33,12 @@ protected:
   }
 
   void Register() {
-    TarvoloAnalysis::Instance().AddAfData(Organic);
-    ASSERT_TRUE(RunUntil([] { return TarvoloAnalysis::Instance().IsRegistered(); }));
+    engine::Service<TarvoloAnalysis>().AddAfData(Organic);
+    ASSERT_TRUE(RunUntil([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }));
   }
 
   void QueueLogins(int count) {
-    for (int i = 0; i < count; ++i) TarvoloAnalysis::Instance().SendCustomEvent("e", {std::to_string(i)});
+    for (int i = 0; i < count; ++i) engine::Service<TarvoloAnalysis>().SendCustomEvent("e", {std::to_string(i)});
     SendDataSaveTool::Flush();
   }
 
@@ -59,12 +61,12 @@ TEST_F(TarvoloProtocolTest, RegistrationSendsTheSignedFormAfterFiveSecondsAndSav
   ScriptedServer server({200, R"({"resultCode":0,"resultMessage":"","data":{"uId":"4242"}})", 0});
   AnalyticsSettings::Override(SettingsFor(server.BaseUrl()));
   engine::LogCapture log;
-  TarvoloAnalysis::Instance().AddAfData("not json");
-  TarvoloAnalysis::Instance().AddAfData(Organic);
-  EXPECT_TRUE(TarvoloAnalysis::Instance().IsInSend());
+  engine::Service<TarvoloAnalysis>().AddAfData("not json");
+  engine::Service<TarvoloAnalysis>().AddAfData(Organic);
+  EXPECT_TRUE(engine::Service<TarvoloAnalysis>().IsInSend());
   RunGameSeconds(4.8f);
   EXPECT_EQ(server.SeenCount(), 0u);
-  ASSERT_TRUE(RunUntil([] { return TarvoloAnalysis::Instance().IsRegistered(); }));
+  ASSERT_TRUE(RunUntil([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }));
 
   SeenRequest request = server.Seen().at(0);
   EXPECT_EQ(request.Path, "/RK_Operate_Data/register.json");
@@ -80,7 +82,7 @@ TEST_F(TarvoloProtocolTest, RegistrationSendsTheSignedFormAfterFiveSecondsAndSav
   EXPECT_EQ(request.Params.find("WIFI")->second, "1");
   EXPECT_TRUE(devservices::SignatureCheck({4, 6, 9}).CheckRegister(request.Params));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Register Success"));
-  EXPECT_EQ(TarvoloAnalysis::Instance().TarvoloUserId(), "4242");
+  EXPECT_EQ(engine::Service<TarvoloAnalysis>().TarvoloUserId(), "4242");
   EXPECT_EQ(IAnalyticsDataStore::Current().GetString(IAnalyticsDataStore::TarvoloUserIdKey, ""), "4242");
 }
 
@@ -89,26 +91,26 @@ TEST_F(TarvoloProtocolTest, EmptyUserIdIsAnErrorAndTheNextTickTriesAgain) {
   server.Queue({200, R"({"resultCode":0,"data":{"uId":""}})", 0});
   AnalyticsSettings::Override(SettingsFor(server.BaseUrl()));
   engine::LogCapture log;
-  TarvoloAnalysis::Instance().AddAfData(Organic);
-  ASSERT_TRUE(RunUntil([] { return TarvoloAnalysis::Instance().IsRegistered(); }));
+  engine::Service<TarvoloAnalysis>().AddAfData(Organic);
+  ASSERT_TRUE(RunUntil([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }));
   EXPECT_EQ(server.SeenCount(), 2u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Register error by response no user id!"));
-  EXPECT_EQ(TarvoloAnalysis::Instance().TarvoloUserId(), "9");
+  EXPECT_EQ(engine::Service<TarvoloAnalysis>().TarvoloUserId(), "9");
 }
 
 TEST_F(TarvoloProtocolTest, RegistrationGivesUpAfterSixAttemptsUntilTheNextAttributionData) {
   ScriptedServer server({500, "down", 0});
   AnalyticsSettings::Override(SettingsFor(server.BaseUrl()));
   engine::LogCapture log;
-  TarvoloAnalysis::Instance().AddAfData(Organic);
+  engine::Service<TarvoloAnalysis>().AddAfData(Organic);
   RunGameSeconds(45.0f);
   EXPECT_EQ(server.SeenCount(), 6u);
-  EXPECT_FALSE(TarvoloAnalysis::Instance().IsInSend());
+  EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsInSend());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "Register error by code 500, Http Error: 500, Message: 500 Internal Server Error"));
   server.SetFallback({200, R"({"resultCode":0,"data":{"uId":"77"}})", 0});
-  TarvoloAnalysis::Instance().AddAfData(Organic);
-  ASSERT_TRUE(RunUntil([] { return TarvoloAnalysis::Instance().IsRegistered(); }));
+  engine::Service<TarvoloAnalysis>().AddAfData(Organic);
+  ASSERT_TRUE(RunUntil([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }));
   EXPECT_EQ(server.SeenCount(), 7u);
 }
 
@@ -118,9 +120,9 @@ TEST_F(TarvoloProtocolTest, MismatchedSignatureOffsetsAreRefusedByTheCollector) 
   settings.AnalyticsSignOffsets = {1, 2, 3};
   AnalyticsSettings::Override(settings);
   engine::LogCapture log;
-  TarvoloAnalysis::Instance().AddAfData(Organic);
+  engine::Service<TarvoloAnalysis>().AddAfData(Organic);
   ASSERT_TRUE(RunUntil([&] { return log.Contains("Register error by code 1001, sign error"); }));
-  EXPECT_FALSE(TarvoloAnalysis::Instance().IsRegistered());
+  EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
 }
 
 TEST_F(TarvoloProtocolTest, QueuedRecordsArriveSignedAndOnceAfterRegistration) {
@@ -173,14 +175,14 @@ TEST_F(TarvoloProtocolTest, LostRepliesBackOffAndTheCollectorStoresEachRecordOnc
   // Waits of 1 s, then 2 s, then 4 s allow three posts in three seconds (one more on a slow
   // machine); paced by game time alone there are hundreds.
   EXPECT_LE(posts, 4) << "the posts back off";
-  EXPECT_GT(TarvoloAnalysis::Instance().BackoffRemainingSeconds(), 0.0);
+  EXPECT_GT(engine::Service<TarvoloAnalysis>().BackoffRemainingSeconds(), 0.0);
   ExpectEachOnce(5);
 
   collector->SetFaults({});
   ASSERT_TRUE(RunUntil(
       [&] {
-        return !TarvoloAnalysis::Instance().IsInSend() &&
-               TarvoloAnalysis::Instance().BackoffRemainingSeconds() == 0.0 &&
+        return !engine::Service<TarvoloAnalysis>().IsInSend() &&
+               engine::Service<TarvoloAnalysis>().BackoffRemainingSeconds() == 0.0 &&
                collector->RequestCount(DevServices::BatchPath) > posts;
       },
       15.0));
@@ -246,12 +248,11 @@ TEST_F(TarvoloProtocolTest, CollectorDownKeepsRecordsOnDiskAcrossARestart) {
   RunGameSeconds(40.0f);
   EXPECT_EQ(collector->Database().RecordCount(), 0);
   // The game ends and starts again; the collector is back on the same port.
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   engine::World::Create("NetworkPump")->AddComponent<NetworkPump>();
   StartCollector(port);
   collector->Database().RegisterUser(engine::DeviceInfo::UniqueId(), "x", "{}");
-  TarvoloAnalysis::Instance();
+  engine::Service<TarvoloAnalysis>();
   ASSERT_TRUE(RunUntil([&] { return collector->Database().RecordCount() == 12; }, 20.0));
   ExpectEachOnce(12);
 }

@@ -1,10 +1,12 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/CrashReporter.h"
 #include "engine/services/ServiceEventLog.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/analytics/TrackCustom.h"
 #include "src/analytics/TrackEvent.h"
+#include "tests/support/TestContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,16 +80,15 @@ TEST_F(TrackEventTest, EachCallReachesItsServicesOnlyAfterInit) {
 TEST_F(TrackEventTest, AttributionDataStartsRegistrationAndTheInstallIsRecordedOnce) {
   TrackEvent::Init();
   RunFrames(2);
-  json data = json::parse(TarvoloAnalysis::Instance().AfData());
+  json data = json::parse(engine::Service<TarvoloAnalysis>().AfData());
   EXPECT_EQ(data["af_status"], "Organic");
   EXPECT_EQ(data["is_first_launch"], true);
-  EXPECT_TRUE(TarvoloAnalysis::Instance().IsInSend());
+  EXPECT_TRUE(engine::Service<TarvoloAnalysis>().IsInSend());
 
-  engine::SingletonRegistry::TearDownAll();
-  engine::World::Reset();
+  siege::test::FreshContext();
   TrackEvent::Init();
   RunFrames(2);
-  EXPECT_EQ(json::parse(TarvoloAnalysis::Instance().AfData())["is_first_launch"], false);
+  EXPECT_EQ(json::parse(engine::Service<TarvoloAnalysis>().AfData())["is_first_launch"], false);
   int installs = 0;
   std::ifstream in(engine::ServiceEventLog::PathOf("attribution"));
   for (std::string line; std::getline(in, line);) installs += json::parse(line)["call"] == "install";

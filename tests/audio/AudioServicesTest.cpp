@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/audio/SoundServices.h"
 #include "src/config/ConfigCategories.h"
 #include "src/config/ConfigService.h"
@@ -54,11 +55,11 @@ protected:
     sounds->name = "SoundConfig";
     sounds->Data = {Row(Fight, "fight", 0.5f, 1, 0), Row(Victory, "victory", 1.0f, 0, 1),
                     Row(Damaged, "damaged", 1.0f, 1, 0), Row(Silent, "empty", 1.0f, 0, 0)};
-    ConfigService::sharedInstance().PreLoad({sounds});
+    engine::Service<ConfigService>().PreLoad({sounds});
     for (const char* clip : {"fight", "victory", "damaged"}) {
-      SoundServices::Instance().CacheClip(std::string("Sound@") + clip, Tone(ClipSeconds));
+      engine::Service<SoundServices>().CacheClip(std::string("Sound@") + clip, Tone(ClipSeconds));
     }
-    SoundServices::Instance().CacheClip("Sound@empty", nullptr);
+    engine::Service<SoundServices>().CacheClip("Sound@empty", nullptr);
   }
   void TearDown() override {
     GameTest::TearDown();
@@ -72,7 +73,7 @@ protected:
       Audio().Update();
     }
   }
-  AudioServices& Audio() { return AudioServices::Instance(); }
+  AudioServices& Audio() { return engine::Service<AudioServices>(); }
 
   std::map<std::string, int> settings;
 };

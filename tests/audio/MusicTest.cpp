@@ -4,6 +4,7 @@
 #include "audio/ToneFile.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/audio/AudioServices.h"
 #include "src/audio/SoundServices.h"
 #include "support/GameTest.h"
@@ -26,7 +27,8 @@ protected:
                                     [this](const std::string& key, int value) { settings[key] = value; }});
     for (const auto& [key, hz] : {std::pair{Menu, 330.0}, std::pair{Battle, 550.0}}) {
       const std::string path = dataDir + "/" + key.substr(6) + ".wav";
-      SoundServices::Instance().CacheStream(key, engine::AudioStream::Load(WriteToneFile(path, 3.0f, 22050, 2, hz)));
+      engine::Service<SoundServices>().CacheStream(key,
+                                                   engine::AudioStream::Load(WriteToneFile(path, 3.0f, 22050, 2, hz)));
     }
     Audio().InitData();
   }
@@ -34,7 +36,7 @@ protected:
     GameTest::TearDown();
     engine::AudioDevice::Close();
   }
-  AudioServices& Audio() { return AudioServices::Instance(); }
+  AudioServices& Audio() { return engine::Service<AudioServices>(); }
   // Frames as the game controller runs them: the scene's theme asked for, then the service's upkeep.
   void Run(float seconds, const std::string& theme) {
     for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) {

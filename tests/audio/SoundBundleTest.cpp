@@ -1,4 +1,5 @@
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ServiceSet.h"
 #include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
@@ -16,13 +17,13 @@ class SoundBundleTest : public GameTest {};
 TEST_F(SoundBundleTest, EverySoundRowFindsAShortDistinctClipInTheSoundBundle) {
   RegisterAssetTypes();
   engine::World::Create("GameController")->AddComponent<ResourcesService>();
-  ConfigService::sharedInstance().PreLoad();
-  const auto rows = ConfigService::sharedInstance().GetAll<SoundConfig>();
+  engine::Service<ConfigService>().PreLoad();
+  const auto rows = engine::Service<ConfigService>().GetAll<SoundConfig>();
   ASSERT_FALSE(rows.empty());
   std::set<size_t> lengths;
   for (const auto& row : rows) {
     SCOPED_TRACE(row->Id);
-    auto clip = SoundServices::Instance().TryGetAudioClip(row->ABName + "@" + row->ClipName);
+    auto clip = engine::Service<SoundServices>().TryGetAudioClip(row->ABName + "@" + row->ClipName);
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->length(), 0.05f);
     EXPECT_LT(clip->length(), 2.0f);

@@ -1,6 +1,7 @@
 // The shipped sound effects as a player meets them: none clicks at its
 // start or end, and the sounds that come many times a second stay short and
 // quieter than the moments that end a battle.
+#include "engine/core/ServiceSet.h"
 #include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
 #include "src/config/SoundConfig.h"
@@ -26,17 +27,17 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     engine::World::Create("GameController")->AddComponent<ResourcesService>();
-    ConfigService::sharedInstance().PreLoad();
+    engine::Service<ConfigService>().PreLoad();
   }
   static std::shared_ptr<engine::AudioClip> Clip(int id) {
-    auto row = ConfigService::sharedInstance().Get<SoundConfig>(id);
-    return SoundServices::Instance().TryGetAudioClip(row->ABName + "@" + row->ClipName);
+    auto row = engine::Service<ConfigService>().Get<SoundConfig>(id);
+    return engine::Service<SoundServices>().TryGetAudioClip(row->ABName + "@" + row->ClipName);
   }
 };
 
 TEST_F(SoundCharacterTest, NoEffectStartsOrEndsWithAClick) {
   constexpr int16_t Quiet = 330;  // 1 % of full scale
-  for (const auto& row : ConfigService::sharedInstance().GetAll<SoundConfig>()) {
+  for (const auto& row : engine::Service<ConfigService>().GetAll<SoundConfig>()) {
     SCOPED_TRACE(row->ClipName);
     auto clip = Clip(row->Id);
     ASSERT_NE(clip, nullptr);

@@ -1,7 +1,9 @@
 #include "src/base/BackMainServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "support/GameTest.h"
+#include "tests/support/TestContext.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +31,7 @@ protected:
     service().SetContext(&context);
   }
 
-  BackMainServices& service() { return BackMainServices::Instance(); }
+  BackMainServices& service() { return engine::Service<BackMainServices>(); }
 
   // A task that writes "<slot>+" into the trace when it does something and "<slot>-" when it does not.
   BackMainDel Task(Slot slot, bool result) {
@@ -93,7 +95,7 @@ TEST_F(BackMainServicesTest, RunsTheFirstTaskThatDoesSomethingAndCountsItsRuns) 
        {"Flyitem+", "Guide+"}},
   };
   for (const Case& c : cases) {
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     service().SetContext(&context);
     trace.clear();
     for (const TaskSpec& task : c.Tasks) Add(task.Where, task.UseState, task.Result);

@@ -1,4 +1,5 @@
 #include "src/base/EventServices.h"
+#include "tests/support/TestContext.h"
 
 #include "support/GameTest.h"
 
@@ -187,7 +188,7 @@ TEST_F(EventServicesTest, ClearingTheTableDuringBroadcastFinishesTheBroadcast) {
 TEST_F(EventServicesTest, FreshGameTeardownEmptiesTheBusEveryTime) {
   for (int round = 0; round < 2; ++round) {
     EventServices::AddListener(CustomEventType::HintSkin, EventCallBack<>([] {}));
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     EXPECT_FALSE(EventServices::HasEntry(CustomEventType::HintSkin)) << "round " << round;
   }
 }

@@ -1,5 +1,6 @@
 #include "src/base/TimerService.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "support/GameTest.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class TimerServiceTest : public GameTest {
 protected:
-  TimerService& timers() { return TimerService::Instance(); }
+  TimerService& timers() { return engine::Service<TimerService>(); }
 
   void Step(int count = 1) {
     for (int i = 0; i < count; ++i) timers().Update();

@@ -3,6 +3,7 @@
 // hand-made level.
 #pragma once
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -39,14 +40,14 @@ protected:
     level.BuildStartDatas = std::move(towers);
     level.PlayerAis = std::move(ais);
     level.MyMapPlaneData.MapSize = {0, 0};
-    BattleServices::Instance().SetAIProperty({2, 3}, {1, 1});
-    LevelServices::Instance().CurLevelConfigPtr = &level;
-    LevelServices::Instance().DoStartLevel(false);
+    engine::Service<BattleServices>().SetAIProperty({2, 3}, {1, 1});
+    engine::Service<LevelServices>().CurLevelConfigPtr = &level;
+    engine::Service<LevelServices>().DoStartLevel(false);
   }
 
   BuildAI* Get(int id) {
     BuildAI* tower = nullptr;
-    BuildServices::Instance().GetBuildAI(id, tower);
+    engine::Service<BuildServices>().GetBuildAI(id, tower);
     return tower;
   }
 

@@ -1,4 +1,5 @@
 #include "engine/core/Object.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -51,10 +52,11 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     AutoplayLauncher::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(10001);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
-    ASSERT_TRUE(UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10001);
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    ASSERT_TRUE(engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
   }
   void TearDown() override {
     engine::Screen::SetSize(engine::Screen::DesignWidth, engine::Screen::DesignHeight);
@@ -119,17 +121,17 @@ protected:
 };
 
 TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEveryLevelAndScreen) {
-  LevelServices& levels = LevelServices::Instance();
-  CameraController& camera = *CameraController::Instance;
+  LevelServices& levels = engine::Service<LevelServices>();
+  CameraController& camera = *engine::FindService<CameraController>();
   // Every opponent side a design may hold, at the first strength.
-  BattleServices::Instance().SetAIProperty({2, 3, 4, 5, 6}, {1, 1, 1, 1, 1});
+  engine::Service<BattleServices>().SetAIProperty({2, 3, 4, 5, 6}, {1, 1, 1, 1, 1});
   int levelsSeen = 0;
   for (const LevelConfig& level : levels.LevelConfigCategory->LevelConfigs) {
-    GameController::Root().RecycleResources(true);
+    engine::RequireService<GameController>().RecycleResources(true);
     levels.CurLevelConfigPtr = &level;
     levels.DoStartLevel(false);
     ++levelsSeen;
-    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) tower->AddNumber(tower->Numner.y);
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) tower->AddNumber(tower->Numner.y);
     // The slanted view the battle opens in, and the straight-down view of the camera button.
     for (const auto& [shape, angles] : Views(level)) {
       Resize(shape);
@@ -141,7 +143,7 @@ TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEv
       camera.FieldOfView = camera.CurCameraFieldView;
       const float top = HudBottom();
       Rect board;
-      for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+      for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
         SCOPED_TRACE(::testing::Message() << "tower " << id << " at " << tower->Numner.x);
         ASSERT_EQ(tower->Numner.x, tower->Numner.y) << "measured at its tallest";
         for (const Rect& part : {TowerPixels(*tower, camera), WidgetPixels(*tower, camera)}) {

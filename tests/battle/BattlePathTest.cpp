@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/LineServices.h"
 
@@ -10,11 +11,11 @@ class BattlePathTest : public BattleFixture {
 protected:
   // Towers A (id 1) and B (id 2) with 30 units each; B's side as given.
   void Pair(GroupType a, GroupType b) { Start({Tower(1, a, {0, 0, 0}, 30, {2}), Tower(2, b, {0, 0, 10}, 30, {1})}); }
-  BattlePathServices& Paths() { return BattlePathServices::Instance(); }
+  BattlePathServices& Paths() { return engine::Service<BattlePathServices>(); }
   std::shared_ptr<BattlePathData> Path() { return Paths().AllBattlePath().front(); }
   int LinesOf(int id) {
     int count = 0;
-    for (const auto& line : LineServices::Instance().CurUseLine()) count += line->ConnectId == id ? 1 : 0;
+    for (const auto& line : engine::Service<LineServices>().CurUseLine()) count += line->ConnectId == id ? 1 : 0;
     return count;
   }
 };
@@ -65,8 +66,8 @@ TEST_F(BattlePathTest, DirectionTableRowByRow) {
     EXPECT_EQ(b->HaveUsePtah(Path()->ID), c.bSends);
     int expectedLines = c.expected == PathDirType::N ? 0 : c.expected == PathDirType::Subtend ? 2 : 1;
     EXPECT_EQ(LinesOf(Path()->ID), expectedLines);
-    BattleServices::Instance().Recycle(false);
-    LineServices::Instance().RecycleAllLine();
+    engine::Service<BattleServices>().Recycle(false);
+    engine::Service<LineServices>().RecycleAllLine();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "src/audio/AudioServices.h"
 #include "src/battle/BattlePathServices.h"
@@ -57,14 +58,14 @@ TEST_F(BuildAITest, ArrivalArithmeticFollowsTheUnitsAndRemainders) {
     if (c.expectedSide == GroupType::One) {
       EXPECT_NEAR(tower->HP, c.expectedHp, 1e-9);
     }
-    BattleServices::Instance().Recycle(false);
+    engine::Service<BattleServices>().Recycle(false);
   }
 }
 
 TEST_F(BuildAITest, FullOwnTowerPassesASoldierOnFourTimesThenAbsorbsIt) {
   Start({Tower(1, GroupType::One, {0, 0, 0}, 95, {2}), Tower(2, GroupType::One, {0, 0, 9}, 5)});
   BuildAI* full = Get(1);
-  ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(full, Get(2)));
+  ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(full, Get(2)));
   RoleAI* soldier = Soldier(GroupType::One, 50);
   for (int pass = 1; pass <= RoleAI::ShiftLimit; ++pass) {
     EXPECT_FALSE(full->OnJoinRole(*soldier)) << "pass " << pass;
@@ -85,14 +86,14 @@ TEST_F(BuildAITest, ProductionIntervalShrinksWithTheNumberWithinItsBounds) {
       {10, false, 1.0f}, {20, false, 0.5f}, {30, false, 0.5f}, {0, false, 2.0f}, {10, true, 0.5f}};
   for (const IntervalCase& c : cases) {
     SCOPED_TRACE(c.number);
-    BattleServices::Instance().SetIsADStart(c.boosted);
-    BattleServices::Instance().ActivityTimeRate = c.boosted ? 0.5f : 1.0f;
+    engine::Service<BattleServices>().SetIsADStart(c.boosted);
+    engine::Service<BattleServices>().ActivityTimeRate = c.boosted ? 0.5f : 1.0f;
     Start({Tower(1, GroupType::One, {0, 0, 0}, c.number)});
     BuildAI* tower = Get(1);
     tower->ActivityTimeConfig = glm::vec3(0.1f, 0.5f, 2.0f);
     tower->UpdateActivityTime();
     EXPECT_NEAR(tower->ActivityTime.y, c.expected, 1e-5f);
-    BattleServices::Instance().Recycle(false);
+    engine::Service<BattleServices>().Recycle(false);
   }
 }
 
@@ -102,7 +103,7 @@ TEST_F(BuildAITest, IdleTowerGrowsAndSendingTowerDoesNot) {
   EXPECT_GT(Get(1)->Numner.x, 12);
   EXPECT_EQ(Get(2)->Numner.x, 5) << "neutral towers never grow";
   int before = Get(1)->Numner.x;
-  ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(Get(1), Get(2)));
+  ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(1), Get(2)));
   RunFrames(120);
   EXPECT_EQ(Get(1)->Numner.x, before);
 }
@@ -125,7 +126,7 @@ TEST_F(BuildAITest, NumberTrendClassesForTheOpponents) {
 TEST_F(BuildAITest, ExitsOpenAtThresholdsAndLimitPaths) {
   Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2, 3, 4}), Tower(2, GroupType::Two, {0, 0, 9}, 5),
          Tower(3, GroupType::Two, {5, 0, 9}, 5), Tower(4, GroupType::Two, {9, 0, 9}, 5)});
-  BattlePathServices& paths = BattlePathServices::Instance();
+  BattlePathServices& paths = engine::Service<BattlePathServices>();
   BuildAI* tower = Get(1);
   EXPECT_EQ(tower->MaxExit(), 2);
   EXPECT_TRUE(paths.AddBattlePath(tower, Get(2)));
@@ -139,12 +140,12 @@ TEST_F(BuildAITest, SideChangeToThePlayerPlaysTheCaptureSoundAndShowsTheChangeEf
   Start({Tower(1, GroupType::One, {0, 0, 0}, 10, {2}), Tower(2, GroupType::Two, {3, 0, 4}, 10, {1})});
   BuildAI* tower = Get(2);
   ASSERT_NE(tower, nullptr);
-  const size_t before = AudioServices::Instance().PlayingAudio().size();
-  const size_t effects = ParticleService::Instance().Effects().size();
+  const size_t before = engine::Service<AudioServices>().PlayingAudio().size();
+  const size_t effects = engine::Service<ParticleService>().Effects().size();
   tower->OnChangeGroupType(GroupType::One);
-  EXPECT_EQ(AudioServices::Instance().PlayingAudio().size(), before + 1);
-  ASSERT_EQ(ParticleService::Instance().Effects().size(), effects + 1);
-  engine::Object* effect = ParticleService::Instance().Effects().back().EffectObject.Get();
+  EXPECT_EQ(engine::Service<AudioServices>().PlayingAudio().size(), before + 1);
+  ASSERT_EQ(engine::Service<ParticleService>().Effects().size(), effects + 1);
+  engine::Object* effect = engine::Service<ParticleService>().Effects().back().EffectObject.Get();
   ASSERT_NE(effect, nullptr);
   const glm::vec3 at = effect->GetTransform().Position();
   EXPECT_NEAR(at.x, 3.0f, 1e-3f);

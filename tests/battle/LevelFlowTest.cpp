@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleFlow.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
@@ -27,8 +28,8 @@ protected:
   void SetUp() override {
     BattleFixture::SetUp();
     window = std::make_shared<RecordingWindow>();
-    BattleHooks::SetWindow(window);
-    BattleHooks::SetAds(std::make_shared<NoLuck>());
+    engine::Service<BattleHooks>().SetWindow(window);
+    engine::Service<BattleHooks>().SetAds(std::make_shared<NoLuck>());
   }
   // Super rewards left for today, but the random draw never offers one.
   struct NoLuck : IAdView {
@@ -48,7 +49,7 @@ TEST_F(LevelFlowTest, WinNeedsTheNeutralTowersToo) {
   EXPECT_TRUE(window->victor.empty());
   Get(3)->OnChangeGroupType(GroupType::One);
   EXPECT_EQ(window->victor, std::vector<bool>{true});
-  EXPECT_TRUE(LevelServices::Instance().Victory);
+  EXPECT_TRUE(engine::Service<LevelServices>().Victory);
 }
 
 TEST_F(LevelFlowTest, LosingTheLastTowerEndsAtOnce) {
@@ -74,7 +75,7 @@ TEST_F(LevelFlowTest, SuperRewardChoicePerDesign) {
   for (const RewardCase& c : cases) {
     LevelConfig design;
     design.LevelId = c.design;
-    LevelServices& levels = LevelServices::Instance();
+    LevelServices& levels = engine::Service<LevelServices>();
     levels.CurLevelConfigPtr = &design;
     levels.Victory = c.victory;
     levels.GetCanOpenSuperReward();
@@ -86,7 +87,7 @@ TEST_F(LevelFlowTest, CameraTopViewCentresOnTheMapRows) {
   for (auto [rows, z] : {std::pair{9, 4.5f}, std::pair{10, 5.5f}}) {
     LevelConfig design;
     design.MyMapPlaneData.MapSize = {8, rows};
-    LevelServices::Instance().CurLevelConfigPtr = &design;
+    engine::Service<LevelServices>().CurLevelConfigPtr = &design;
     CameraController& camera = CameraController::Ensure();
     camera.onChange = false;
     ASSERT_TRUE(camera.SetCamera(CameraType::BattleModel_0));
@@ -110,8 +111,8 @@ TEST_F(LevelFlowTest, ProjectionRoundTripsThroughTheScreen) {
 
 TEST_F(LevelFlowTest, SwipeCutsNearEitherEndAreIgnored) {
   Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2}), Tower(2, GroupType::Two, {0, 0, 10}, 5)});
-  BattlePathServices::Instance().AddBattlePath(Get(1), Get(2));
-  LineServices& lines = LineServices::Instance();
+  engine::Service<BattlePathServices>().AddBattlePath(Get(1), Get(2));
+  LineServices& lines = engine::Service<LineServices>();
   ASSERT_EQ(lines.CurUseLine().size(), 1u);
   uint64_t hash = lines.CurUseLine().front()->GObj.Id();
   lines.SliceLineFormHash(hash, {0.0f, 0.0f, 1.3f});
@@ -124,39 +125,41 @@ TEST_F(LevelFlowTest, SwipeCutsNearEitherEndAreIgnored) {
 
 TEST_F(LevelFlowTest, LoadBattleToWinToMainMenuOnTheNextLevel) {
   // The first level's tutorial would hold the battle at its first help page.
-  BattleHooks::Guide().SkipAllGuides();
-  BattleHooks::PlayerData().SetNowLevelId(10001);
+  engine::Service<BattleHooks>().Guide().SkipAllGuides();
+  engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10001);
   BattleFlow::LoadBattle();
   RunFrames(1);
-  EXPECT_TRUE(BattleServices::Instance().IsPause()) << "paused while the camera flies in";
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 10));
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
-  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause()) << "paused while the camera flies in";
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 10));
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
+  for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     if (!tower->IsGroup(GroupType::One)) tower->OnChangeGroupType(GroupType::One);
   }
   ASSERT_EQ(window->victor, std::vector<bool>{true});
-  int gold = BattleHooks::PlayerData().Gold();
-  LevelServices::Instance().LevelComplete(true, 0);
-  EXPECT_EQ(BattleHooks::PlayerData().Gold(), gold + 40);
-  EXPECT_EQ(BattleHooks::PlayerData().NowLevelId(), 10002);
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 10));
-  EXPECT_TRUE(BuildServices::Instance().AllBuild().empty());
+  int gold = engine::Service<BattleHooks>().PlayerData().Gold();
+  engine::Service<LevelServices>().LevelComplete(true, 0);
+  EXPECT_EQ(engine::Service<BattleHooks>().PlayerData().Gold(), gold + 40);
+  EXPECT_EQ(engine::Service<BattleHooks>().PlayerData().NowLevelId(), 10002);
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 10));
+  EXPECT_TRUE(engine::Service<BuildServices>().AllBuild().empty());
 }
 
 TEST_F(LevelFlowTest, RestartAfterReviveBuildsWithTheReviveRateThenResets) {
   BattleFlow::LoadBattle();
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 10));
-  BattleServices& battle = BattleServices::Instance();
-  BuildAI* player = BuildServices::Instance().FindGroupBuildAi(GroupType::One).front();
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 10));
+  BattleServices& battle = engine::Service<BattleServices>();
+  BuildAI* player = engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One).front();
   double plain = player->FightValue();
   battle.SetInGamePlayAD(true);
   battle.ResetGame();
-  BuildAI* restarted = BuildServices::Instance().FindGroupBuildAi(GroupType::One).front();
+  BuildAI* restarted = engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One).front();
   EXPECT_DOUBLE_EQ(restarted->HP, plain * 1.5) << "made while the revive rate holds";
   EXPECT_FALSE(battle.InGamePlayAD());
   EXPECT_FLOAT_EQ(battle.FightValueRate, 1.0f);
-  EXPECT_EQ(BuildServices::Instance().AllBuild().size(),
-            LevelServices::Instance().CurLevelConfig().BuildStartDatas.size());
+  EXPECT_EQ(engine::Service<BuildServices>().AllBuild().size(),
+            engine::Service<LevelServices>().CurLevelConfig().BuildStartDatas.size());
 }
 
 TEST_F(LevelFlowTest, AutoplayTableIsTheSameForTheSameSeed) {

@@ -2,6 +2,7 @@
 // across one in the shipped level that has it.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiRoot.h"
 #include "src/base/Define.h"
 #include "src/battle/BattleAutoplay.h"
@@ -73,20 +74,21 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     AutoplayLauncher::StartGame();
-    GuideService::Instance().SkipAllGuides();
-    BattleHooks::PlayerData().SetNowLevelId(WalledLevel);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !BattleServices::Instance().IsPause(); }, 5));
-    ASSERT_EQ(LevelServices::Instance().CurLevelConfig().LevelId, WalledLevel);
+    engine::Service<GuideService>().SkipAllGuides();
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(WalledLevel);
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5));
+    ASSERT_EQ(engine::Service<LevelServices>().CurLevelConfig().LevelId, WalledLevel);
   }
 
   static glm::vec2 Screen(const glm::vec3& world) {
-    return glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
+    return glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(world));
   }
   static BuildAI* Get(int id) {
     BuildAI* tower = nullptr;
-    BuildServices::Instance().GetBuildAI(id, tower);
+    engine::Service<BuildServices>().GetBuildAI(id, tower);
     return tower;
   }
   static std::vector<std::string> Toasts() {
@@ -119,7 +121,7 @@ TEST_F(WalledLevelTest, TheWallStandsBetweenTheTowersAndADragAcrossItTurnsRedAnd
   }
   EXPECT_TRUE(drawn) << "a wall stands halfway between towers 1 and 3";
 
-  InputController& input = *InputController::Instance;
+  InputController& input = *engine::FindService<InputController>();
   touch.TouchAreaBegin(Screen(player->Pos()));
   ASSERT_TRUE(touch._touchStart);
   input.ChangeColor(ColorState::Bule);

@@ -3,6 +3,7 @@
 // no longer matches says so; only the newest replays are kept.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BuildAI.h"
@@ -106,7 +107,7 @@ TEST_F(ReplayGameTest, KeepsOnlyTheNewestReplays) {
   BattleAutoplay::PlayLevels(10001, 10001, *root);
   const std::vector<std::filesystem::path> files = Replays();
   ASSERT_EQ(files.size(), ReplayRecorder::KeptReplays);
-  EXPECT_EQ(files.back().string(), ReplayRecorder::Instance().LastPath()) << "the new battle is kept";
+  EXPECT_EQ(files.back().string(), engine::Service<ReplayRecorder>().LastPath()) << "the new battle is kept";
   EXPECT_NE(files.front().filename().string().find("-016-"), std::string::npos) << "the oldest went first";
 }
 

@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/RoleAI.h"
@@ -14,17 +15,17 @@ protected:
     BattleFixture::SetUp();
     Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2, 3}), Tower(2, GroupType::Two, {0, 0, 10}, 30, {1}),
            Tower(3, GroupType::Two, {10, 0, 0}, 30, {1})});
-    BattlePathServices::Instance().AddBattlePath(Get(1), Get(2));
-    BattlePathServices::Instance().AddBattlePath(Get(2), Get(1));
-    BattlePathServices::Instance().AddBattlePath(Get(1), Get(3));
+    engine::Service<BattlePathServices>().AddBattlePath(Get(1), Get(2));
+    engine::Service<BattlePathServices>().AddBattlePath(Get(2), Get(1));
+    engine::Service<BattlePathServices>().AddBattlePath(Get(1), Get(3));
   }
   RoleAI* Send(int from, int to, double hp) {
     BattlePathMeg meg;
     for (const auto& [id, m] : Get(from)->AllPtah) {
       if (m.End == Get(to)) meg = m;
     }
-    return RoleServices::Instance().ShowRole(
-        meg, BattleServices::Instance().GetRoleSkinMeg(meg.Start->MyGroupType(), RoleType::Infantry),
+    return engine::Service<RoleServices>().ShowRole(
+        meg, engine::Service<BattleServices>().GetRoleSkinMeg(meg.Start->MyGroupType(), RoleType::Infantry),
         RoleType::Infantry, hp);
   }
 };
@@ -54,12 +55,12 @@ TEST_F(RoleAITest, FightsByStrengthOnTheSamePath) {
     EXPECT_EQ(mine->Die, c.mineDies);
     EXPECT_EQ(theirs->Die, c.theirsDies);
     EXPECT_NEAR(mine->HP, c.mineLeft, 1e-9);
-    RoleServices::Instance().Recycle();
+    engine::Service<RoleServices>().Recycle();
   }
 }
 
 TEST_F(RoleAITest, WalkingEnemiesMeetThroughTriggerContacts) {
-  BuildServices::Instance().Pause(true);
+  engine::Service<BuildServices>().Pause(true);
   RoleAI* mine = Send(1, 2, 5);
   RoleAI* theirs = Send(2, 1, 3);
   RunFrames(240);
@@ -101,13 +102,13 @@ TEST_F(RoleAITest, ArrivesEightSquaredUnitsShortOfTheFarTower) {
 
 TEST_F(RoleAITest, PoolIsReusedOnlyWhenTwoWait) {
   RoleAI* first = Send(1, 2, 1);
-  RoleServices::Instance().Recycle(first);
+  engine::Service<RoleServices>().Recycle(first);
   RoleAI* second = Send(1, 2, 1);
   EXPECT_NE(second, first) << "one waiting soldier is not reused";
-  RoleServices::Instance().Recycle(second);
-  size_t made = RoleServices::Instance().AllRoles().size();
+  engine::Service<RoleServices>().Recycle(second);
+  size_t made = engine::Service<RoleServices>().AllRoles().size();
   Send(1, 2, 1);
-  EXPECT_EQ(RoleServices::Instance().AllRoles().size(), made) << "the oldest of two waiting is reused";
+  EXPECT_EQ(engine::Service<RoleServices>().AllRoles().size(), made) << "the oldest of two waiting is reused";
 }
 
 TEST_F(RoleAITest, AddshiftNumberAllowsFourPasses) {
@@ -118,7 +119,7 @@ TEST_F(RoleAITest, AddshiftNumberAllowsFourPasses) {
 
 TEST_F(RoleAITest, ManySoldiersDyingAtOnceAllFinishTheirClipsAndReturnToThePool) {
   // No production, so nobody takes the fallen out of the pool again.
-  BuildServices::Instance().Pause(true);
+  engine::Service<BuildServices>().Pause(true);
   constexpr int Pairs = 200;
   std::vector<RoleAI*> fallen;
   for (int i = 0; i < Pairs; ++i) {
@@ -140,7 +141,7 @@ TEST_F(RoleAITest, ManySoldiersDyingAtOnceAllFinishTheirClipsAndReturnToThePool)
     EXPECT_FALSE(role->GetObject().ActiveSelf());
     EXPECT_FALSE(role->InClipList);
   }
-  EXPECT_EQ(RoleServices::Instance().PoolCount(), fallen.size());
+  EXPECT_EQ(engine::Service<RoleServices>().PoolCount(), fallen.size());
 }
 
 using RolePoolTest = BattleFixture;
@@ -149,13 +150,13 @@ using RolePoolTest = BattleFixture;
 // recycles them and stops making new ones.
 TEST_F(RolePoolTest, StopsGrowingInASteadyBattle) {
   Start({Tower(11, GroupType::One, {0, 0, 0}, 30, {12}), Tower(12, GroupType::One, {0, 0, 12}, 60, {11})});
-  ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(Get(11), Get(12)));
+  ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(11), Get(12)));
   RunFrames(1800);
-  const size_t made = RoleServices::Instance().AllRoles().size();
-  const int sent = RoleServices::Instance().SentBySide[GroupType::One];
+  const size_t made = engine::Service<RoleServices>().AllRoles().size();
+  const int sent = engine::Service<RoleServices>().SentBySide[GroupType::One];
   RunFrames(1800);
-  EXPECT_GT(RoleServices::Instance().SentBySide[GroupType::One], sent + 10) << "the tower kept sending";
-  EXPECT_EQ(RoleServices::Instance().AllRoles().size(), made);
+  EXPECT_GT(engine::Service<RoleServices>().SentBySide[GroupType::One], sent + 10) << "the tower kept sending";
+  EXPECT_EQ(engine::Service<RoleServices>().AllRoles().size(), made);
 }
 
 }  // namespace

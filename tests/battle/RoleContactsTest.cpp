@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/RoleAI.h"
@@ -21,7 +22,7 @@ protected:
   void StartCrossing() {
     Start({Tower(1, GroupType::One, {0, 0, 0}, 40, {2, 3}), Tower(2, GroupType::Two, {0, 0, 14}, 12, {1}),
            Tower(3, GroupType::Three, {-7, 0, 7}, 30, {4, 1}), Tower(4, GroupType::Two, {7, 0, 7}, 25, {3})});
-    BattlePathServices& paths = BattlePathServices::Instance();
+    BattlePathServices& paths = engine::Service<BattlePathServices>();
     ASSERT_TRUE(paths.AddBattlePath(Get(1), Get(2)) && paths.AddBattlePath(Get(2), Get(1)));
     ASSERT_TRUE(paths.AddBattlePath(Get(3), Get(4)) && paths.AddBattlePath(Get(4), Get(3)));
     ASSERT_TRUE(paths.AddBattlePath(Get(1), Get(3)));
@@ -36,14 +37,14 @@ protected:
         // Tower 4 changes side and sends again: two sides walk one way on the path to tower 3.
         Get(4)->OnChangeGroupType(GroupType::One);
         Get(4)->AddNumber(20);
-        EXPECT_TRUE(BattlePathServices::Instance().AddBattlePath(Get(4), Get(3)));
+        EXPECT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(4), Get(3)));
       }
       for (int f = 0; f < framesPerSecond; ++f) {
-        if (syncTransforms) RoleServices::Instance().SyncTransforms();
+        if (syncTransforms) engine::Service<RoleServices>().SyncTransforms();
         RunFrames(1, dt);
       }
       std::ostringstream out;
-      for (RoleAI* role : RoleServices::Instance().AllRoles()) {
+      for (RoleAI* role : engine::Service<RoleServices>().AllRoles()) {
         glm::vec3 p = role->Pos();
         out << role->GetObject().ActiveSelf() << role->Die << role->Attack << ' ' << role->HP << ' ' << p.x << ','
             << p.z << ';';
@@ -84,9 +85,9 @@ TEST_F(RoleContactsTest, PairingPerPathFightsTheSameBattleAsTheGenericPass) {
 
 TEST_F(RoleContactsTest, DrawingSeesTheWalkedPlaceAndTheFallenWhereTheyFell) {
   StartCrossing();
-  BuildServices::Instance().Pause(true);
+  engine::Service<BuildServices>().Pause(true);
   const BattlePathMeg meg = Get(1)->AllPtah.back().second;
-  RoleAI* soldier = RoleServices::Instance().ShowRole(meg, nullptr, RoleType::Infantry, 5);
+  RoleAI* soldier = engine::Service<RoleServices>().ShowRole(meg, nullptr, RoleType::Infantry, 5);
   const glm::vec3 start = soldier->Pos();
   RunFrames(30);
   ASSERT_NE(soldier->Pos(), start) << "the soldier walks";
@@ -107,9 +108,9 @@ TEST_F(RoleContactsTest, EnemiesMeetWhateverTheFrameTime) {
   };
   auto meet = [&](float dt, float length) {
     Start({Tower(1, GroupType::One, {0, 0, 0}, 30, {2}), Tower(2, GroupType::Two, {0, 0, length}, 30, {1})});
-    BattlePathServices& paths = BattlePathServices::Instance();
+    BattlePathServices& paths = engine::Service<BattlePathServices>();
     EXPECT_TRUE(paths.AddBattlePath(Get(1), Get(2)) && paths.AddBattlePath(Get(2), Get(1)));
-    BuildServices::Instance().Pause(true);
+    engine::Service<BuildServices>().Pause(true);
     BattlePathMeg there, back;
     for (const auto& [id, meg] : Get(1)->AllPtah) {
       if (meg.End == Get(2)) there = meg;
@@ -117,8 +118,8 @@ TEST_F(RoleContactsTest, EnemiesMeetWhateverTheFrameTime) {
     for (const auto& [id, meg] : Get(2)->AllPtah) {
       if (meg.End == Get(1)) back = meg;
     }
-    RoleAI* mine = RoleServices::Instance().ShowRole(there, nullptr, RoleType::Infantry, 5);
-    RoleAI* theirs = RoleServices::Instance().ShowRole(back, nullptr, RoleType::Infantry, 3);
+    RoleAI* mine = engine::Service<RoleServices>().ShowRole(there, nullptr, RoleType::Infantry, 5);
+    RoleAI* theirs = engine::Service<RoleServices>().ShowRole(back, nullptr, RoleType::Infantry, 3);
     // Long enough for both to reach the far tower untouched if they never met.
     RunFrames(static_cast<int>(length / 2.0f / dt), dt);
     Outcome outcome{mine->HP, theirs->HP};

@@ -2,6 +2,7 @@
 // touch handler, and the battle camera's field of view and view blend.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -30,14 +31,15 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     AutoplayLauncher::StartGame();
-    GuideService::Instance().SkipAllGuides();
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !BattleServices::Instance().IsPause(); }, 5));
+    engine::Service<GuideService>().SkipAllGuides();
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5));
   }
 
   static glm::vec2 Screen(const glm::vec3& world) {
-    return glm::vec2(CameraController::Instance->WorldToScreenPoint(world));
+    return glm::vec2(engine::FindService<CameraController>()->WorldToScreenPoint(world));
   }
 
   static float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
@@ -48,13 +50,13 @@ protected:
 
   // A ground point a few units from `from` whose way there passes no other tower.
   static std::optional<glm::vec3> OpenGround(const BuildAI& from) {
-    const float adsorb = GameConfigService::Instance().GameContentValueConfig->ClosestBuildAdsorb;
+    const float adsorb = engine::Service<GameConfigService>().GameContentValueConfig->ClosestBuildAdsorb;
     const float reach = adsorb + 2.0f;
     for (int step = 0; step < 16; ++step) {
       float angle = glm::two_pi<float>() * static_cast<float>(step) / 16.0f;
       glm::vec3 point = from.Pos() + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * reach;
       bool clear = true;
-      for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+      for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
         if (tower != &from && DistanceToSegment(tower->Pos(), from.Pos(), point) < adsorb + 1.0f) clear = false;
       }
       if (clear) return point;
@@ -66,14 +68,14 @@ protected:
 };
 
 TEST_F(StartedBattleTest, LineStaysBlueOverOpenGround) {
-  const auto towers = BuildServices::Instance().FindGroupBuildAi(GroupType::One);
+  const auto towers = engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One);
   ASSERT_FALSE(towers.empty());
   BuildAI* source = towers.front();
   ASSERT_TRUE(source->CanAddPath());
   std::optional<glm::vec3> ground = OpenGround(*source);
   ASSERT_TRUE(ground) << "the first level has open ground next to the player's tower";
 
-  InputController& input = *InputController::Instance;
+  InputController& input = *engine::FindService<InputController>();
   touch.TouchAreaBegin(Screen(source->Pos()));
   ASSERT_TRUE(touch._touchStart) << "the drag starts on the player's tower";
   // Red first, so a line that stays blue only because nothing changed it cannot pass.
@@ -84,13 +86,13 @@ TEST_F(StartedBattleTest, LineStaysBlueOverOpenGround) {
   ASSERT_NE(input._inputLine, nullptr);
   EXPECT_EQ(input._inputLine->startColor, IndicatorServices::PlayerUseingColor);
   touch.TouchAreaEnd(Screen(*ground));
-  EXPECT_EQ(BattleServices::Instance().ConnectSource, nullptr);
+  EXPECT_EQ(engine::Service<BattleServices>().ConnectSource, nullptr);
 }
 
 TEST_F(StartedBattleTest, FieldOfViewComesFromTheTuningByScreenShape) {
-  const glm::vec2 tuned = GameConfigService::Instance().GameCameraConfig->CameraFieldView;
+  const glm::vec2 tuned = engine::Service<GameConfigService>().GameCameraConfig->CameraFieldView;
   ASSERT_NE(tuned.x, tuned.y) << "the two screen shapes must be told apart";
-  EXPECT_EQ(CameraController::CurCameraFieldView, UIServices::Instance().IsFullScreen ? tuned.y : tuned.x)
+  EXPECT_EQ(CameraController::CurCameraFieldView, engine::Service<UIServices>().IsFullScreen ? tuned.y : tuned.x)
       << "set at start-up";
   struct Case {
     int width, height;
@@ -98,15 +100,15 @@ TEST_F(StartedBattleTest, FieldOfViewComesFromTheTuningByScreenShape) {
   };
   for (const Case& c : {Case{450, 975, tuned.y}, Case{600, 900, tuned.x}, Case{450, 900, tuned.x}}) {
     engine::Screen::SetSize(c.width, c.height);
-    UIServices::Instance().ReadScreen();
-    UIServices::Instance().ApplyCameraFieldView();
+    engine::Service<UIServices>().ReadScreen();
+    engine::Service<UIServices>().ApplyCameraFieldView();
     EXPECT_EQ(CameraController::CurCameraFieldView, c.expected) << c.width << "x" << c.height;
   }
   // A new battle flies to the tuned view.
   engine::Screen::SetSize(450, 975);
-  UIServices::Instance().ReadScreen();
-  UIServices::Instance().ApplyCameraFieldView();
-  CameraController& camera = *CameraController::Instance;
+  engine::Service<UIServices>().ReadScreen();
+  engine::Service<UIServices>().ApplyCameraFieldView();
+  CameraController& camera = *engine::FindService<CameraController>();
   ASSERT_TRUE(camera.SetCamera(CameraType::Main));
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return !camera.onChange; }, 10));
   EXPECT_NE(camera.FieldOfView, tuned.y);
@@ -117,7 +119,7 @@ TEST_F(StartedBattleTest, FieldOfViewComesFromTheTuningByScreenShape) {
 }
 
 TEST_F(StartedBattleTest, ViewBlendReachesTheRendererAsAGlobalShaderValue) {
-  CameraController& camera = *CameraController::Instance;
+  CameraController& camera = *engine::FindService<CameraController>();
   const char* name = CameraController::VertexPosOffsetName;
   ASSERT_TRUE(camera.SetCamera(CameraType::BattleModel_0));
   bool between = false;

@@ -1,6 +1,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ConfigAssets.h"
 #include "src/config/ConfigCategories.h"
 #include "src/config/ConfigService.h"
@@ -34,7 +35,7 @@ std::shared_ptr<LevelInfoConfigCategory> Levels(std::vector<std::shared_ptr<Leve
 
 class ConfigServiceTest : public test::GameTest {
 protected:
-  ConfigService& Service() { return ConfigService::sharedInstance(); }
+  ConfigService& Service() { return engine::Service<ConfigService>(); }
 };
 
 TEST_F(ConfigServiceTest, LookupsReturnTheSharedRowsInTableOrder) {
@@ -111,10 +112,10 @@ protected:
     auto main = engine::AssetBundle::Load(engine::AppPaths::AssetsDir(), "Config");
     std::vector<std::shared_ptr<engine::Asset>> assets;
     for (const auto& [key, asset] : main->References) assets.push_back(asset);
-    ConfigService::sharedInstance().PreLoad(assets);
+    engine::Service<ConfigService>().PreLoad(assets);
   }
 
-  ConfigService& Service() { return ConfigService::sharedInstance(); }
+  ConfigService& Service() { return engine::Service<ConfigService>(); }
 };
 
 TEST_F(ShippedConfigTest, EveryTableLoadsWithRows) {
@@ -212,7 +213,7 @@ TEST_F(ConfigServiceTest, PreLoadReadsTheConfigBundleThroughTheResourceService) 
   RegisterConfigAssetTypes();
   engine::Object* root = engine::World::Create("Root");
   root->AddComponent<ResourcesService>();
-  ASSERT_NE(ResourcesService::Instance, nullptr);
+  ASSERT_NE(engine::FindService<ResourcesService>(), nullptr);
   Service().PreLoad();
   EXPECT_NE(Service().Get<LevelInfoConfig>(10001), nullptr);
   EXPECT_NE(Service().Get<LanguageConfig>(100014), nullptr);

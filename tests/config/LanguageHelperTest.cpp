@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ConfigCategories.h"
 #include "src/config/ConfigService.h"
 #include "src/config/DeviceLanguage.h"
@@ -39,7 +40,7 @@ protected:
     test::GameTest::SetUp();
     auto texts = std::make_shared<LanguageConfigCategory>();
     texts->Data = {NamedColumnsRow(100014)};
-    ConfigService::sharedInstance().PreLoad({texts});
+    engine::Service<ConfigService>().PreLoad({texts});
   }
 
   void UseDevice(SystemLanguage language) {

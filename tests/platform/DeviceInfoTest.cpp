@@ -1,7 +1,9 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/PreferenceStore.h"
 #include "support/GameTest.h"
+#include "tests/support/TestContext.h"
 
 #include <cstdlib>
 #include <optional>
@@ -107,31 +109,31 @@ TEST_F(DeviceInfoTest, UniqueIdIsMadeOnceAndKeptAcrossRuns) {
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(DeviceInfo::UniqueId(), id);
 
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   EXPECT_EQ(DeviceInfo::UniqueId(), id);
-  EXPECT_EQ(PreferenceStore::Instance().GetString(DeviceInfo::UniqueIdKey), id);
+  EXPECT_EQ(engine::Service<PreferenceStore>().GetString(DeviceInfo::UniqueIdKey), id);
 }
 
 TEST_F(DeviceInfoTest, UniqueIdsOfTwoInstallationsDiffer) {
   const std::string first = DeviceInfo::UniqueId();
-  PreferenceStore::Instance().DeleteAll();
+  engine::Service<PreferenceStore>().DeleteAll();
   EXPECT_NE(DeviceInfo::UniqueId(), first);
 }
 
 TEST_F(DeviceInfoTest, MalformedStoredIdIsReplaced) {
-  PreferenceStore::Instance().SetString(DeviceInfo::UniqueIdKey, "not-an-id");
+  engine::Service<PreferenceStore>().SetString(DeviceInfo::UniqueIdKey, "not-an-id");
   engine::LogCapture capture;
   const std::string id = DeviceInfo::UniqueId();
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1u);
-  EXPECT_EQ(PreferenceStore::Instance().GetString(DeviceInfo::UniqueIdKey), id);
+  EXPECT_EQ(engine::Service<PreferenceStore>().GetString(DeviceInfo::UniqueIdKey), id);
 }
 
 TEST_F(DeviceInfoTest, NetworkIsReachableUntilASettingSaysOtherwise) {
   EXPECT_TRUE(DeviceInfo::NetworkReachable());
   DeviceInfo::SetNetworkReachable(false);
   EXPECT_FALSE(DeviceInfo::NetworkReachable());
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   EXPECT_TRUE(DeviceInfo::NetworkReachable());
 }
 

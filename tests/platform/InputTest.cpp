@@ -1,4 +1,5 @@
 #include "engine/platform/Input.h"
+#include "tests/support/TestContext.h"
 
 #include "support/GameTest.h"
 
@@ -183,7 +184,7 @@ TEST_F(InputTest, RegistryTearDownStartsTheNextTestWithNoFingersAndMultiTouchOn)
   Input::InjectMouse(MouseButton::Left, true, {1.0f, 1.0f});
   Frame();
   Input::InjectKey(Key::F11, true);
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   Frame();
   EXPECT_EQ(Input::TouchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(0));

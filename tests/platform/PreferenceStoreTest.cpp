@@ -1,7 +1,9 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "support/GameTest.h"
+#include "tests/support/TestContext.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,8 +22,8 @@ protected:
   std::string PrefsPath() const { return dataDir + "/prefs.json"; }
   // What a new run of the game sees: the service made again from the file.
   static PreferenceStore& Reload() {
-    engine::SingletonRegistry::TearDownAll();
-    return PreferenceStore::Instance();
+    siege::test::FreshContext();
+    return engine::Service<PreferenceStore>();
   }
   std::vector<std::string> FilesIn(const std::string& directory) const {
     std::vector<std::string> names;
@@ -31,7 +33,7 @@ protected:
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveAReload) {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   store.SetString("VideoTimes", "3");
   store.SetString("quote\"and\\slash", "line\nbreak \xE4\xB8\xAD");
   store.SetString("empty", "");
@@ -46,19 +48,19 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAReload) {
 }
 
 TEST_F(PreferenceStoreTest, DeletionsSurviveAReload) {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   store.SetString("a", "1");
   store.SetString("b", "2");
   store.DeleteKey("a");
   EXPECT_FALSE(Reload().HasKey("a"));
-  EXPECT_EQ(PreferenceStore::Instance().GetString("b"), "2");
+  EXPECT_EQ(engine::Service<PreferenceStore>().GetString("b"), "2");
 
-  PreferenceStore::Instance().DeleteAll();
+  engine::Service<PreferenceStore>().DeleteAll();
   EXPECT_FALSE(Reload().HasKey("b"));
 }
 
 TEST_F(PreferenceStoreTest, WritesLeaveOnlyThePreferencesFile) {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   for (int i = 0; i < 5; ++i) store.SetString("key" + std::to_string(i), std::to_string(i));
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(FilesIn(dataDir), std::vector<std::string>{"prefs.json"});
@@ -107,7 +109,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PreferenceStoreTest, InvalidUtf8IsRefusedAndNothingIsStored) {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   store.SetString("good", "1");
   EXPECT_THROW(store.SetString("bad", "\xC3\x28"), std::invalid_argument);
   EXPECT_THROW(store.SetString("\xFF", "1"), std::invalid_argument);
@@ -116,7 +118,7 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsRefusedAndNothingIsStored) {
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteIsReportedAndRetriedBySave) {
-  PreferenceStore& store = PreferenceStore::Instance();
+  PreferenceStore& store = engine::Service<PreferenceStore>();
   store.SetString("first", "1");
   // A folder where the file should be makes every write fail.
   const std::string moved = dataDir + "/prefs.moved";

@@ -1,6 +1,7 @@
 #include "tests/player/DefaultPlayerHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LevelInfoConfig.h"
 #include "src/config/PlayerRolePropertyConfig.h"
@@ -10,14 +11,15 @@ namespace siege {
 namespace {
 
 std::shared_ptr<LevelInfoConfig> CurrentRow() {
-  return ConfigService::Instance().TryGet<LevelInfoConfig>(PlayerDataServices::Instance().NowLevelId.Value());
+  return engine::Service<ConfigService>().TryGet<LevelInfoConfig>(
+      engine::Service<PlayerDataServices>().NowLevelId.Value());
 }
 
 }  // namespace
 
 int DefaultPlayerHost::CurLevelInfoId() {
   auto row = CurrentRow();
-  return row ? row->Id : PlayerDataServices::Instance().NowLevelId.Value();
+  return row ? row->Id : engine::Service<PlayerDataServices>().NowLevelId.Value();
 }
 
 int DefaultPlayerHost::CurLevelCoins() {
@@ -31,7 +33,7 @@ std::vector<int> DefaultPlayerHost::CurLevelUpgrades() {
 }
 
 int DefaultPlayerHost::SoldierMaxLevel() {
-  auto category = ConfigService::Instance().GetCategory(typeid(PlayerRolePropertyConfig));
+  auto category = engine::Service<ConfigService>().GetCategory(typeid(PlayerRolePropertyConfig));
   if (!category) return 0;
   return static_cast<int>(category->GetAll().size()) - RowsAboveMaxLevel;
 }

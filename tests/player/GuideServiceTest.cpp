@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/player/GuideService.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -28,7 +29,7 @@ protected:
     tuning->Guides = configs;
     StartGame();
   }
-  GuideService& Guides() { return GuideService::Instance(); }
+  GuideService& Guides() { return engine::Service<GuideService>(); }
 };
 
 TEST_F(GuideServiceTest, AdvancesOneStepPerReportAndBroadcastsEachStep) {
@@ -110,7 +111,7 @@ TEST_F(GuideServiceTest, AChainedGuideStartsAndARefusedStartNeverLeavesTheFlagSe
 
   // UnitMeg needs GetSkin, which is not done: the chain stops with nothing holding the menu.
   int runs = 0;
-  BackMainServices::Instance().AddDo(
+  engine::Service<BackMainServices>().AddDo(
       BackMainPriorityType::Guide, [&] { return ++runs > 0; }, false, BackMainMeg::Unlimited, false, true);
   ASSERT_TRUE(Guides().StartGuide(GuideType::Evaluate, false));
   runs = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/TimeHelper.h"
 #include "src/base/EventServices.h"
 #include "src/player/ADDataServices.h"
@@ -103,7 +104,7 @@ TEST_F(PlayerDataTest, DayRollsOverAtAMonthsEndButNotWhenTheClockGoesBack) {
   EXPECT_EQ(data.GetSuperReward(), 0);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, 0);
   EXPECT_EQ(data.IsNewDay.Value(), 1);
-  EXPECT_TRUE(GoldServices::Instance().IsShowAutoGold());
+  EXPECT_TRUE(engine::Service<GoldServices>().IsShowAutoGold());
 
   data.TodayGoldRewardCount.SetValue(2);
   clock->SetNow(ManualPlayerClock::SecondsOfDay(20240115));
@@ -114,7 +115,7 @@ TEST_F(PlayerDataTest, DayRollsOverAtAMonthsEndButNotWhenTheClockGoesBack) {
 
 TEST_F(PlayerDataTest, AutomaticGoldWaitsForItsTimeAndThenForTheNextDay) {
   StartGame();
-  GoldServices& gold = GoldServices::Instance();
+  GoldServices& gold = engine::Service<GoldServices>();
   gold.GetAutoGold();  // first run: the stored time is 0
   EXPECT_EQ(windows->GoldRewards, std::vector<int>{GoldServices::AutoGoldRewardType});
   EXPECT_TRUE(gold.IsFlyGold);
@@ -172,7 +173,7 @@ TEST_F(PlayerDataTest, LevelsCombineWithSkinBonusesAndNewRecordsStartAtTwo) {
 TEST_F(PlayerDataTest, AdvertisementTasksChainAndCountEvenWhenAllAreDone) {
   StartGame();
   PlayerDataServices& data = Data();
-  auto rows = ConfigService::Instance().GetAll<ADTaskConfig>();
+  auto rows = engine::Service<ConfigService>().GetAll<ADTaskConfig>();
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(data.GetCurAdTaskMaxRate(), rows[0]->AdCount);
   for (int i = 0; i < rows[0]->AdCount - 1; ++i) data.ADTaskComplete(true);
@@ -204,7 +205,7 @@ TEST_F(PlayerDataTest, AdvertisementTasksChainAndCountEvenWhenAllAreDone) {
 TEST_F(PlayerDataTest, NewDayChoosesTheFirstTaskRowAgainAndRefreshesTheMenu) {
   StartGame();
   PlayerDataServices& data = Data();
-  auto rows = ConfigService::Instance().GetAll<ADTaskConfig>();
+  auto rows = engine::Service<ConfigService>().GetAll<ADTaskConfig>();
   ASSERT_GE(rows.size(), 3u);
   ASSERT_NE(rows[0]->AdCount, rows[2]->AdCount) << "the fixture tells the rows apart by their count";
   clock->SetTimeKnown(true);
@@ -225,7 +226,7 @@ TEST_F(PlayerDataTest, NewDayChoosesTheFirstTaskRowAgainAndRefreshesTheMenu) {
 
 TEST_F(PlayerDataTest, SuperRewardStopsAtTheDailyMaximumAndNeverGoesNegative) {
   StartGame();
-  ADDataServices& rewards = ADDataServices::Instance();
+  ADDataServices& rewards = engine::Service<ADDataServices>();
   int residue = -1;
   int max = -1;
   rewards.AddSuperReward(3);

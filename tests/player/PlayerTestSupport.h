@@ -6,6 +6,7 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/AssetBundle.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/BackMainServices.h"
 #include "src/config/ConfigAssets.h"
 #include "src/config/ConfigService.h"
@@ -20,6 +21,7 @@
 #include "tests/player/DefaultPlayerHost.h"
 #include "tests/player/StaticProgressionTuning.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/TestContext.h"
 
 #include <map>
 #include <memory>
@@ -98,32 +100,32 @@ protected:
     auto bundle = engine::AssetBundle::Load(engine::AppPaths::AssetsDir(), "Config");
     std::vector<std::shared_ptr<engine::Asset>> assets;
     for (const auto& [key, asset] : bundle->References) assets.push_back(asset);
-    ConfigService::Instance().PreLoad(assets);
+    engine::Service<ConfigService>().PreLoad(assets);
   }
 
   // The player-data half of start-up, in the root object's order.
   void StartGame() {
     PlayerLifecycle::LoadPlayerData();
     PlayerLifecycle::StoreGameVersion();
-    GoldServices::Instance().InitReadData();
-    GuideService::Instance().InitGuideData();
-    BackMainServices::Instance().SetContext(&GuideService::Instance());
-    SkinServices::Instance().ReSetSkinData();
-    SkinServices::Instance().InitSkinData();
-    PlayerDataServices::Instance().CheckUpgreadesCount();
-    PlayerDataServices::Instance().RefreshAdTaskConfig();
-    PlayerDataServices::Instance().InitData();
+    engine::Service<GoldServices>().InitReadData();
+    engine::Service<GuideService>().InitGuideData();
+    engine::Service<BackMainServices>().SetContext(&engine::Service<GuideService>());
+    engine::Service<SkinServices>().ReSetSkinData();
+    engine::Service<SkinServices>().InitSkinData();
+    engine::Service<PlayerDataServices>().CheckUpgreadesCount();
+    engine::Service<PlayerDataServices>().RefreshAdTaskConfig();
+    engine::Service<PlayerDataServices>().InitData();
   }
 
   void Restart() {
     DataSaveHelper::SaveData();
     clockSeconds = clock->ClientNowSeconds();
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     Install();
     StartGame();
   }
 
-  PlayerDataServices& Data() { return PlayerDataServices::Instance(); }
+  PlayerDataServices& Data() { return engine::Service<PlayerDataServices>(); }
 
   int64_t clockSeconds = StartSeconds;
   std::shared_ptr<ManualPlayerClock> clock;

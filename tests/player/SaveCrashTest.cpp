@@ -1,5 +1,6 @@
 #include "src/config/StringHelper.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/support/TestContext.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,7 +50,7 @@ TEST_F(SaveCrashTest, KillingTheProcessWhileSavingAlwaysLeavesALoadableCompleteS
     waitpid(child, &status, 0);
 
     // What the next start sees: the save, or the backup when the save is unreadable.
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     Install();
     DataSaveHelper::LoadData();
     ASSERT_NE(DataSaveHelper::LastLoadSource(), DataSaveHelper::LoadSource::FreshAfterDamage) << "round " << round;

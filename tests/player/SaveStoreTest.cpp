@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferenceStore.h"
 #include "src/config/StringHelper.h"
@@ -9,6 +10,7 @@
 #include "src/settings/BuildSettings.h"
 #include "support/RunProgram.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/support/TestContext.h"
 
 #include <openssl/evp.h>
 
@@ -154,7 +156,7 @@ TEST_F(SaveStoreTest, FirstRunCreatesAnEmptyFileAndADamagedSaveIsKeptWhileTheBac
   std::string file = DataSaveHelper::SaveFilePath();
   { std::ofstream(file, std::ios::trunc) << "garbage that is not a save"; }
 
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   Install();
   engine::LogCapture log;
   DataSaveHelper::LoadData();
@@ -169,7 +171,7 @@ TEST_F(SaveStoreTest, FirstRunCreatesAnEmptyFileAndADamagedSaveIsKeptWhileTheBac
   // Both damaged: nothing is deleted, the game starts fresh and says so.
   { std::ofstream(file, std::ios::trunc) << "still garbage"; }
   { std::ofstream(DataSaveHelper::BackupFilePath(), std::ios::trunc) << "garbage backup"; }
-  engine::SingletonRegistry::TearDownAll();
+  siege::test::FreshContext();
   Install();
   log.Clear();
   DataSaveHelper::LoadData();
@@ -208,7 +210,7 @@ TEST_F(SaveStoreTest, HiddenIntsAreScrambledPerInstallationWhileTheFileHoldsTheP
   std::vector<int> scrambled;
   for (int install = 0; install < 2; ++install) {
     // A second installation: a fresh game in its own folder, drawing its own key.
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     engine::AppPaths::SetPersistentDataDir(dataDir + "/install" + std::to_string(install));
     Install();
     DataSaveHelper::LoadData();
@@ -233,11 +235,11 @@ TEST_F(SaveStoreTest, SecretStringsEncryptKeyAndValueInThePreferences) {
   SaveData::SetSecretString("VideoTimes", "17");
   EXPECT_EQ(SaveData::GetSecretString("VideoTimes", "0"), "17");
   EXPECT_EQ(SaveData::ConductEncryption("VideoTimes"), SaveData::ConductEncryption("VideoTimes"));
-  engine::PreferenceStore::Instance().Save();
-  std::string prefs = engine::FileSystem::ReadFile(engine::PreferenceStore::Instance().FilePath()).value_or("");
+  engine::Service<engine::PreferenceStore>().Save();
+  std::string prefs = engine::FileSystem::ReadFile(engine::Service<engine::PreferenceStore>().FilePath()).value_or("");
   EXPECT_EQ(prefs.find("VideoTimes"), std::string::npos);
   EXPECT_NE(prefs.find(SaveData::ConductEncryption("VideoTimes")), std::string::npos);
-  engine::PreferenceStore::Instance().SetString(SaveData::ConductEncryption("VideoClickTimes"), "bogus");
+  engine::Service<engine::PreferenceStore>().SetString(SaveData::ConductEncryption("VideoClickTimes"), "bogus");
   EXPECT_THROW(SaveData::GetSecretString("VideoClickTimes", "0"), CipherError);
 }
 

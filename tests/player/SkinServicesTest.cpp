@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "src/base/EventServices.h"
 #include "src/player/SkinServices.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(SkinServicesTest, TheThirdAdvertisementUnlocksWithEventBonusAndNewMark) {
-  SkinServices& skins = SkinServices::Instance();
+  SkinServices& skins = engine::Service<SkinServices>();
   int hints = 0;
   EventServices::AddListener(CustomEventType::HintSkin, EventCallBack<>([&] { ++hints; }));
 
@@ -58,31 +59,31 @@ TEST_F(SkinServicesTest, TheThirdAdvertisementUnlocksWithEventBonusAndNewMark) {
 
   // The unlock survives a restart with its mark and bonus rebuilt from the records.
   Restart();
-  EXPECT_TRUE(SkinServices::Instance().IsNewSkin(SkinType::Clothes, Clothes));
-  EXPECT_EQ(SkinServices::Instance().GetSkinAddition(RoleType::Infantry), 2);
+  EXPECT_TRUE(engine::Service<SkinServices>().IsNewSkin(SkinType::Clothes, Clothes));
+  EXPECT_EQ(engine::Service<SkinServices>().GetSkinAddition(RoleType::Infantry), 2);
 }
 
 TEST_F(SkinServicesTest, ASlotNeedingOneAdvertisementUnlocksAtOnceAndReportsAMap) {
-  EXPECT_TRUE(SkinServices::Instance().SetADCount(SkinType::Map, 101));
+  EXPECT_TRUE(engine::Service<SkinServices>().SetADCount(SkinType::Map, 101));
   EXPECT_NE(std::find(host->Events.begin(), host->Events.end(), "UnlockMap_101"), host->Events.end());
   // No value for the slot: three are needed.
-  EXPECT_FALSE(SkinServices::Instance().SetADCount(SkinType::Shield, 14));
-  EXPECT_FALSE(SkinServices::Instance().SetADCount(SkinType::Shield, 14));
-  EXPECT_TRUE(SkinServices::Instance().SetADCount(SkinType::Shield, 14));
+  EXPECT_FALSE(engine::Service<SkinServices>().SetADCount(SkinType::Shield, 14));
+  EXPECT_FALSE(engine::Service<SkinServices>().SetADCount(SkinType::Shield, 14));
+  EXPECT_TRUE(engine::Service<SkinServices>().SetADCount(SkinType::Shield, 14));
 }
 
 TEST_F(SkinServicesTest, CoolDownIsRebuiltFromTheStoredTimeAfterARestart) {
-  SkinServices::Instance().SetADCount(SkinType::Clothes, Clothes);
+  engine::Service<SkinServices>().SetADCount(SkinType::Clothes, Clothes);
   int recorded = Data().GetSkinADTime(SkinType::Clothes, Clothes);
   clock->Advance(100);
   Restart();
-  EXPECT_EQ(SkinServices::Instance().GetSkinHaveTime(SkinType::Clothes, Clothes),
+  EXPECT_EQ(engine::Service<SkinServices>().GetSkinHaveTime(SkinType::Clothes, Clothes),
             recorded + tuning->SkinAD_CD - clock->ClientNowSeconds());
-  EXPECT_EQ(SkinServices::Instance().GetSkinHaveTime(SkinType::Clothes, 9), 0);  // never watched
+  EXPECT_EQ(engine::Service<SkinServices>().GetSkinHaveTime(SkinType::Clothes, 9), 0);  // never watched
 }
 
 TEST_F(SkinServicesTest, PuttingOnClearsTheNewMarkAndChoosingAgainTakesItOff) {
-  SkinServices& skins = SkinServices::Instance();
+  SkinServices& skins = engine::Service<SkinServices>();
   for (int i = 0; i < 3; ++i) skins.SetADCount(SkinType::Clothes, Clothes);
   bool toDefault = true;
   skins.SetUseSkin(SkinType::Clothes, Clothes, toDefault);
@@ -100,7 +101,7 @@ TEST_F(SkinServicesTest, PuttingOnClearsTheNewMarkAndChoosingAgainTakesItOff) {
 }
 
 TEST_F(SkinServicesTest, RandomClothesFollowTheWeights) {
-  SkinServices& skins = SkinServices::Instance();
+  SkinServices& skins = engine::Service<SkinServices>();
   struct Case {
     std::vector<int> weights;
     std::vector<int> possible;
@@ -121,27 +122,27 @@ TEST_F(SkinServicesTest, RandomClothesFollowTheWeights) {
 
 TEST_F(SkinServicesTest, ReservedSkinIdsNeverAppearInASlotsList) {
   int total = 0;
-  for (const auto& [slot, rows] : SkinServices::Instance().AllSkinConfig) {
+  for (const auto& [slot, rows] : engine::Service<SkinServices>().AllSkinConfig) {
     for (const auto& row : rows) {
       EXPECT_TRUE(row->Id < SkinServices::FirstReservedSkinId || row->Id > SkinServices::LastReservedSkinId);
       EXPECT_EQ(static_cast<SkinType>(row->SkinType), slot);
       ++total;
     }
   }
-  EXPECT_EQ(total, static_cast<int>(ConfigService::Instance().GetAll<SkinConfig>().size()) - 5);
-  EXPECT_GE(SkinServices::Instance().GetSkimCount(SkinType::Clothes), 10);
-  EXPECT_GE(SkinServices::Instance().GetSkimCount(SkinType::Map), 5);
+  EXPECT_EQ(total, static_cast<int>(engine::Service<ConfigService>().GetAll<SkinConfig>().size()) - 5);
+  EXPECT_GE(engine::Service<SkinServices>().GetSkimCount(SkinType::Clothes), 10);
+  EXPECT_GE(engine::Service<SkinServices>().GetSkimCount(SkinType::Map), 5);
 }
 
 TEST_F(SkinServicesTest, EveryShippedSkinHasItsEnhancePairAndBundle) {
-  for (const auto& row : ConfigService::Instance().GetAll<SkinConfig>()) {
+  for (const auto& row : engine::Service<ConfigService>().GetAll<SkinConfig>()) {
     EXPECT_EQ(row->Enhance.size(), 2u) << row->Id;
     EXPECT_GE(row->Enhance.at(0), 0) << row->Id;
     EXPECT_LE(row->Enhance.at(0), 2) << row->Id;
-    EXPECT_FALSE(SkinServices::Instance().GetSkinABName(row->ModelID).empty()) << row->Id;
+    EXPECT_FALSE(engine::Service<SkinServices>().GetSkinABName(row->ModelID).empty()) << row->Id;
   }
   engine::LogCapture log;
-  EXPECT_EQ(SkinServices::Instance().GetSkinABName("NoSuchModel"), "");
+  EXPECT_EQ(engine::Service<SkinServices>().GetSkinABName("NoSuchModel"), "");
   EXPECT_TRUE(log.Contains("没有AB资源\nNoSuchModel"));
 }
 

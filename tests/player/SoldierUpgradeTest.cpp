@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "src/base/TimerService.h"
 #include "src/config/PlayerRolePropertyConfig.h"
 #include "src/player/SoldierUpgradeServices.h"
@@ -14,8 +15,10 @@ protected:
     PlayerTest::SetUp();
     StartGame();
   }
-  static int Coins(int level) { return ConfigService::Instance().Get<PlayerRolePropertyConfig>(level)->UpgradeCoins; }
-  SoldierUpgradeServices& Upgrades() { return SoldierUpgradeServices::Instance(); }
+  static int Coins(int level) {
+    return engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level)->UpgradeCoins;
+  }
+  SoldierUpgradeServices& Upgrades() { return engine::Service<SoldierUpgradeServices>(); }
   bool Tracked(const std::string& name) {
     return std::find(host->Events.begin(), host->Events.end(), name) != host->Events.end();
   }
@@ -52,7 +55,7 @@ TEST_F(SoldierUpgradeTest, TooLittleGoldLeavesTheLevelAndOpensTheGoldWindowLater
   EXPECT_EQ(Upgrades().PowerUp(RoleType::Infantry), SoldierUpgradeServices::PowerUpResult::NotEnoughGold);
   EXPECT_EQ(Data().GetRoleLevel(RoleType::Infantry), 1);
   EXPECT_TRUE(windows->GoldRewards.empty());
-  for (int step = 0; step < 30; ++step) TimerService::Instance().Update();
+  for (int step = 0; step < 30; ++step) engine::Service<TimerService>().Update();
   EXPECT_EQ(windows->GoldRewards, std::vector<int>{0});
 }
 

@@ -1,4 +1,5 @@
 #include "analytics/AnalyticsTestSupport.h"
+#include "engine/core/ServiceSet.h"
 #include "src/analytics/HttpSender.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
@@ -9,6 +10,7 @@
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
+#include "tests/support/TestContext.h"
 #include "tools/dev-services/DevServices.h"
 
 #include <nlohmann/json.hpp>
@@ -106,8 +108,7 @@ protected:
 
   static void Quit() {
     engine::World::Current().BroadcastApplicationQuit();
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
   }
 
   // Copies per record (its body holds its id): every record must appear once.
@@ -145,25 +146,30 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
   {
     engine::LogCapture log;
     Boot(fault.Tls ? "https" : "http");
-    ASSERT_TRUE(Play([] { return GameController::Instance && GameController::Instance->LoadingFinished(); }, 20.0));
-    EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main)) << "the menu is up whatever the network does";
-    PlayerDataServices::Instance().Gold.SetValue(StoredGold);
-    TarvoloAnalysis::Instance().SendCustomEvent("FirstRun", {"1"});
+    ASSERT_TRUE(Play(
+        [] {
+          return engine::FindService<GameController>() && engine::FindService<GameController>()->LoadingFinished();
+        },
+        20.0));
+    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+        << "the menu is up whatever the network does";
+    engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
+    engine::Service<TarvoloAnalysis>().SendCustomEvent("FirstRun", {"1"});
     float start = engine::Time::time;
     // Slow answers take wall-clock time, during which any number of frames may run.
-    auto answered = [&] { return TarvoloAnalysis::Instance().IsRegistered() && TimeHelper::isGetWebTime(); };
+    auto answered = [&] { return engine::Service<TarvoloAnalysis>().IsRegistered() && TimeHelper::isGetWebTime(); };
     Play(
         [&] {
-          return engine::Time::time - start >= FirstRunSeconds && !TarvoloAnalysis::Instance().IsInSend() &&
+          return engine::Time::time - start >= FirstRunSeconds && !engine::Service<TarvoloAnalysis>().IsInSend() &&
                  (!fault.AnswersArrive || answered());
         },
         30.0);
     if (fault.AnswersArrive) {
-      EXPECT_TRUE(TarvoloAnalysis::Instance().IsRegistered());
+      EXPECT_TRUE(engine::Service<TarvoloAnalysis>().IsRegistered());
       EXPECT_TRUE(TimeHelper::isGetWebTime());
       EXPECT_GT(framesWhileWaiting, 10) << "the game goes on while the answers take their time";
     } else {
-      EXPECT_FALSE(TarvoloAnalysis::Instance().IsRegistered());
+      EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
       EXPECT_FALSE(TimeHelper::isGetWebTime());
       EXPECT_TRUE(log.Contains("Register error by code")) << "the log says what failed";
       if (collector) {
@@ -185,7 +191,7 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
   EXPECT_EQ(Count("login"), 2);
   EXPECT_EQ(CountEvent("FirstRun"), 1);
   EXPECT_TRUE(TimeHelper::isGetWebTime());
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +211,7 @@ TEST_F(NetworkReplyBoundsTest, OversizedReplyIsANetworkErrorNotAFullMemory) {
   ScriptedServer server({200, std::string(engine::WebRequest::MaxReplyBytes + 1, 'x'), 0});
   std::optional<std::string> error;
   bool networkError = false;
-  HttpSender::DefaultInstance().HttpGet(
+  engine::Service<HttpSender>().HttpGet(
       nullptr, server.BaseUrl() + "/big", nullptr,
       [&](HttpResponse& response) {
         networkError = response.IsNetworkError();

@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
@@ -10,6 +11,7 @@
 #include "src/player/SaveCipher.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
+#include "tests/support/TestContext.h"
 
 #include <climits>
 
@@ -48,8 +50,7 @@ protected:
 
   // Ends the run without saving, as a killed process would.
   static void Shutdown() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
   }
 
@@ -64,9 +65,9 @@ protected:
   // Two saves of the same state, so the save file and its backup both hold it.
   void StoreGoldTwice() {
     Boot();
-    PlayerDataServices::Instance().Gold.SetValue(StoredGold);
-    GameController::Root().OnApplicationPause(true);
-    GameController::Root().OnApplicationPause(true);
+    engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
+    engine::RequireService<GameController>().OnApplicationPause(true);
+    engine::RequireService<GameController>().OnApplicationPause(true);
     ASSERT_EQ(ReadBytes(SaveFile()), ReadBytes(BackupFile()));
   }
 
@@ -139,10 +140,10 @@ TEST_F(SaveFaultTest, DamagedSaveIsKeptAsideAndTheBackupKeepsTheStoredProgress) 
     ASSERT_NO_THROW(Restart());
     RunFrames(FramesAfterStartUp);
     EXPECT_EQ(DataSaveHelper::LastLoadSource(), DataSaveHelper::LoadSource::Backup);
-    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
+    EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold);
     EXPECT_TRUE(log.Contains("damaged")) << "the log says what happened";
     EXPECT_EQ(KeptAside().size(), 1u) << "the damaged file is kept beside the save";
-    GameController::Root().OnApplicationPause(true);
+    engine::RequireService<GameController>().OnApplicationPause(true);
     EXPECT_EQ(ReadBytes(BackupFile()), good) << "the backup still holds the stored state after the next save";
     if (fs::exists(elsewhere)) {
       EXPECT_EQ(ReadBytes(elsewhere), elsewhereText) << "nothing is written through a link";
@@ -187,8 +188,8 @@ TEST_F(SaveFaultTest, UnwritableSaveFolderKeepsTheGameRunningAndTheFilesUntouche
     {
       engine::LogCapture log;
       ASSERT_NO_THROW(Restart());
-      PlayerDataServices::Instance().Gold.SetValue(StoredGold + 1);
-      GameController::Root().OnApplicationPause(true);
+      engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold + 1);
+      engine::RequireService<GameController>().OnApplicationPause(true);
       RunFrames(FramesAfterStartUp);
       EXPECT_FALSE(DataSaveHelper::SaveData()) << "a save that cannot be written says so";
       EXPECT_TRUE(log.Contains("cannot")) << "the failed write is logged";
@@ -197,7 +198,7 @@ TEST_F(SaveFaultTest, UnwritableSaveFolderKeepsTheGameRunningAndTheFilesUntouche
     c.unblock();
     EXPECT_EQ(ReadBytes(SaveFile()), good) << "the stored save is untouched";
     Restart();
-    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold);
+    EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold);
   }
 }
 
@@ -237,37 +238,38 @@ TEST_F(SaveFaultTest, ProgressOutsideTodaysTablesStartsWithTheNearestRowAndKeeps
     fs::remove_all(fs::path(dataDir) / DataSaveHelper::FolderName);
     StoreGoldTwice();
     const std::string good = ReadBytes(SaveFile());
-    c.edit(PlayerDataServices::Instance());
+    c.edit(engine::Service<PlayerDataServices>());
     WriteBytes(SaveFile(), DataSaveHelper::GetSaveData());
     Shutdown();
 
     engine::LogCapture log;
     ASSERT_NO_THROW(Restart());
-    ASSERT_TRUE(GameController::Root().LoadingFinished()) << "the game starts";
-    PlayerDataServices& data = PlayerDataServices::Instance();
+    ASSERT_TRUE(engine::RequireService<GameController>().LoadingFinished()) << "the game starts";
+    PlayerDataServices& data = engine::Service<PlayerDataServices>();
     c.check(data);
     EXPECT_EQ(data.Gold.Value(), StoredGold);
     EXPECT_TRUE(log.Contains("outside today's tables")) << "the log says what was changed";
     EXPECT_EQ(ReadBytes(BackupFile()), good) << "starting alone leaves the backup alone";
 
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30))
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30))
         << "the fitted level plays";
-    GameController::Root().OnApplicationQuit();
+    engine::RequireService<GameController>().OnApplicationQuit();
     Shutdown();
     Boot();
-    c.check(PlayerDataServices::Instance());
-    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold) << "the fitted save was kept";
+    c.check(engine::Service<PlayerDataServices>());
+    EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold) << "the fitted save was kept";
   }
 }
 
 TEST_F(SaveFaultTest, NegativeGoldLoadsAsNoGold) {
   Boot();
-  PlayerDataServices::Instance().Gold.SetValue(-250);
-  GameController::Root().OnApplicationPause(true);
+  engine::Service<PlayerDataServices>().Gold.SetValue(-250);
+  engine::RequireService<GameController>().OnApplicationPause(true);
   engine::LogCapture log;
   Restart();
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), 0);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), 0);
   EXPECT_TRUE(log.Contains("negative"));
 }
 
@@ -288,10 +290,10 @@ TEST_F(SaveFaultTest, FailedStartUpWritesNoSave) {
   }
   engine::AppPaths::SetAssetsDir(assets.string());
   EXPECT_THROW(AutoplayLauncher::StartGame(), std::runtime_error);
-  GameController* root = &GameController::Root();
+  GameController* root = &engine::RequireService<GameController>();
   ASSERT_TRUE(root->StartupError().has_value());
   ASSERT_TRUE(DataSaveHelper::IsLoaded()) << "the save was read before the start-up stopped";
-  PlayerDataServices::Instance().Gold.SetValue(1);
+  engine::Service<PlayerDataServices>().Gold.SetValue(1);
   root->OnApplicationPause(true);
   root->OnApplicationQuit();
   EXPECT_EQ(ReadBytes(SaveFile()), good);

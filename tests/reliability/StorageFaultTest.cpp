@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/battle/BattleAutoplay.h"
@@ -8,6 +9,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
+#include "tests/support/TestContext.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,11 +59,10 @@ protected:
 
   static void Boot() { AutoplayLauncher::StartGame(); }
   static void Shutdown() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
   }
-  static void Pause() { GameController::Root().OnApplicationPause(true); }
+  static void Pause() { engine::RequireService<GameController>().OnApplicationPause(true); }
 
   fs::path SaveFile() const { return fs::path(dataDir) / DataSaveHelper::FolderName / DataSaveHelper::FileName; }
 };
@@ -78,7 +79,7 @@ TEST_F(StorageFaultTest, RefusedWritesKeepTheGameRunningTheStoredFilesAndTheProg
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     Boot();
-    PlayerDataServices::Instance().Gold.SetValue(StoredGold);
+    engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
     Pause();
     SendDataSaveTool::AddSendData(Record(1));
     SendDataSaveTool::Flush();
@@ -87,14 +88,14 @@ TEST_F(StorageFaultTest, RefusedWritesKeepTheGameRunningTheStoredFilesAndTheProg
     engine::FileSystem::SetWriteFault([&](const std::string&) { return c.error; });
     {
       engine::LogCapture log;
-      PlayerDataServices::Instance().Gold.SetValue(StoredGold + 1);
+      engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold + 1);
       Pause();
       EXPECT_FALSE(DataSaveHelper::SaveData()) << "a save that cannot be written says so";
       SendDataSaveTool::AddSendData(Record(2));
       SendDataSaveTool::Flush();
       EXPECT_GE(SendDataSaveTool::PendingCount(), 1u) << "a record that cannot be written stays in memory";
       ASSERT_NO_THROW(RunFrames(FramesOfPlay));
-      EXPECT_TRUE(GameController::Root().LoadingFinished());
+      EXPECT_TRUE(engine::RequireService<GameController>().LoadingFinished());
       EXPECT_TRUE(log.Contains(std::string("cannot write ") + SaveFile().string() + ": " + std::strerror(c.error)));
     }
     EXPECT_EQ(ReadBytes(SaveFile()), stored) << "the stored save is untouched";
@@ -106,7 +107,7 @@ TEST_F(StorageFaultTest, RefusedWritesKeepTheGameRunningTheStoredFilesAndTheProg
     EXPECT_EQ(SendDataSaveTool::PendingCount(), 0u);
     Shutdown();
     Boot();
-    EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold + 1);
+    EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold + 1);
     std::map<std::string, int> queued = DrainQueue();
     EXPECT_EQ(queued, (std::map<std::string, int>{{Record(1), 1}, {Record(2), 1}}));
   }
@@ -114,14 +115,14 @@ TEST_F(StorageFaultTest, RefusedWritesKeepTheGameRunningTheStoredFilesAndTheProg
 
 TEST_F(StorageFaultTest, DataFolderRemovedWhileRunningIsMadeAgainAndKeepsWhatFollows) {
   Boot();
-  PlayerDataServices::Instance().Gold.SetValue(StoredGold);
+  engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
   Pause();
   SendDataSaveTool::AddSendData(Record(1));
   SendDataSaveTool::Flush();
 
   fs::remove_all(dataDir);
   RunFrames(FramesOfPlay);
-  PlayerDataServices::Instance().Gold.SetValue(StoredGold + 7);
+  engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold + 7);
   SendDataSaveTool::AddSendData(Record(2));
   SendDataSaveTool::Flush();
   Pause();
@@ -130,7 +131,7 @@ TEST_F(StorageFaultTest, DataFolderRemovedWhileRunningIsMadeAgainAndKeepsWhatFol
 
   Shutdown();
   Boot();
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), StoredGold + 7);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold + 7);
   // The first record went with the folder; the one queued afterwards is there.
   EXPECT_EQ(DrainQueue(), (std::map<std::string, int>{{Record(2), 1}}));
 }

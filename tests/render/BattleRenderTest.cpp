@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
@@ -44,10 +45,11 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     AutoplayLauncher::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(10002);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
-    ASSERT_NE(CameraController::Instance, nullptr);
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    ASSERT_NE(engine::FindService<CameraController>(), nullptr);
   }
   void TearDown() override {
     engine::RenderSystem::DetachWindow();
@@ -66,7 +68,7 @@ protected:
   }
 
   glm::vec3 PixelAt(const glm::vec3& world, int dx, int dy) {
-    const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(world);
+    const glm::vec3 screen = engine::FindService<CameraController>()->WorldToScreenPoint(world);
     const auto viewport = platform->Viewport();
     const int x = viewport.X + static_cast<int>(screen.x) + dx;
     const int y = viewport.Y + engine::Screen::Height() - 1 - static_cast<int>(screen.y) + dy;
@@ -86,18 +88,18 @@ float LitDistance(const glm::vec3& pixel, const glm::vec4& colour) {
 }
 
 float SideDistance(const glm::vec3& pixel, GroupType side) {
-  BattleServices& battle = BattleServices::Instance();
+  BattleServices& battle = engine::Service<BattleServices>();
   return std::min(LitDistance(pixel, battle.GetGroupColor(side, 0)), LitDistance(pixel, battle.GetGroupColor(side, 1)));
 }
 
 TEST_F(BattleRenderTest, EveryTowerShowsItsSideColourWhereTheBattleCameraSeesIt) {
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   ASSERT_GE(towers.size(), 2u);
   std::set<GroupType> sides;
   for (const auto& [id, tower] : towers) sides.insert(tower->MyGroupType());
   ASSERT_GE(sides.size(), 2u) << "the level starts with towers of more than one side";
   // Soldiers already on their way may stand in front of a wall.
-  for (RoleAI* role : RoleServices::Instance().AllRoles()) role->GetObject().SetActive(false);
+  for (RoleAI* role : engine::Service<RoleServices>().AllRoles()) role->GetObject().SetActive(false);
   DrawFrame();
   for (const auto& [id, tower] : towers) {
     SCOPED_TRACE(::testing::Message() << "tower " << id << " side " << static_cast<int>(tower->MyGroupType()));
@@ -126,7 +128,7 @@ TEST_F(BattleRenderTest, EveryTowerShowsItsSideColourWhereTheBattleCameraSeesIt)
 }
 
 TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   ASSERT_GE(towers.size(), 2u);
   BuildAI* from = towers[0].second;
   BuildAI* to = towers[1].second;
@@ -134,8 +136,9 @@ TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
   path.PathData = std::make_shared<BattlePathData>(from, to);
   path.Start = from;
   path.End = to;
-  const auto* skins = BattleServices::Instance().GetRoleSkinMeg(from->MyGroupType(), from->BuildStartData.ShowRoleType);
-  RoleServices& roles = RoleServices::Instance();
+  const auto* skins =
+      engine::Service<BattleServices>().GetRoleSkinMeg(from->MyGroupType(), from->BuildStartData.ShowRoleType);
+  RoleServices& roles = engine::Service<RoleServices>();
   for (int i = 0; i < 2000; ++i) roles.ShowRole(path, skins, from->BuildStartData.ShowRoleType, 1.0);
   ASSERT_GE(roles.ActiveCount(), 2000u);
   size_t parts = 0;
@@ -151,12 +154,12 @@ TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
 
 TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {
   UIBattleController* hud = nullptr;
-  ASSERT_TRUE(UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+  ASSERT_TRUE(engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
   // Widgets follow in the frames after the flight; the soldiers start walking meanwhile.
   for (int i = 0; i < 30; ++i) engine::World::Current().Frame(1.0f / 60.0f, false);
   const float scale = engine::UiRoot::Instance().ContentScale();
   std::vector<glm::vec2> anchors;
-  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     SCOPED_TRACE(::testing::Message() << "tower " << id);
     ASSERT_NE(tower->myUIBuildMeg, nullptr);
     auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
@@ -170,7 +173,7 @@ TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {
     // The widget's bottom middle, in screen pixels, sits on the projection of the tower's top.
     const glm::vec2 bottom = widget.LocalToGlobal(glm::vec2(widget.Width() * 0.5f, widget.Height())) * scale;
     const glm::vec3 top =
-        CameraController::Instance->WorldToScreenPoint(tower->myUIBuildMeg->GetTransform().Position());
+        engine::FindService<CameraController>()->WorldToScreenPoint(tower->myUIBuildMeg->GetTransform().Position());
     EXPECT_NEAR(bottom.x, top.x, 2.0f);
     EXPECT_NEAR(bottom.y, top.y, 2.0f);
     for (const glm::vec2& other : anchors) EXPECT_GT(glm::distance(other, bottom), 20.0f) << "widgets apart";

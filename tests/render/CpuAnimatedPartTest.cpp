@@ -2,6 +2,7 @@
 // tints through NoGpuColor, clip end events reaching the soldier, posing, and
 // Billboard facing the main camera.
 #include "battle/BattleFixture.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
@@ -60,15 +61,15 @@ TEST_F(CpuAnimatedPartTest, TintsTheSecondMaterialInTheSideColoursAndRetintsOnRe
     SCOPED_TRACE(static_cast<int>(side));
     tint->SetColor(side);
     const auto& second = renderer->sharedMaterials[1];
-    EXPECT_TRUE(Near(second->GetColor("_Color"), BattleServices::Instance().GetGroupColor(side, 0)));
-    EXPECT_TRUE(Near(second->GetColor("_DarkColor"), BattleServices::Instance().GetGroupColor(side, 1)));
+    EXPECT_TRUE(Near(second->GetColor("_Color"), engine::Service<BattleServices>().GetGroupColor(side, 0)));
+    EXPECT_TRUE(Near(second->GetColor("_DarkColor"), engine::Service<BattleServices>().GetGroupColor(side, 1)));
     EXPECT_TRUE(Near(renderer->sharedMaterials[0]->GetColor("_Color"), baseColor)) << "the shared material stays";
   }
   // Two parts never share their tinted material.
   RoleSkinEntity weapon = Dress(SkinType::Weapon, "Sword_Iron");
   dynamic_cast<NoGpuColor*>(weapon.ColorRenderer)->SetColor(GroupType::Three);
   EXPECT_TRUE(Near(renderer->sharedMaterials[1]->GetColor("_DarkColor"),
-                   BattleServices::Instance().GetGroupColor(GroupType::Six, 1)));
+                   engine::Service<BattleServices>().GetGroupColor(GroupType::Six, 1)));
 }
 
 TEST_F(CpuAnimatedPartTest, RendererWithOneMaterialKeepsItsLook) {
@@ -135,9 +136,9 @@ TEST_F(CpuAnimatedPartTest, AnimatorPosesItsOwnCopyAndLeavesTheLibraryMeshAtRest
 }
 
 TEST_F(CpuAnimatedPartTest, ShowcaseSoldierWearsAnimatorPartsAndIdles) {
-  engine::Object* showcase = SkinServices::Instance().RoleOBJ();
+  engine::Object* showcase = engine::Service<SkinServices>().RoleOBJ();
   ASSERT_NE(showcase, nullptr);
-  EXPECT_EQ(SkinServices::Instance().RoleOBJ(), showcase) << "made once";
+  EXPECT_EQ(engine::Service<SkinServices>().RoleOBJ(), showcase) << "made once";
   EXPECT_EQ(showcase->GetComponentInChildren<GPUAnimation>(true), nullptr);
   EXPECT_EQ(showcase->GetComponent<RoleModel>(), nullptr);
   std::vector<NoGpuColor*> parts;
@@ -152,18 +153,18 @@ TEST_F(CpuAnimatedPartTest, ShowcaseSoldierWearsAnimatorPartsAndIdles) {
     EXPECT_EQ(animator->CurrentClip(), "Idle");
   }
   for (SkinType slot : {SkinType::Clothes, SkinType::Weapon, SkinType::Shield}) {
-    if (SkinServices::Instance().UseRoleSkin[slot].empty()) continue;
+    if (engine::Service<SkinServices>().UseRoleSkin[slot].empty()) continue;
     EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 1) << static_cast<int>(slot);
   }
 }
 
 TEST_F(CpuAnimatedPartTest, ShowcaseChangesClothesWithoutKeepingTheOldOnes) {
-  engine::Object* showcase = SkinServices::Instance().RoleOBJ();
+  engine::Object* showcase = engine::Service<SkinServices>().RoleOBJ();
   ASSERT_NE(showcase, nullptr);
-  const auto& clothes = SkinServices::Instance().GetSkinConfig(SkinType::Clothes);
+  const auto& clothes = engine::Service<SkinServices>().GetSkinConfig(SkinType::Clothes);
   ASSERT_GE(clothes.size(), 2u);
   bool toDefault = false;
-  SkinServices::Instance().SetUseSkin(SkinType::Clothes, clothes[1]->Id, toDefault);
+  engine::Service<SkinServices>().SetUseSkin(SkinType::Clothes, clothes[1]->Id, toDefault);
   std::vector<NoGpuColor*> parts;
   showcase->GetComponentsInChildren<NoGpuColor>(parts);
   int worn = 0;

@@ -1,6 +1,7 @@
 #include "src/resources/ParticleService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "src/base/TimerService.h"
@@ -26,13 +27,13 @@ protected:
     const int steps = static_cast<int>(seconds / 0.02f + 0.5f);
     for (int i = 0; i < steps; ++i) {
       RunFrames(1, 0.02f);
-      TimerService::Instance().Update();
+      engine::Service<TimerService>().Update();
     }
   }
 };
 
 TEST_F(ParticleServiceTest, QualityTiersShowUpToTheDeviceLevel) {
-  CustomEffect* effect = ParticleService::Instance().ShowParticle("Effect_Change", "UiEffect");
+  CustomEffect* effect = engine::Service<ParticleService>().ShowParticle("Effect_Change", "UiEffect");
   ASSERT_NE(effect, nullptr);
   engine::Object& object = *effect->EffectObject.Get();
   for (int level = 1; level <= 3; ++level) {
@@ -47,13 +48,13 @@ TEST_F(ParticleServiceTest, QualityTiersShowUpToTheDeviceLevel) {
 
 TEST_F(ParticleServiceTest, MissingEffectLogsNameAndBundleAndGivesNone) {
   engine::LogCapture logs;
-  EXPECT_EQ(ParticleService::Instance().ShowParticle("Effect_Nope", "UiEffect"), nullptr);
+  EXPECT_EQ(engine::Service<ParticleService>().ShowParticle("Effect_Nope", "UiEffect"), nullptr);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "ShowParticle 未找到特效 Effect_Nope UiEffect"));
-  EXPECT_TRUE(ParticleService::Instance().Effects().empty());
+  EXPECT_TRUE(engine::Service<ParticleService>().Effects().empty());
 }
 
 TEST_F(ParticleServiceTest, FinishedEffectsGoBackToThePoolAtTheNextSweep) {
-  ParticleService& service = ParticleService::Instance();
+  ParticleService& service = engine::Service<ParticleService>();
   CustomEffect* burst = service.ShowParticle("Effect_Loss", "UiEffect");
   ASSERT_NE(burst, nullptr);
   engine::Object* object = burst->EffectObject.Get();
@@ -69,7 +70,7 @@ TEST_F(ParticleServiceTest, FinishedEffectsGoBackToThePoolAtTheNextSweep) {
 }
 
 TEST_F(ParticleServiceTest, LoopingAndDeactivatedEffectsAreNeverSwept) {
-  ParticleService& service = ParticleService::Instance();
+  ParticleService& service = engine::Service<ParticleService>();
   service.ShowParticle("TouchEffect", "UiEffect", glm::vec3(0.0f), glm::vec3(0.0f), nullptr, true);
   CustomEffect* hidden = service.ShowParticle("Effect_Loss", "UiEffect");
   ASSERT_NE(hidden, nullptr);
@@ -90,7 +91,7 @@ TEST_F(ParticleServiceTest, BattleEffectsShowWhereAskedInTheAskedColourEvenFromT
   const Case cases[] = {{"Effect_Change", "_TintColor", {2, 1.5f, 3}, {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}},
                         {"Effect_Loss", "_MainColor", {-1, 0.8f, 6}, {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.8f, 0.1f, 1}}};
   ParticleEffectPlayer player;
-  ParticleService& service = ParticleService::Instance();
+  ParticleService& service = engine::Service<ParticleService>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Object* shown = nullptr;

@@ -2,6 +2,7 @@
 // main menu's soldier wears the outfit in use, and the skin shop's wears the
 // outfit tapped, each in its own colours, so two outfits look different; and
 // every skin the shop sells has a model to show.
+#include "engine/core/ServiceSet.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SoldierMeshes.h"
 #include "engine/ui/UiAutomation.h"
@@ -81,22 +82,22 @@ protected:
     GameTest::TearDown();
   }
   static void Own(int id) {
-    SkinServices& skins = SkinServices::Instance();
+    SkinServices& skins = engine::Service<SkinServices>();
     while (skins.GetHaveAD(SkinType::Clothes, id)) skins.SetADCount(SkinType::Clothes, id);
   }
   static void PutOn(int id) {
     bool toDefault = false;
-    if (PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes) != id) {
-      SkinServices::Instance().SetUseSkin(SkinType::Clothes, id, toDefault);
+    if (engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes) != id) {
+      engine::Service<SkinServices>().SetUseSkin(SkinType::Clothes, id, toDefault);
     }
   }
   // The showcase drawn now, against the same view without it.
   Figure Look(const std::string& name) {
     driver.RunFrames(10);
     const WindowFrame with = ShootWindow(*platform, dataDir, name + ".png");
-    SkinServices::Instance().ShowRole(false);
+    engine::Service<SkinServices>().ShowRole(false);
     const WindowFrame without = ShootWindow(*platform, dataDir, name + "-without.png");
-    SkinServices::Instance().ShowRole(true);
+    engine::Service<SkinServices>().ShowRole(true);
     EXPECT_FALSE(with.Empty());
     Figure figure = FigureOf(with, without);
     EXPECT_GT(figure.pixels, static_cast<size_t>(with.width * with.height / 20))
@@ -105,7 +106,7 @@ protected:
   }
   // Taps the shop's row of outfit `id`, as a player looks at it.
   void Tap(int id) {
-    auto* shop = UIServices::Instance().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    auto* shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
     ISkinShopPorts& ports = UISkinShopController::Ports();
     engine::UiList* list = shop->VisibleList();
@@ -156,7 +157,7 @@ TEST_F(ShowcaseLookTest, TheShopSoldierWearsTheLockedOutfitTappedUntilTheShopClo
   const Figure tapped = Look("shop-tapped");
   EXPECT_GE(tapped.Share(Hue::Blue), 0.4f) << "what the advertisements would unlock";
   EXPECT_LT(tapped.Share(Hue::Red), 0.1f);
-  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), RoyalGuard) << "only looked at";
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes), RoyalGuard) << "only looked at";
 
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
@@ -168,7 +169,7 @@ class ShopOutfitTest : public GameTest {};
 
 TEST_F(ShopOutfitTest, EverySkinOfASoldierSlotHasAModelAndEveryOutfitItsOwnColours) {
   AutoplayLauncher::StartGame();
-  SkinServices& skins = SkinServices::Instance();
+  SkinServices& skins = engine::Service<SkinServices>();
   for (SkinType slot : {SkinType::Shield, SkinType::Clothes, SkinType::Weapon, SkinType::Lance, SkinType::Horse,
                         SkinType::OnHorseWeapon}) {
     ASSERT_GT(skins.GetSkimCount(slot), 0);

@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
@@ -140,9 +141,10 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     AutoplayLauncher::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(10002);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
     ASSERT_EQ(engine::Screen::Width(), 450);
     ASSERT_EQ(engine::Screen::Height(), 975);
   }
@@ -169,15 +171,15 @@ protected:
   // One soldier of `kind` halfway along the road between the first two towers: all it draws, and
   // its figure alone (without the base it stands on) in `figure`.
   Footprint Measure(RoleType kind, const Frame& ground, Footprint& figure) {
-    const auto& towers = BuildServices::Instance().AllBuild();
+    const auto& towers = engine::Service<BuildServices>().AllBuild();
     BuildAI* from = towers[0].second;
     BuildAI* to = towers[1].second;
     BattlePathMeg path;
     path.PathData = std::make_shared<BattlePathData>(from, to);
     path.Start = from;
     path.End = to;
-    const auto* skins = BattleServices::Instance().GetRoleSkinMeg(from->MyGroupType(), kind);
-    RoleAI* soldier = RoleServices::Instance().ShowRole(path, skins, kind, 1.0);
+    const auto* skins = engine::Service<BattleServices>().GetRoleSkinMeg(from->MyGroupType(), kind);
+    RoleAI* soldier = engine::Service<RoleServices>().ShowRole(path, skins, kind, 1.0);
     EXPECT_NE(soldier, nullptr);
     if (!soldier) return {};
     soldier->GetTransform().SetPosition(0.5f * (from->Pos() + to->Pos()));
@@ -199,11 +201,11 @@ protected:
 };
 
 TEST_F(SoldierLookTest, EachKindStandsTallAndApartFromItsRoadAndHasItsOwnShape) {
-  const auto& towers = BuildServices::Instance().AllBuild();
+  const auto& towers = engine::Service<BuildServices>().AllBuild();
   ASSERT_GE(towers.size(), 2u);
   const Frame ground = Shot("ground.png");
   // The road the soldiers stand on, in the sending tower's colour.
-  ASSERT_TRUE(BattlePathServices::Instance().AddBattlePath(towers[0].second, towers[1].second));
+  ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(towers[0].second, towers[1].second));
   std::vector<std::pair<RoleType, Footprint>> kinds;
   for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman}) {
     SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind));

@@ -1,6 +1,7 @@
 // Ground tiles drawn alone under the battle camera: the top face of every
 // walkable tile shape shows the ground colour, shaded by the light; and the
 // map's corners in a real battle show nothing dark laid over the ground.
+#include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
@@ -156,12 +157,13 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL context: " << why;
     engine::RenderSystem::AttachWindow(*platform);
     AutoplayLauncher::StartGame();
-    BattleHooks::PlayerData().SetNowLevelId(CornerLevel);
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(CornerLevel);
     // This level's tutorial would cover the touch area with its help pages.
-    GuideService::Instance().SkipAllGuides();
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
-    BattleServices::Instance().GamePause(true, "BattleGroundTest");
+    engine::Service<GuideService>().SkipAllGuides();
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    engine::Service<BattleServices>().GamePause(true, "BattleGroundTest");
   }
   void TearDown() override {
     engine::RenderSystem::DetachWindow();
@@ -189,7 +191,7 @@ protected:
     }
     system.Render();
     system.Draw(viewport.X, viewport.Y, viewport.Width, viewport.Height);
-    const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(world);
+    const glm::vec3 screen = engine::FindService<CameraController>()->WorldToScreenPoint(world);
     // The square around the point, cut to the game area.
     const int x = std::max(0, static_cast<int>(screen.x) - radius);
     const int y = std::max(0, engine::Screen::Height() - 1 - static_cast<int>(screen.y) - radius);
@@ -201,7 +203,7 @@ protected:
 
   // The map's first tile: the bottom left of the screen under the battle camera.
   glm::vec3 BottomLeftCorner() const {
-    const auto& plane = LevelServices::Instance().CurLevelConfig().MyMapPlaneData;
+    const auto& plane = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
     return plane.MapPos + plane.MapPosAmend;
   }
 
@@ -210,9 +212,9 @@ protected:
 };
 
 TEST_F(BattleGroundTest, CornerTilesShowNoDarkFragmentsBeforeAFingerTouches) {
-  const glm::vec3 grid = LevelServices::Instance().CurLevelConfig().MyMapPlaneData.MapPos +
-                         LevelServices::Instance().CurLevelConfig().MyMapPlaneData.MapPosAmend;
-  const glm::ivec2 size = LevelServices::Instance().CurLevelConfig().MyMapPlaneData.MapSize;
+  const glm::vec3 grid = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData.MapPos +
+                         engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData.MapPosAmend;
+  const glm::ivec2 size = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData.MapSize;
   const glm::vec3 corners[] = {grid, grid + glm::vec3(size.x - 1, 0, 0), grid + glm::vec3(0, 0, size.y - 1),
                                grid + glm::vec3(size.x - 1, 0, size.y - 1)};
   for (const glm::vec3& corner : corners) {
@@ -224,11 +226,11 @@ TEST_F(BattleGroundTest, CornerTilesShowNoDarkFragmentsBeforeAFingerTouches) {
 // Once the bot has laid a line, every frame draws a textured line and then the windows; the
 // drag's ring markers, parked far off the map, must still draw nothing on it in the next one.
 TEST_F(BattleGroundTest, BottomLeftCornerShowsNoBlackOnceALineIsDrawn) {
-  auto* bot = GameController::Root().GetObject().AddComponent<PlayerBot>();
-  BattleServices::Instance().GamePause(false, "BattleGroundTest");
+  auto* bot = engine::RequireService<GameController>().GetObject().AddComponent<PlayerBot>();
+  engine::Service<BattleServices>().GamePause(false, "BattleGroundTest");
   bot->Begin();
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !LineServices::Instance().CurUseLine().empty(); }, 20.0));
-  BattleServices::Instance().GamePause(true, "BattleGroundTest");
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return !engine::Service<LineServices>().CurUseLine().empty(); }, 20.0));
+  engine::Service<BattleServices>().GamePause(true, "BattleGroundTest");
   bot->End();
   const auto rgba = FramePixelsAround(BottomLeftCorner(), 60);
   ASSERT_FALSE(rgba.empty());
@@ -238,7 +240,7 @@ TEST_F(BattleGroundTest, BottomLeftCornerShowsNoBlackOnceALineIsDrawn) {
 }
 
 TEST_F(BattleGroundTest, FingerTrailShowsOnlyWhileTheTouchAreaIsTouched) {
-  auto* window = UIServices::Instance().GetWindow<UIBattleController>(UiEnum::Panel_Battle);
+  auto* window = engine::Service<UIServices>().GetWindow<UIBattleController>(UiEnum::Panel_Battle);
   ASSERT_NE(window, nullptr);
   engine::Object* trail = window->TouchEffect();
   ASSERT_NE(trail, nullptr);

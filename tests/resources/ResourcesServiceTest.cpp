@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "src/base/Define.h"
 #include "src/resources/ObjectPoolHelper.h"
 #include "src/resources/PathHelper.h"
@@ -24,7 +25,7 @@ protected:
   ResourcesService* service = nullptr;
 };
 
-TEST_F(ResourcesServiceTest, PublishesItselfAsInstance) { EXPECT_EQ(ResourcesService::Instance, service); }
+TEST_F(ResourcesServiceTest, PublishesItselfAsInstance) { EXPECT_EQ(engine::FindService<ResourcesService>(), service); }
 
 TEST_F(ResourcesServiceTest, LoadBundleIgnoresLetterCaseAndLoadsOnce) {
   service->LoadBundle("Build");
@@ -69,7 +70,7 @@ TEST_F(ResourcesServiceTest, BundlePoolReusesReturnedObjects) {
   EXPECT_EQ(first->GetTransform().ChildCount(), 1u);
   EXPECT_EQ(first->Layer(), 9);
 
-  ObjectPoolHelper::Instance().Push(first);
+  engine::Service<ObjectPoolHelper>().Push(first);
   EXPECT_FALSE(first->ActiveSelf());
   engine::Object* again = service->GetObjFromBundlePool("Tower", "Build", {5, 0, 1}, {0, 90, 0}, nullptr);
   EXPECT_EQ(again, first);
@@ -82,7 +83,7 @@ TEST_F(ResourcesServiceTest, ReturningARenamedObjectDestroysIt) {
   engine::ObjectRef ref(tower);
   tower->name = "Renamed";
   engine::LogCapture capture;
-  ObjectPoolHelper::Instance().Push(tower);
+  engine::Service<ObjectPoolHelper>().Push(tower);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no such pool Renamed"));
   EXPECT_FALSE(ref);
 }
@@ -90,11 +91,11 @@ TEST_F(ResourcesServiceTest, ReturningARenamedObjectDestroysIt) {
 TEST_F(ResourcesServiceTest, PopSkipsDestroyedIdleObjects) {
   engine::Object* a = service->GetObjFromBundlePool("Tower", "Build");
   engine::Object* b = service->GetObjFromBundlePool("Tower", "Build");
-  ObjectPoolHelper::Instance().Push(a);
-  ObjectPoolHelper::Instance().Push(b);
+  engine::Service<ObjectPoolHelper>().Push(a);
+  engine::Service<ObjectPoolHelper>().Push(b);
   engine::World::DestroyImmediate(b);
-  EXPECT_EQ(ObjectPoolHelper::Instance().Pop("Tower@Build"), a);
-  engine::Object* fresh = ObjectPoolHelper::Instance().Pop("Tower@Build");
+  EXPECT_EQ(engine::Service<ObjectPoolHelper>().Pop("Tower@Build"), a);
+  engine::Object* fresh = engine::Service<ObjectPoolHelper>().Pop("Tower@Build");
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, a);
   EXPECT_EQ(fresh->name, "Tower@Build");
@@ -103,7 +104,7 @@ TEST_F(ResourcesServiceTest, PopSkipsDestroyedIdleObjects) {
 TEST_F(ResourcesServiceTest, AddPoolKeepsTheFirstPoolForAName) {
   engine::Object* templateA = engine::World::Create("Tile");
   engine::Object* templateB = engine::World::Create("Tile");
-  ObjectPoolHelper& pools = ObjectPoolHelper::Instance();
+  ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   GameObjectPool* first = pools.AddPool(templateA);
   engine::LogCapture capture;
   EXPECT_EQ(pools.AddPool(templateB), nullptr);

@@ -2,6 +2,7 @@
 #include "support/RunProgram.h"
 
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "src/ads/SDKConfig.h"
@@ -95,13 +96,13 @@ TEST_F(BuildSettingsTest, OneSettingsFileReachesEveryReaderAlsoWhenTheBotPlays) 
   options.LevelFrom = options.LevelTo = 10001;
   options.SettingsPath = Write("probe.json", settings.dump());
   engine::HeadlessPlatform platform;
-  ASSERT_EQ(GameLauncher::Run(platform, options), 0);
+  ASSERT_EQ(GameLauncher::Run(Context(), platform, options), 0);
 
   EXPECT_EQ(AnalyticsSettings::Current().ProductName, "Probe Build");
-  EXPECT_EQ(TarvoloAnalysis::Instance().AppName(), "PROBEBUILD-Android-Mainland");
-  ASSERT_NE(SDKConfig::Instance, nullptr) << "the facade made its component during start-up";
-  EXPECT_EQ(SDKConfig::Instance->Channel, SDKChannel::Mainland);
-  EXPECT_EQ(SDKConfig::Instance->SdkConfigData.StoreUrl, "https://probe.example.org/store");
+  EXPECT_EQ(engine::Service<TarvoloAnalysis>().AppName(), "PROBEBUILD-Android-Mainland");
+  ASSERT_NE(engine::FindService<SDKConfig>(), nullptr) << "the facade made its component during start-up";
+  EXPECT_EQ(engine::FindService<SDKConfig>()->Channel, SDKChannel::Mainland);
+  EXPECT_EQ(engine::FindService<SDKConfig>()->SdkConfigData.StoreUrl, "https://probe.example.org/store");
   std::string timeUrl = TimeHelper::NextWebTimeUrl();
   EXPECT_TRUE(timeUrl == settings["WebTimeSite"] || timeUrl == settings["WebTimeSiteBackup"]) << timeUrl;
 }
@@ -112,7 +113,7 @@ TEST_F(BuildSettingsTest, EveryVersionShownOrStoredIsTheBuildsOwn) {
   BuildSettings::SetPath(Write("old.json", settings.dump()));
   AutoplayLauncher::StartGame();
   EXPECT_EQ(BuildSettings::Current().Version, SIEGELINE_VERSION);
-  EXPECT_EQ(PlayerDataServices::Instance().LastLoadDataGameVersion.Value(), SIEGELINE_VERSION) << "the save";
+  EXPECT_EQ(engine::Service<PlayerDataServices>().LastLoadDataGameVersion.Value(), SIEGELINE_VERSION) << "the save";
   EXPECT_EQ(AnalyticsSettings::Current().AppVersion, SIEGELINE_VERSION) << "the analytics records";
   EXPECT_EQ(SettingPorts().Version(), SIEGELINE_VERSION) << "the settings window";
 }

@@ -3,6 +3,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/DataError.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Input.h"
 #include "src/battle/BattleAutoplay.h"
@@ -37,7 +38,7 @@ protected:
     options.AutomationPath = WriteScript(text);
     options.AutomationOutput = dataDir + "/shots";
     engine::HeadlessPlatform platform;
-    return GameLauncher::Run(platform, options);
+    return GameLauncher::Run(Context(), platform, options);
   }
 };
 
@@ -98,7 +99,7 @@ TEST_F(AutomationScriptTest, ScriptStartsABattleAndDragsBetweenTowersThroughTheC
       "screenshot headless-is-skipped\n");
   ASSERT_EQ(code, 0);
   BuildAI* from = nullptr;
-  ASSERT_TRUE(BuildServices::Instance().GetBuildAI(2, from));
+  ASSERT_TRUE(engine::Service<BuildServices>().GetBuildAI(2, from));
   EXPECT_TRUE(from->HavePath()) << "the drag from tower 2 to tower 5 opened a path";
 }
 
@@ -131,8 +132,8 @@ class PlayStepTest : public AutomationScriptTest {
 protected:
   AutomationScript::Status PlayLevel(std::function<void()> sabotage = {}) {
     AutoplayLauncher::StartGame();
-    BattleHooks::Guide().SkipAllGuides();
-    BattleHooks::PlayerData().SetNowLevelId(10002);
+    engine::Service<BattleHooks>().Guide().SkipAllGuides();
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
     std::istringstream steps(
         "wait-window Panel_Main 10\n"
         "wait-seconds 1\n"
@@ -149,7 +150,8 @@ protected:
       platform.PollEvents();
       engine::World::Current().Frame(platform.FrameDelta(), false);
       status = script.Tick(platform);
-      if (battleSince < 0.0 && BattleServices::Instance().IsInScene(GameType::Battle)) battleSince = engine::Time::time;
+      if (battleSince < 0.0 && engine::Service<BattleServices>().IsInScene(GameType::Battle))
+        battleSince = engine::Time::time;
       if (sabotage && battleSince >= 0.0 && engine::Time::time - battleSince > 5.0) {
         sabotage();
         sabotage = {};
@@ -163,8 +165,9 @@ protected:
 
 TEST_F(PlayStepTest, WinsALevelThroughTheTouchesAlone) {
   ASSERT_EQ(PlayLevel(), AutomationScript::Status::Done) << script.Error();
-  EXPECT_TRUE(LevelServices::Instance().Victory);
-  EXPECT_GT(RoleServices::Instance().SentBySide[GroupType::One], 0) << "side One's soldiers left on the player's drags";
+  EXPECT_TRUE(engine::Service<LevelServices>().Victory);
+  EXPECT_GT(engine::Service<RoleServices>().SentBySide[GroupType::One], 0)
+      << "side One's soldiers left on the player's drags";
   EXPECT_EQ(engine::Input::TouchCount(), 0) << "no finger is left down after the battle";
 }
 
@@ -172,13 +175,13 @@ TEST_F(PlayStepTest, RestartsALostLevelFromTheDefeatWindow) {
   engine::LogCapture log;
   // The player's towers fall at once: the game decides a defeat as it does when the last one is taken.
   const auto loseEverything = [] {
-    for (BuildAI* tower : BuildServices::Instance().FindGroupBuildAi(GroupType::One)) {
+    for (BuildAI* tower : engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One)) {
       tower->OnChangeGroupType(GroupType::Two);
     }
   };
   ASSERT_EQ(PlayLevel(loseEverything), AutomationScript::Status::Done) << script.Error();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "trying again"));
-  EXPECT_TRUE(LevelServices::Instance().Victory) << "the second attempt won";
+  EXPECT_TRUE(engine::Service<LevelServices>().Victory) << "the second attempt won";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Input.h"
 #include "src/battle/BattleAutoplay.h"
@@ -26,7 +27,7 @@ protected:
     FinishAllGuides();
   }
 
-  static bool PauseOpen() { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Pause); }
+  static bool PauseOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }
 
   void PressEscape() {
     engine::Input::InjectKey(engine::Key::Escape, true);
@@ -43,11 +44,12 @@ protected:
   }
 
   void EnterBattle() {
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
     Frame(30);
-    ASSERT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle));
-    ASSERT_FALSE(BattleServices::Instance().IsPause());
+    ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
+    ASSERT_FALSE(engine::Service<BattleServices>().IsPause());
   }
 
   engine::HeadlessPlatform platform;
@@ -61,7 +63,7 @@ TEST_F(BackKeyTest, FocusLossInTheMenuSavesButOpensNoPause) {
   EXPECT_TRUE(std::filesystem::exists(DataSaveHelper::SaveFilePath()));
   PressEscape();
   EXPECT_FALSE(PauseOpen());
-  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
 }
 
 TEST_F(BackKeyTest, FocusLossInABattleOpensThePauseWindowAndItStaysOnReturn) {
@@ -69,23 +71,23 @@ TEST_F(BackKeyTest, FocusLossInABattleOpensThePauseWindowAndItStaysOnReturn) {
   platform.SetApplicationPaused(true);
   Frame();
   EXPECT_TRUE(PauseOpen());
-  EXPECT_TRUE(BattleServices::Instance().IsPause());
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
   platform.SetApplicationPaused(false);
   Frame(10);
   EXPECT_TRUE(PauseOpen()) << "the player resumes, not the window manager";
-  EXPECT_TRUE(BattleServices::Instance().IsPause());
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
 }
 
 TEST_F(BackKeyTest, EscapePausesABattleAndClosesThePauseWindowAgain) {
   EnterBattle();
   PressEscape();
   ASSERT_TRUE(PauseOpen());
-  EXPECT_TRUE(BattleServices::Instance().IsPause());
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
   Frame(60);  // the window's opening animation
   PressEscape();
   Frame(60);
   EXPECT_FALSE(PauseOpen());
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
   PressEscape();
   EXPECT_TRUE(PauseOpen());
 }

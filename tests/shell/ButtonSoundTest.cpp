@@ -3,6 +3,7 @@
 #include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
 #include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
@@ -20,7 +21,7 @@ namespace {
 class ButtonSoundTest : public GameTest {
 protected:
   static int ButtonSoundsPlaying() {
-    const auto& playing = AudioServices::Instance().PlayingAudio();
+    const auto& playing = engine::Service<AudioServices>().PlayingAudio();
     return static_cast<int>(std::count_if(playing.begin(), playing.end(), [](const AudioSourceBase* emitter) {
       return emitter->soundData && emitter->soundData->Config &&
              emitter->soundData->Config->Id == UIServices::NormalButtonSound;
@@ -46,11 +47,12 @@ TEST_F(ButtonSoundTest, EveryClickSoundsOnceWhetherOrNotItsWindowAsks) {
   FinishAllGuides();  // the first game's tutorial would hide the pause button
   // The start button's window plays the button sound itself.
   EXPECT_EQ(SoundsOfClick("Panel_Main/Btn_Start"), 1);
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
   EXPECT_EQ(SoundsOfClick("Panel_Battle/Btn_Pause"), 1);
   // The pause window's close button does not ask for a sound.
   EXPECT_EQ(SoundsOfClick("Panel_Pause/Btn_Close"), 1);
-  EXPECT_TRUE(ui.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Pause); }, 2.0f));
+  EXPECT_TRUE(ui.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }, 2.0f));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/config/ConfigService.h"
 #include "src/config/LanguageConfig.h"
@@ -47,7 +48,7 @@ TEST_F(DataCheckTest, TheBotPlaysEveryLevelOfDataThatPasses) {
   std::ostringstream out;
   ASSERT_EQ(DataCheck::Run(SIEGELINE_SOURCE_DATA_DIR, out), 0) << out.str();
   engine::Object* root = AutoplayLauncher::StartGame();
-  const auto rows = ConfigService::sharedInstance().GetAll<LevelInfoConfig>();
+  const auto rows = engine::Service<ConfigService>().GetAll<LevelInfoConfig>();
   ASSERT_FALSE(rows.empty());
   std::vector<AutoplayResult> results = BattleAutoplay::PlayLevels(rows.front()->Id, rows.back()->Id, *root);
   ASSERT_EQ(results.size(), rows.size());

@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/WebRequest.h"
 #include "src/analytics/TimeHelper.h"
 #include "src/battle/BattleAutoplay.h"
@@ -9,6 +10,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/AnalyticsSettings.h"
 #include "src/shell/AutoplayLauncher.h"
+#include "tests/support/TestContext.h"
 
 #include <chrono>
 #include <string>
@@ -38,8 +40,7 @@ protected:
   }
 
   static void Restart() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     TimeHelper::SetDeviceClockDayAllowed(true);
     AutoplayLauncher::StartGame();
@@ -55,7 +56,7 @@ TEST_F(DeviceClockDayTest, WithoutNetworkTheDayRollsOnTheDeviceClockButNeverBack
   engine::WebRequest::SetTransport([](engine::WebRequest& request) { request.Complete(0, "", "no network"); });
   engine::LogCapture log;
   AutoplayLauncher::StartGame();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return data.LastPlayGameDay.Value() != 0; }, 10.0));
   EXPECT_FALSE(TimeHelper::isGetWebTime());
   EXPECT_TRUE(TimeHelper::IsDayFromDeviceClock());
@@ -71,7 +72,7 @@ TEST_F(DeviceClockDayTest, WithoutNetworkTheDayRollsOnTheDeviceClockButNeverBack
   data.ADTaskComplete(true);
   ASSERT_TRUE(DataSaveHelper::SaveData());
   Restart();
-  PlayerDataServices& again = PlayerDataServices::Instance();
+  PlayerDataServices& again = engine::Service<PlayerDataServices>();
   BattleAutoplay::RunUntil([] { return false; }, 5.0);
   EXPECT_TRUE(NetworkPlayerClock().IsGetWebTime()) << "the device clock is trusted again";
   EXPECT_EQ(again.LastPlayGameDay.Value(), later);
@@ -86,8 +87,8 @@ TEST_F(DeviceClockDayTest, ShippedSettingsNameNoDeadTimeHostAndStillKnowTheDay) 
   });
   AutoplayLauncher::StartGame();
   ASSERT_TRUE(
-      BattleAutoplay::RunUntil([] { return PlayerDataServices::Instance().LastPlayGameDay.Value() != 0; }, 5.0));
-  EXPECT_EQ(PlayerDataServices::Instance().LastPlayGameDay.Value(), DeviceDay());
+      BattleAutoplay::RunUntil([] { return engine::Service<PlayerDataServices>().LastPlayGameDay.Value() != 0; }, 5.0));
+  EXPECT_EQ(engine::Service<PlayerDataServices>().LastPlayGameDay.Value(), DeviceDay());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/base/Define.h"
 #include "src/base/TimerService.h"
 #include "src/config/ConfigService.h"
@@ -26,16 +27,16 @@ protected:
 
 TEST_F(GameControllerTest, FirstFrameLoadsTablesAndCommonBundlesAndFinishes) {
   Boot();
-  EXPECT_EQ(GameController::Instance, controller);
+  EXPECT_EQ(engine::FindService<GameController>(), controller);
   EXPECT_TRUE(controller->IsGPUEntity);
   EXPECT_FALSE(controller->IsInit);
   RunFrames(1);
   EXPECT_TRUE(controller->IsInit);
   EXPECT_TRUE(controller->LoadingFinished());
   EXPECT_FALSE(controller->StartupError().has_value());
-  EXPECT_NE(ConfigService::sharedInstance().TryGet<LevelInfoConfig>(10001), nullptr);
+  EXPECT_NE(engine::Service<ConfigService>().TryGet<LevelInfoConfig>(10001), nullptr);
   for (const char* bundle : {"RoleGPUAnima", "Lines", "UiEffect", "Sound", "Plane"}) {
-    EXPECT_TRUE(ResourcesService::Instance->IsABLoaded(bundle)) << bundle;
+    EXPECT_TRUE(engine::FindService<ResourcesService>()->IsABLoaded(bundle)) << bundle;
   }
   EXPECT_TRUE(controller->GetObject().DontDestroyOnLoad());
 }
@@ -43,7 +44,7 @@ TEST_F(GameControllerTest, FirstFrameLoadsTablesAndCommonBundlesAndFinishes) {
 TEST_F(GameControllerTest, DependencyBundleStaysOpenWhileOthersAreReleased) {
   Boot();
   RunFrames(20);
-  const auto& bundles = ResourcesService::Instance->Bundles();
+  const auto& bundles = engine::FindService<ResourcesService>()->Bundles();
   EXPECT_NE(bundles.at("rolegpuanima").assetBundle, nullptr);
   EXPECT_EQ(bundles.at("lines").assetBundle, nullptr);
 }
@@ -52,7 +53,7 @@ TEST_F(GameControllerTest, TimersAdvanceInPhysicsSteps) {
   Boot();
   int seconds = 0;
   engine::Delegate<void()> tick([&] { ++seconds; });
-  TimerService::Instance().OneSecondIncrease += tick;
+  engine::Service<TimerService>().OneSecondIncrease += tick;
   // 2.5 s of frames at 60 Hz: 125 physics steps, two whole seconds.
   RunFrames(150);
   EXPECT_EQ(seconds, 2);
@@ -104,7 +105,7 @@ TEST_F(GameControllerTest, ContainersAreMadeOnceAndOnlyBarriersAreDroppedOnScene
 }
 
 TEST_F(GameControllerTest, SceneServicesTracksTheSceneBeingLoaded) {
-  SceneServices& scenes = SceneServices::Instance();
+  SceneServices& scenes = engine::Service<SceneServices>();
   EXPECT_EQ(scenes.CurScene, SceneEnum::Init);
   int completions = 0;
   auto operation = scenes.LoadScene(SceneEnum::Scene_1, [&] { ++completions; });

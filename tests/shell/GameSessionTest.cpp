@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
@@ -12,6 +13,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
+#include "tests/support/TestContext.h"
 
 #include <vector>
 
@@ -25,18 +27,17 @@ protected:
   // Played without the tutorial, whose help pages would hold the first battle.
   void Boot() {
     root = AutoplayLauncher::StartGame();
-    GuideService::Instance().SkipAllGuides();
+    engine::Service<GuideService>().SkipAllGuides();
   }
 
   void Restart() {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     Boot();
   }
 
   static double InfantryAttackAt(int level) {
-    auto row = ConfigService::sharedInstance().Get<PlayerRolePropertyConfig>(level);
+    auto row = engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level);
     std::vector<int> keys = row->InfantryKey.Vector();
     std::vector<float> values = row->InfantryValue.Vector();
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -51,15 +52,15 @@ protected:
 
 TEST_F(GameSessionTest, WonLevelPaysTheSaveAndAFreshStartUpPlaysTheNextLevel) {
   Boot();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   ASSERT_EQ(data.NowLevelId.Value(), 10001);
   const int gold = data.Gold.Value();
-  const int coins = ConfigService::sharedInstance().Get<LevelInfoConfig>(10001)->Coins;
+  const int coins = engine::Service<ConfigService>().Get<LevelInfoConfig>(10001)->Coins;
   ASSERT_GT(coins, 0);
 
-  BattleServices& battle = BattleServices::Instance();
-  LevelServices& levels = LevelServices::Instance();
-  GameController::Root().LoadBattle();
+  BattleServices& battle = engine::Service<BattleServices>();
+  LevelServices& levels = engine::Service<LevelServices>();
+  engine::RequireService<GameController>().LoadBattle();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, 30));
   PlayerBot* bot = root->AddComponent<PlayerBot>();
   bot->Begin();
@@ -73,37 +74,39 @@ TEST_F(GameSessionTest, WonLevelPaysTheSaveAndAFreshStartUpPlaysTheNextLevel) {
   EXPECT_EQ(battle.LastLevelId, 10002);
 
   Restart();
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), gold + coins) << "written on the way back to the menu";
-  EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), 10002);
-  EXPECT_EQ(LevelServices::Instance().CurInfoConfig->Id, 10002) << "the level flow reads the saved level";
-  EXPECT_EQ(BattleServices::Instance().LastLevelId, 10002);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), gold + coins) << "written on the way back to the menu";
+  EXPECT_EQ(engine::Service<PlayerDataServices>().NowLevelId.Value(), 10002);
+  EXPECT_EQ(engine::Service<LevelServices>().CurInfoConfig->Id, 10002) << "the level flow reads the saved level";
+  EXPECT_EQ(engine::Service<BattleServices>().LastLevelId, 10002);
 }
 
 TEST_F(GameSessionTest, SoldierLevelsBoughtReachTheBattleNowAndAfterARestart) {
   Boot();
-  PlayerDataServices::Instance().AddRoleLevel(RoleType::Infantry, 4);
-  const int combined = PlayerDataServices::Instance().GetRoleCombineLevel(RoleType::Infantry);
+  engine::Service<PlayerDataServices>().AddRoleLevel(RoleType::Infantry, 4);
+  const int combined = engine::Service<PlayerDataServices>().GetRoleCombineLevel(RoleType::Infantry);
   ASSERT_GT(combined, 1);
   ASSERT_NE(InfantryAttackAt(combined), InfantryAttackAt(1)) << "the table must tell the levels apart";
-  EXPECT_DOUBLE_EQ(BattleServices::Instance().GetPlayerProperty(RoleType::Infantry).GetValue(PropertyType::Attack),
-                   InfantryAttackAt(combined));
+  EXPECT_DOUBLE_EQ(
+      engine::Service<BattleServices>().GetPlayerProperty(RoleType::Infantry).GetValue(PropertyType::Attack),
+      InfantryAttackAt(combined));
 
-  GameController::Root().OnApplicationPause(true);
+  engine::RequireService<GameController>().OnApplicationPause(true);
   Restart();
-  EXPECT_DOUBLE_EQ(BattleServices::Instance().GetPlayerProperty(RoleType::Infantry).GetValue(PropertyType::Attack),
-                   InfantryAttackAt(combined))
+  EXPECT_DOUBLE_EQ(
+      engine::Service<BattleServices>().GetPlayerProperty(RoleType::Infantry).GetValue(PropertyType::Attack),
+      InfantryAttackAt(combined))
       << "the battle session starts from the saved levels";
 }
 
 TEST_F(GameSessionTest, GuidePausesAndLevelRowsGoThroughTheBattle) {
   Boot();
   PlayerBindings::Host().PauseBattle("GuideService");
-  EXPECT_TRUE(BattleServices::Instance().IsPause());
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
   PlayerBindings::Host().ResumeBattle("GuideService");
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
-  EXPECT_EQ(PlayerBindings::Host().CurLevelInfoId(), LevelServices::Instance().CurInfoConfig->Id);
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
+  EXPECT_EQ(PlayerBindings::Host().CurLevelInfoId(), engine::Service<LevelServices>().CurInfoConfig->Id);
   EXPECT_EQ(PlayerBindings::Host().GetLoginFBGoldReward(),
-            LevelServices::LoginRewardFactor * LevelServices::Instance().CurInfoConfig->Coins);
+            LevelServices::LoginRewardFactor * engine::Service<LevelServices>().CurInfoConfig->Coins);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiButton.h"
@@ -42,17 +43,17 @@ protected:
 
 TEST_F(MenuBindingTest, StartButtonOpensTheBattleOnTheSavedLevel) {
   Boot();
-  const int level = PlayerDataServices::Instance().NowLevelId.Value();
+  const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f)) << "the camera reaches the battle and opens its window";
-  EXPECT_TRUE(driver.WaitUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 5.0f));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
-  const auto& info = LevelServices::Instance().CurInfoConfig;
+  EXPECT_TRUE(driver.WaitUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 5.0f));
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Id, level);
   EXPECT_NE(engine::UiAutomation::ReadText("Panel_Battle/Text_LevelIndex").find(std::to_string(info->LevelIndex)),
             std::string::npos);
-  EXPECT_FALSE(BattleServices::Instance().IsADStart()) << "a plain start has no advertisement boost";
+  EXPECT_FALSE(engine::Service<BattleServices>().IsADStart()) << "a plain start has no advertisement boost";
 }
 
 struct AdStartCase {
@@ -66,26 +67,28 @@ class MenuAdStartTest : public MenuBindingTest, public ::testing::WithParamInter
 TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeavesTheMenuTouchable) {
   const AdStartCase& c = GetParam();
   Boot(c.failure);
-  const int rate = PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate;
+  const int rate = engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate;
   // A show error only comes out on the show: until then the advertisement looks ready.
-  ASSERT_TRUE(driver.WaitUntil([] { return SDKHelper::Instance().IsHaveAd("StartGame"); }, 10.0f));
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::Service<SDKHelper>().IsHaveAd("StartGame"); }, 10.0f));
   // The badge is polled once a second.
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::Find("Panel_Main/Btn_AdStart")->Touchable(); }));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_AdStart"));
-  engine::AdNetwork::Instance().Overlay().FinishCountdown();
-  driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
+  engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
+  driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
   driver.RunFrames(90);
 
-  EXPECT_EQ(BattleServices::Instance().IsADStart(), c.watched);
-  EXPECT_EQ(PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate, rate + (c.watched ? 1 : 0))
+  EXPECT_EQ(engine::Service<BattleServices>().IsADStart(), c.watched);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate, rate + (c.watched ? 1 : 0))
       << "one watched advertisement is one task step";
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask));
-  EXPECT_FALSE(engine::AdNetwork::Instance().Overlay().Visible());
-  EXPECT_EQ(UIServices::Instance().AdOverlay().Panel(), nullptr) << "the drawn advertisement goes with the overlay";
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask));
+  EXPECT_FALSE(engine::Service<engine::AdNetwork>().Overlay().Visible());
+  EXPECT_EQ(engine::Service<UIServices>().AdOverlay().Panel(), nullptr)
+      << "the drawn advertisement goes with the overlay";
   if (c.watched) {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
   } else {
-    EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main)) << "a failed advertisement starts nothing";
+    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+        << "a failed advertisement starts nothing";
     EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_Start")) << "the menu still takes a press";
     EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MenuAdStartTest,
 
 TEST_F(MenuBindingTest, GoldTextFollowsThePlayersGold) {
   Boot();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // Below a thousand the short form is the plain number.
   ASSERT_LT(data.Gold.Value() + 120, 1000);
   EXPECT_EQ(GoldText(), std::to_string(data.Gold.Value()));

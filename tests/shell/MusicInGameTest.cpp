@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioStreamSource.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
 #include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
@@ -25,7 +26,7 @@ protected:
     GameTest::TearDown();
     engine::AudioDevice::Close();
   }
-  static const MusicPlayer& Music() { return AudioServices::Instance().Music(); }
+  static const MusicPlayer& Music() { return engine::Service<AudioServices>().Music(); }
   // Stream frames the theme `key` plays over `seconds` of game frames, and whether the device heard any.
   std::pair<int64_t, bool> Listen(const std::string& key, float seconds) {
     EXPECT_TRUE(ui.WaitUntil([&] { return Music().Current() == key && !Music().IsFading(); }, 5.0f)) << key;
@@ -43,7 +44,7 @@ TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) 
   AutoplayLauncher::StartGame();
   FinishAllGuides();
   // Button clicks stay out of what the device hears.
-  AudioServices::Instance().SetMute(true);
+  engine::Service<AudioServices>().SetMute(true);
   ASSERT_TRUE(ui.WaitForWindow("Panel_Main", 10.0f));
 
   const auto [menuFrames, menuHeard] = Listen(AudioServices::MenuTheme, 2.0f);
@@ -56,7 +57,7 @@ TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) 
   ASSERT_TRUE(ui.WaitForWindow("Panel_Setting"));
   ui.RunFrames(30);
   ASSERT_TRUE(ui.Click("Panel_Setting/Com_Bgm/Btn_Select"));
-  EXPECT_TRUE(AudioServices::Instance().IsBGMMute);
+  EXPECT_TRUE(engine::Service<AudioServices>().IsBGMMute);
   ui.RunFrames(3);  // the mixer's own short fade-out
   const int64_t audible = engine::AudioDevice::AudibleFrames();
   ui.RunFrames(60);
@@ -69,7 +70,8 @@ TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) 
   ui.RunFrames(30);
 
   ASSERT_TRUE(ui.Click("Panel_Main/Btn_Start"));
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
   const auto [battleFrames, battleHeard] = Listen(AudioServices::BattleTheme, 2.0f);
   EXPECT_GT(battleFrames, rate);
   EXPECT_TRUE(battleHeard);

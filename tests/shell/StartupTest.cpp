@@ -3,6 +3,7 @@
 // for a trusted clock while the game runs.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "src/battle/BattleServices.h"
@@ -15,6 +16,7 @@
 #include "src/resources/ResourcesService.h"
 #include "src/shell/GameController.h"
 #include "src/ui/UIServices.h"
+#include "tests/support/TestContext.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,8 +37,7 @@ protected:
   // Ends the running game as a quit would and forgets every service, keeping the data folder.
   void Quit() {
     engine::World::Current().BroadcastApplicationQuit();
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     controller = nullptr;
   }
@@ -99,7 +100,7 @@ TEST_F(StartupTest, EveryStepRunsOnceInTheFixedOrder) {
       "CameraController.AcMoveOver += InMainMenu",
   };
   EXPECT_EQ(Steps(log), expected);
-  EXPECT_EQ(engine::Time::targetFrameRate, PlayerDataServices::Instance().CurrentFrame.Value());
+  EXPECT_EQ(engine::Time::targetFrameRate, engine::Service<PlayerDataServices>().CurrentFrame.Value());
   EXPECT_EQ(engine::Input::MultiTouchEnabled(), false);
   EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::NeverSleep);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
@@ -110,20 +111,20 @@ TEST_F(StartupTest, FirstRunWithoutSaveStoreOpensTheMenuWithDefaultSkins) {
   Boot();
   RunFrames(1);
   ASSERT_TRUE(controller->LoadingFinished());
-  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
-  EXPECT_EQ(BattleServices::Instance().CurGameType, GameType::Main);
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_EQ(engine::Service<BattleServices>().CurGameType, GameType::Main);
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // Start-up consumed the new-player mark.
   EXPECT_FALSE(data.IsNewPlayer());
   for (SkinType slot : EquipSkinTypes) {
-    EXPECT_EQ(data.GetUseSkin(slot), SkinServices::Instance().GetDefaultSkinID(slot)) << EnumName(slot);
+    EXPECT_EQ(data.GetUseSkin(slot), engine::Service<SkinServices>().GetDefaultSkinID(slot)) << EnumName(slot);
   }
   // Quitting writes the store, and the next start is no longer a first run.
   Quit();
   EXPECT_TRUE(std::filesystem::exists(DataSaveHelper::SaveFilePath()));
   Boot();
   RunFrames(1);
-  EXPECT_FALSE(PlayerDataServices::Instance().IsNewPlayer());
+  EXPECT_FALSE(engine::Service<PlayerDataServices>().IsNewPlayer());
   EXPECT_EQ(DataSaveHelper::LastLoadSource(), DataSaveHelper::LoadSource::SaveFile);
 }
 
@@ -133,8 +134,8 @@ TEST_F(StartupTest, OldSaveWithoutSkinSlotsIsMigratedAndKeepsEverythingElse) {
     // A save written before most skin slots existed: only the shield is recorded.
     Boot();
     RunFrames(1);
-    PlayerDataServices& old = PlayerDataServices::Instance();
-    ASSERT_NE(SkinServices::Instance().GetDefaultSkinID(SkinType::Shield), ShieldFromAnOldVersion);
+    PlayerDataServices& old = engine::Service<PlayerDataServices>();
+    ASSERT_NE(engine::Service<SkinServices>().GetDefaultSkinID(SkinType::Shield), ShieldFromAnOldVersion);
     old.RecordSkin.Mutable().clear();
     old.RecordSkin.Mutable()[SkinType::Shield] = {LocalSkin(ShieldFromAnOldVersion, false)};
     old.RecordSkin.Save();
@@ -151,11 +152,11 @@ TEST_F(StartupTest, OldSaveWithoutSkinSlotsIsMigratedAndKeepsEverythingElse) {
   Boot();
   RunFrames(1);
   ASSERT_TRUE(controller->LoadingFinished());
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (SkinType slot : EquipSkinTypes) {
     ASSERT_EQ(data.RecordSkin.Value().count(slot), 1u) << EnumName(slot);
     if (slot == SkinType::Shield) continue;
-    EXPECT_EQ(data.GetUseSkin(slot), SkinServices::Instance().GetDefaultSkinID(slot)) << EnumName(slot);
+    EXPECT_EQ(data.GetUseSkin(slot), engine::Service<SkinServices>().GetDefaultSkinID(slot)) << EnumName(slot);
   }
   EXPECT_EQ(data.GetUseSkin(SkinType::Shield), ShieldFromAnOldVersion);
   EXPECT_EQ(data.RecordSkin.Value().at(SkinType::Shield).size(), 1u);
@@ -171,7 +172,7 @@ TEST_F(StartupTest, DayChangeDuringPlayWaitsForNetworkTime) {
   PlayerBindings::SetClock(clock);
   Boot();
   RunFrames(1);
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   data.LastPlayGameDay.SetValue(20250131);
   data.TodayGoldRewardCount.SetValue(1);
   data.IsNewDay.SetValue(0);

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/services/ServiceEventLog.h"
 #include "engine/ui/UiAutomation.h"
@@ -109,17 +110,17 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
     const char* name;
     bool isDefault;
   };
-  AdHooks& ads = AdHooks::Instance();
+  AdHooks& ads = engine::Service<AdHooks>();
   const std::vector<Slot> slots = {
-      {"battle windows", IsA<IBattleWindow>(BattleHooks::Window())},
-      {"battle sound", IsA<ISoundPlayer>(BattleHooks::Sound())},
-      {"battle effects", IsA<IEffectPlayer>(BattleHooks::Effects())},
-      {"battle tracking", IsA<ITrackEvent>(BattleHooks::Track())},
-      {"battle player data", Throws([] { BattleHooks::PlayerData(); })},
-      {"battle skins", Throws([] { BattleHooks::Skins(); })},
-      {"battle guides", Throws([] { BattleHooks::Guide(); })},
-      {"battle ads", Throws([] { BattleHooks::Ads(); })},
-      {"battle game flow", Throws([] { BattleHooks::Flow(); })},
+      {"battle windows", IsA<IBattleWindow>(engine::Service<BattleHooks>().Window())},
+      {"battle sound", IsA<ISoundPlayer>(engine::Service<BattleHooks>().Sound())},
+      {"battle effects", IsA<IEffectPlayer>(engine::Service<BattleHooks>().Effects())},
+      {"battle tracking", IsA<ITrackEvent>(engine::Service<BattleHooks>().Track())},
+      {"battle player data", Throws([] { engine::Service<BattleHooks>().PlayerData(); })},
+      {"battle skins", Throws([] { engine::Service<BattleHooks>().Skins(); })},
+      {"battle guides", Throws([] { engine::Service<BattleHooks>().Guide(); })},
+      {"battle ads", Throws([] { engine::Service<BattleHooks>().Ads(); })},
+      {"battle game flow", Throws([] { engine::Service<BattleHooks>().Flow(); })},
       {"ad player data", Throws([&] { ads.PlayerData(); })},
       {"ad window manager", Throws([&] { ads.Ui(); })},
       {"ad audio", Throws([&] { ads.Audio(); })},
@@ -127,7 +128,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
       {"player host", Throws([] { PlayerBindings::Host(); })},
       {"player tuning", Throws([] { PlayerBindings::Tuning(); })},
       {"player windows", IsA<NullPlayerWindows>(PlayerBindings::Windows())},
-      {"window manager", IsA<IUiGamePorts>(UIServices::Instance().Ports())},
+      {"window manager", IsA<IUiGamePorts>(engine::Service<UIServices>().Ports())},
       {"main menu", IsA<IMainMenuPorts>(UIMainController::Ports())},
       {"battle HUD", IsA<IBattleHudPorts>(UIBattleController::Ports())},
       {"result windows", IsA<IBattleDialogPorts>(UIVictorController::Ports())},
@@ -145,7 +146,7 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
   }
 
   // Ports whose bound class may still inherit a do-nothing answer: each must reach the game.
-  UIServices::Instance().Ports().TrackEvent("WiringProbe");
+  engine::Service<UIServices>().Ports().TrackEvent("WiringProbe");
   bool tracked = false;
   for (const json& line : Lines("analytics")) tracked = tracked || line.value("name", "") == "WiringProbe";
   EXPECT_TRUE(tracked) << "the windows' events reach the analytics service";
@@ -156,8 +157,8 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
 TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
   WithTimeSources();
   AutoplayLauncher::StartGame();
-  ASSERT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main));
-  ASSERT_TRUE(PlayerDataServices::Instance().CheckHaveADTask());
+  ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  ASSERT_TRUE(engine::Service<PlayerDataServices>().CheckHaveADTask());
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
   EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_Main/Btn_AdTask")) << "no day is known yet";
 
@@ -169,13 +170,13 @@ TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
 
 TEST_F(WiringTest, WonLevelWritesItsStartAndFinishEvents) {
   AutoplayLauncher::StartGame();
-  GuideService::Instance().SkipAllGuides();
-  BattleServices& battle = BattleServices::Instance();
-  LevelServices& levels = LevelServices::Instance();
-  const std::string level = std::to_string(PlayerDataServices::Instance().NowLevelId.Value());
-  GameController::Root().LoadBattle();
+  engine::Service<GuideService>().SkipAllGuides();
+  BattleServices& battle = engine::Service<BattleServices>();
+  LevelServices& levels = engine::Service<LevelServices>();
+  const std::string level = std::to_string(engine::Service<PlayerDataServices>().NowLevelId.Value());
+  engine::RequireService<GameController>().LoadBattle();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, 30));
-  PlayerBot* bot = GameController::Root().GetObject().AddComponent<PlayerBot>();
+  PlayerBot* bot = engine::RequireService<GameController>().GetObject().AddComponent<PlayerBot>();
   bot->Begin();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return levels.Decided; }, BattleAutoplay::BattleTimeLimit));
   bot->End();

@@ -2,12 +2,13 @@
 // tutorial, for tests of windows the first-game guide would hide or hold.
 #pragma once
 
+#include "engine/core/ServiceSet.h"
 #include "src/player/GuideService.h"
 
 namespace siege::test {
 
 inline void FinishAllGuides() {
-  GuideService& guide = GuideService::Instance();
+  GuideService& guide = engine::Service<GuideService>();
   for (int type = static_cast<int>(GuideType::FirstGame); type <= static_cast<int>(GuideType::Evaluate); ++type) {
     guide.Record[static_cast<GuideType>(type)] = true;
   }

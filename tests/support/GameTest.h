@@ -1,17 +1,17 @@
 // GameTest: the fixture every test that touches the engine or the game uses.
-// Each test gets a fresh world, fresh services, a reset clock, a fixed seed
-// and its own persistent-data folder, torn down in reverse creation order.
+// Each test gets a fresh game context (a fresh world and fresh services), a
+// reset clock, a fixed seed and its own persistent-data folder; the game
+// ends after the test, its services in reverse creation order.
 #pragma once
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "src/analytics/TimeHelper.h"
-#include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
+#include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,13 @@ namespace siege::test {
 
 class GameTest : public ::testing::Test {
 protected:
+  // The fixture's own members (a platform, a recorder) are made and end inside a game too.
+  GameTest() { FreshContext(); }
+  ~GameTest() override { EndContext(); }
+
   void SetUp() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    // What the fixture's members did while being made does not reach the test.
+    FreshContext();
     engine::Time::Reset();
     engine::Random::Seed(12345);
     engine::Log::SetConsole(false);
@@ -50,15 +54,16 @@ protected:
 
   void TearDown() override {
     TimeHelper::SetDeviceClockDayAllowed(true);
-    // A test's own settings file or analytics settings never reach the next test.
-    BuildSettings::SetPath("");
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    // The test's settings, services and world end with its game; an empty one stays until the fixture ends.
+    FreshContext();
     engine::Time::Reset();
     engine::Log::SetConsole(true);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
+
+  // The test's game.
+  GameContext& Context() { return *TestContextSlot(); }
 
   // Runs whole frames of `dt` seconds each (no rendering).
   void RunFrames(int count, float dt = 1.0f / 60.0f) {

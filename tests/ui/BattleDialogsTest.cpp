@@ -3,6 +3,7 @@
 // replaced where a test needs an advertisement to be ready or to fail.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleAutoplay.h"
@@ -42,7 +43,7 @@ public:
 // Takes the "watch again" click instead of opening a second window.
 class WatchingPorts : public BattleDialogPorts {
 public:
-  void WatchReplay() override { watched.push_back(ReplayRecorder::Instance().LastPath()); }
+  void WatchReplay() override { watched.push_back(engine::Service<ReplayRecorder>().LastPath()); }
   std::vector<std::string> watched;
 };
 
@@ -51,26 +52,27 @@ protected:
   void EnterBattle(bool pastFirstTutorial = false) {
     AutoplayLauncher::StartGame();
     if (pastFirstTutorial) {
-      GuideService& guides = GuideService::Instance();
+      GuideService& guides = engine::Service<GuideService>();
       guides.InGuide = false;
       guides.MyGuideType = GuideType::Null;
       guides.Record[GuideType::FirstGame] = true;
-      BattleServices::Instance().SetShowBtn_Pause(true);
+      engine::Service<BattleServices>().SetShowBtn_Pause(true);
     }
     // The first level's tutorial would hold the battle at its first help page.
-    GuideService::Instance().SkipAllGuides();
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-    ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+    engine::Service<GuideService>().SkipAllGuides();
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+    ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5.0f));
   }
   // Hands every tower to `side`; the level flow decides the battle after the change.
   static void GiveAllTowersTo(GroupType side) {
-    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
       if (!tower->IsGroup(side)) tower->OnChangeGroupType(side);
     }
   }
   static bool Has(const std::string& code) {
-    const auto& codes = BattleServices::Instance().PauseCode;
+    const auto& codes = engine::Service<BattleServices>().PauseCode;
     return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
   // Enough frames for a window to scale in and take touches.
@@ -80,17 +82,17 @@ protected:
 
 TEST_F(BattleDialogsTest, WonBattleShowsTheResultAndContinuePaysAndReturnsToTheMenuOnTheNextLevel) {
   EnterBattle();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   const int level = data.NowLevelId.Value();
   const int gold = data.Gold.Value();
-  const int coins = LevelServices::Instance().CurInfoConfig->Coins;
-  const int next = LevelServices::Instance().GetNextLevelId();
+  const int coins = engine::Service<LevelServices>().CurInfoConfig->Coins;
+  const int next = engine::Service<LevelServices>().GetNextLevelId();
   ASSERT_NE(next, level);
   GiveAllTowersTo(GroupType::One);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(ShowFrames);
   EXPECT_TRUE(Has(UIVictorController::PauseCode)) << "the battle waits while the result shows";
-  auto* window = UIServices::Instance().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  auto* window = engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->victor->SelectedIndex(), 0) << "the victory page";
   ASSERT_TRUE(driver.WaitUntil([&] { return window->startRaffle; })) << "the arrow starts after the page shows";
@@ -100,33 +102,34 @@ TEST_F(BattleDialogsTest, WonBattleShowsTheResultAndContinuePaysAndReturnsToTheM
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_Back"));
   EXPECT_EQ(data.Gold.Value(), gold + coins);
   EXPECT_EQ(data.NowLevelId.Value(), next);
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle));
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
   EXPECT_EQ(data.Gold.Value(), gold + coins) << "paid once";
 }
 
 TEST_F(BattleDialogsTest, LostBattleShowsTheDefeatAndRestartRebuildsTheLevel) {
   EnterBattle();
-  const int level = PlayerDataServices::Instance().NowLevelId.Value();
+  const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
   GiveAllTowersTo(GroupType::Two);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(ShowFrames);
-  auto* window = UIServices::Instance().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  auto* window = engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
   EXPECT_EQ(window->victor->SelectedIndex(), 1) << "the defeat page";
-  const auto tips = ConfigService::sharedInstance().Get<LevelInfoConfig>(level)->LostTips.Vector();
+  const auto tips = engine::Service<ConfigService>().Get<LevelInfoConfig>(level)->LostTips.Vector();
   ASSERT_FALSE(tips.empty());
   const char* icons[] = {"ui://Main/bubing1", "ui://Main/qibing1", "ui://Main/qiangbing1"};
   EXPECT_EQ(window->Loader_Role->Url(), icons[tips.front()]) << "the tip follows the level's LostTips";
 
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart"));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor); }));
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
-  EXPECT_EQ(BuildServices::Instance().AllBuild().size(),
-            LevelServices::Instance().CurLevelConfig().BuildStartDatas.size());
-  EXPECT_FALSE(BuildServices::Instance().FindGroupBuildAi(GroupType::One).empty()) << "the player has towers again";
-  EXPECT_FALSE(LevelServices::Instance().Decided);
-  EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level) << "a loss does not advance";
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
+  EXPECT_EQ(engine::Service<BuildServices>().AllBuild().size(),
+            engine::Service<LevelServices>().CurLevelConfig().BuildStartDatas.size());
+  EXPECT_FALSE(engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One).empty())
+      << "the player has towers again";
+  EXPECT_FALSE(engine::Service<LevelServices>().Decided);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().NowLevelId.Value(), level) << "a loss does not advance";
 }
 
 TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
@@ -142,8 +145,8 @@ TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
     ASSERT_EQ(ports->watched.size(), 1u);
     const BattleReplay replay = BattleReplay::Load(ports->watched[0]);
     EXPECT_EQ(replay.Result.Result, winner == GroupType::One ? "win" : "loss");
-    EXPECT_EQ(replay.Level, LevelServices::Instance().CurInfoConfig->Id);
-    EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor)) << "the result waits for the player";
+    EXPECT_EQ(replay.Level, engine::Service<LevelServices>().CurInfoConfig->Id);
+    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the result waits for the player";
     TearDown();
     SetUp();
   }
@@ -153,22 +156,22 @@ TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWin
   EnterBattle();
   auto ads = std::make_shared<ReadyAds>();
   UIVictorController::SetPorts(ads);
-  const int gold = PlayerDataServices::Instance().Gold.Value();
+  const int gold = engine::Service<PlayerDataServices>().Gold.Value();
   GiveAllTowersTo(GroupType::Two);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(ShowFrames);
 
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_Resurgence"));
   EXPECT_EQ(ads->shown, std::vector<std::string>{"Resurgence"});
-  EXPECT_FALSE(BattleServices::Instance().InGamePlayAD()) << "no revival boost after a failed advertisement";
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), gold);
-  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor));
-  EXPECT_TRUE(BattleServices::Instance().IsPause());
+  EXPECT_FALSE(engine::Service<BattleServices>().InGamePlayAD()) << "no revival boost after a failed advertisement";
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), gold);
+  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor));
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
 
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 3.0f));
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart")) << "the window takes touches again";
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Victor); }));
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
 }
 
 TEST_F(BattleDialogsTest, PauseWindowHoldsTheBattleUntilResumed) {
@@ -180,26 +183,26 @@ TEST_F(BattleDialogsTest, PauseWindowHoldsTheBattleUntilResumed) {
   driver.RunFrames(ShowFrames);
   EXPECT_TRUE(Has("UIPauseController"));
   driver.RunFrames(30);
-  EXPECT_TRUE(BattleServices::Instance().IsPause()) << "still paused while the window stays";
+  EXPECT_TRUE(engine::Service<BattleServices>().IsPause()) << "still paused while the window stays";
 
   ASSERT_TRUE(driver.Click("Panel_Pause/Btn_Close"));
   EXPECT_FALSE(Has("UIPauseController"));
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Pause); }));
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }));
 }
 
 TEST_F(BattleDialogsTest, PauseWindowLeavesForTheMenuWithoutAdvancing) {
   EnterBattle();
-  const int level = PlayerDataServices::Instance().NowLevelId.Value();
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
-                                    WindowAnimationType::Scale);
+  const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+                                           WindowAnimationType::Scale);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));
   driver.RunFrames(ShowFrames);
   ASSERT_TRUE(driver.Click("Panel_Pause/Btn_Back"));
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
-  EXPECT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), level);
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
+  EXPECT_EQ(engine::Service<PlayerDataServices>().NowLevelId.Value(), level);
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shades the battle behind it: the towers' numbers, white on their dark
 // outline, no longer show at full contrast anywhere on the screen; and so does
 // the advertisement's card.
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
@@ -64,11 +65,11 @@ protected:
   // From the main menu into a battle of the shot level, as a player's start makes it, past the
   // level's intro banner, then held still.
   void EnterBattle() {
-    BattleHooks::PlayerData().SetNowLevelId(TowersLevel);
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(TowersLevel);
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 30.0f));
     // What the menu opens on its return (the flying gold, a reward) is closed first.
     driver.RunFrames(120);
-    UIServices& ui = UIServices::Instance();
+    UIServices& ui = engine::Service<UIServices>();
     for (UiEnum id : AllUiEnums()) {
       if (id != UiEnum::Panel_Main && ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -76,10 +77,11 @@ protected:
     ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::IsShown("Panel_Main/Btn_Start"); }, 5.0f));
     driver.RunFrames(30);
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30.0));
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
     ASSERT_TRUE(driver.WaitForWindow("Panel_Battle", 5.0f));
     driver.RunFrames(300);
-    BattleServices::Instance().GamePause(true, PauseCode);
+    engine::Service<BattleServices>().GamePause(true, PauseCode);
     driver.RunFrames(2);
     fields = NumberFields();
     ASSERT_GE(fields.size(), 3u);
@@ -95,7 +97,7 @@ protected:
   }
 
   static void ShowNumbers(bool show) {
-    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
       if (tower->myUIBuildMeg == nullptr) continue;
       if (auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View())) view->Widget().SetVisible(show);
     }
@@ -103,7 +105,7 @@ protected:
 
   static std::vector<Field> NumberFields() {
     std::vector<Field> all;
-    for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
       if (tower->myUIBuildMeg == nullptr) continue;
       auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
       engine::UiNode* text = view ? view->Widget().GetChild("TextMeg") : nullptr;
@@ -158,14 +160,14 @@ TEST_F(DialogDimTest, EveryDialogShadesTheTowerNumbersBehindIt) {
   for (const UiWindowEntry& entry : UiWindowCatalog::Openable()) {
     if (NotDialogs.count(entry.Id) == 0) dialogs.push_back(entry);
   }
-  UIServices& ui = UIServices::Instance();
+  UIServices& ui = engine::Service<UIServices>();
   std::set<UiEnum> checked;
   for (const UiWindowEntry& entry : dialogs) {
     for (const UiWindowVariant& variant : entry.Variants) {
       const std::string name = ToString(entry.Id) + (variant.Name.empty() ? "" : "-" + variant.Name);
       SCOPED_TRACE(name);
       // A result window leaves the battle when it closes.
-      if (!BattleServices::Instance().IsInScene(GameType::Battle)) {
+      if (!engine::Service<BattleServices>().IsInScene(GameType::Battle)) {
         ASSERT_NO_FATAL_FAILURE(EnterBattle());
       }
       BaseUi* window =
@@ -182,7 +184,7 @@ TEST_F(DialogDimTest, EveryDialogShadesTheTowerNumbersBehindIt) {
       }
       ui.CloseWindow(entry.Id);
       driver.RunFrames(20);
-      BattleServices::Instance().GamePause(true, PauseCode);
+      engine::Service<BattleServices>().GamePause(true, PauseCode);
       checked.insert(entry.Id);
     }
   }
@@ -192,10 +194,10 @@ TEST_F(DialogDimTest, EveryDialogShadesTheTowerNumbersBehindIt) {
 }
 
 TEST_F(DialogDimTest, TheAdvertisementCardShadesTheBattleBehindIt) {
-  ASSERT_TRUE(
-      BattleAutoplay::RunUntil([] { return SDKHelper::Instance().IsHaveAd(UIVictorController::ResurgenceAd); }, 10.0));
-  SDKHelper::Instance().ShowAd(UIVictorController::ResurgenceAd, [](bool) {});
-  ASSERT_TRUE(driver.WaitUntil([] { return engine::AdNetwork::Instance().Overlay().Visible(); }, 5.0f));
+  ASSERT_TRUE(BattleAutoplay::RunUntil(
+      [] { return engine::Service<SDKHelper>().IsHaveAd(UIVictorController::ResurgenceAd); }, 10.0));
+  engine::Service<SDKHelper>().ShowAd(UIVictorController::ResurgenceAd, [](bool) {});
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 5.0f));
   driver.RunFrames(10);
   for (float strength : NumberStrength("advertisement")) EXPECT_LT(strength, MostShown);
 }

@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiPackage.h"
 #include "src/base/EventServices.h"
@@ -59,7 +60,7 @@ protected:
   void Seconds(float seconds) {
     for (float t = 0; t < seconds; t += driver.frameTime) {
       driver.RunFrames(1);
-      TimerService::Instance().Update();
+      engine::Service<TimerService>().Update();
     }
   }
   std::shared_ptr<FakeMenu> menuPorts;

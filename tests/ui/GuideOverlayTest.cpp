@@ -4,6 +4,7 @@
 // missing or goes away never leaves the screen untouchable.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
@@ -21,6 +22,7 @@
 #include "src/ui/UIHandBookController.h"
 #include "src/ui/UIMainController.h"
 #include "src/ui/UIServices.h"
+#include "tests/support/TestContext.h"
 
 #include <algorithm>
 #include <string>
@@ -34,26 +36,25 @@ protected:
   // A new start-up from the same data folder, as after the app was closed.
   void Restart() {
     ASSERT_TRUE(PlayerLifecycle::Save("test"));
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     Boot();
   }
 
   static glm::vec2 TowerOnUi(int id) {
     BuildAI* tower = nullptr;
-    EXPECT_TRUE(BuildServices::Instance().GetBuildAI(id, tower));
-    const glm::vec3 screen = CameraController::Instance->WorldToScreenPoint(tower->Pos());
+    EXPECT_TRUE(engine::Service<BuildServices>().GetBuildAI(id, tower));
+    const glm::vec3 screen = engine::FindService<CameraController>()->WorldToScreenPoint(tower->Pos());
     return engine::UiRoot::Instance().ScreenToRoot(glm::vec2(screen.x, screen.y));
   }
-  static bool AtStep(int code) { return GuideService::Instance().IsInGuide(GuideType::FirstGame, code); }
+  static bool AtStep(int code) { return engine::Service<GuideService>().IsInGuide(GuideType::FirstGame, code); }
   static bool Paused(const std::string& code) {
-    const auto& codes = BattleServices::Instance().PauseCode;
+    const auto& codes = engine::Service<BattleServices>().PauseCode;
     return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
   static UIGuideController* Overlay() {
     UIGuideController* overlay = nullptr;
-    UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
+    engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
     return overlay;
   }
   // The node a finger at this root point would touch.
@@ -67,7 +68,7 @@ protected:
   // Waits for the guided help book at `page` and presses its OK once it appears.
   void CloseGuidedHelpBook(int page) {
     ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f));
-    auto* book = UIServices::Instance().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
+    auto* book = engine::Service<UIServices>().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
     EXPECT_EQ(book->useIndex.x, page);
     EXPECT_TRUE(book->isGuidance);
     EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK")) << "OK waits a second in a tutorial";
@@ -75,7 +76,7 @@ protected:
     ASSERT_TRUE(driver.Click("Panel_HandBook/Btn_OK"));
     // The next step may open the book again at once, at its next page.
     ASSERT_TRUE(driver.WaitUntil([book, page] {
-      return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
+      return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
     }));
   }
   // Whether the tip bubble covers a point of the way the hand's picture travels.
@@ -104,12 +105,12 @@ constexpr float TowerPickRadius = 70.0f;
 
 TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   Boot();
-  GuideService& guide = GuideService::Instance();
-  ASSERT_EQ(PlayerDataServices::Instance().NowLevelId.Value(), 10001);
+  GuideService& guide = engine::Service<GuideService>();
+  ASSERT_EQ(engine::Service<PlayerDataServices>().NowLevelId.Value(), 10001);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   EXPECT_TRUE(AtStep(1)) << "a fresh data folder starts the first game's guide in the menu";
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-  ASSERT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
 
   // Help page 0, then the hand from tower 2 to tower 5 with the battle held.
   CloseGuidedHelpBook(0);
@@ -141,7 +142,7 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   EXPECT_TRUE(Blocked(two)) << "the player watches while the soldiers march";
 
   // The capture opens help page 1; then the hand from 2 to 4.
-  ASSERT_TRUE(WaitInBattle([] { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_HandBook); }, 120));
+  ASSERT_TRUE(WaitInBattle([] { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_HandBook); }, 120));
   EXPECT_TRUE(AtStep(7));
   EXPECT_FALSE(Blocked(two)) << "the blocker goes with the capture";
   CloseGuidedHelpBook(1);
@@ -167,7 +168,7 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
         << "the gesture stays on screen";
   }
   // A player copies the hand: its ends must lie off every tower, or the swipe would start a drag.
-  for (const auto& [tower, build] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [tower, build] : engine::Service<BuildServices>().AllBuild()) {
     const glm::vec2 at = TowerOnUi(tower);
     EXPECT_GT(glm::distance(from, at), TowerPickRadius) << "the gesture starts on tower " << tower;
     EXPECT_GT(glm::distance(to, at), TowerPickRadius) << "the gesture ends on tower " << tower;
@@ -179,12 +180,12 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   CloseGuidedHelpBook(7);
   EXPECT_TRUE(guide.IsGuideOver(GuideType::FirstGame));
   EXPECT_FALSE(guide.InGuide);
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide)) << "nothing of the overlay stays";
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide)) << "nothing of the overlay stays";
 }
 
 TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButton) {
   Boot();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // The player finished the first two guides and closed the power-up screen of the third.
   data.SetGuideData(GuideType::FirstGame, 10, true);
   data.SetGuideData(GuideType::TwoGame, 2, true);
@@ -193,7 +194,7 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
   Restart();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   driver.RunFrames(40);
-  EXPECT_TRUE(GuideService::Instance().IsInGuide(GuideType::Intensify, 5)) << "resumed at the saved step";
+  EXPECT_TRUE(engine::Service<GuideService>().IsInGuide(GuideType::Intensify, 5)) << "resumed at the saved step";
   UIGuideController* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_TRUE(overlay->IsMasking());
@@ -206,9 +207,9 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
   EXPECT_TRUE(Blocked(engine::UiAutomation::CentreOf(*powerUp))) << "other buttons wait behind the mask";
 
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::Intensify));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide));
-  EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  EXPECT_TRUE(engine::Service<GuideService>().IsGuideOver(GuideType::Intensify));
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide));
+  EXPECT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
 }
 
 // Every shown button of the open windows but one, in root space.
@@ -255,26 +256,26 @@ TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButton) {
       EXPECT_FALSE(overlaps) << "the hint beside " << path << " covers " << name;
     }
     overlay->HideMask();
-    UIServices::Instance().CloseWindow(UiEnum::Panel_Guide);
+    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Guide);
     driver.RunFrames(5);
   }
 }
 
 TEST_F(GuideOverlayTest, StartMadeBeforeTheSecondGuidePointedAtItEndsThatGuide) {
   Boot();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // The first game is over; the second guide waits for its level, which the player has passed.
   data.SetGuideData(GuideType::FirstGame, 10, true);
   data.NowLevelId.SetValue(10003);
   Restart();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   driver.RunFrames(40);
-  ASSERT_FALSE(GuideService::Instance().IsGuideOver(GuideType::TwoGame));
-  ASSERT_FALSE(GuideService::Instance().IsInGuide(GuideType::TwoGame, 1)) << "not pointing at the start button";
+  ASSERT_FALSE(engine::Service<GuideService>().IsGuideOver(GuideType::TwoGame));
+  ASSERT_FALSE(engine::Service<GuideService>().IsInGuide(GuideType::TwoGame, 1)) << "not pointing at the start button";
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::TwoGame))
+  EXPECT_TRUE(engine::Service<GuideService>().IsGuideOver(GuideType::TwoGame))
       << "the tap the guide teaches was made, so it never asks for it";
-  EXPECT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  EXPECT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
 }
 
 TEST_F(GuideOverlayTest, RestartInTheFirstBattleStartsItsGuideAgainFromTheSavedStep) {
@@ -282,18 +283,18 @@ TEST_F(GuideOverlayTest, RestartInTheFirstBattleStartsItsGuideAgainFromTheSavedS
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f));
   LocalGuideData saved;
-  ASSERT_TRUE(PlayerDataServices::Instance().GetGuideData(GuideType::FirstGame, saved));
+  ASSERT_TRUE(engine::Service<PlayerDataServices>().GetGuideData(GuideType::FirstGame, saved));
   EXPECT_FALSE(saved.Finish);
   Restart();
-  EXPECT_FALSE(GuideService::Instance().IsGuideOver(GuideType::FirstGame));
-  EXPECT_TRUE(GuideService::Instance().IsInGuide(GuideType::FirstGame, static_cast<int>(saved.StepCode)));
+  EXPECT_FALSE(engine::Service<GuideService>().IsGuideOver(GuideType::FirstGame));
+  EXPECT_TRUE(engine::Service<GuideService>().IsInGuide(GuideType::FirstGame, static_cast<int>(saved.StepCode)));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f)) << "the first help page shows again";
 }
 
 TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBegins) {
   Boot();
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (GuideType done : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::GetSkin}) {
     data.SetGuideData(done, 0, true);
   }
@@ -301,14 +302,14 @@ TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBe
   Restart();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
-  ASSERT_TRUE(WaitInBattle([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
   for (int page : {2, 4, 5}) {
     CloseGuidedHelpBook(page);
     if (HasFailure()) return;
   }
-  EXPECT_TRUE(GuideService::Instance().IsGuideOver(GuideType::UnitMeg));
-  EXPECT_FALSE(GuideService::Instance().InGuide);
-  EXPECT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); })) << "the battle goes on";
+  EXPECT_TRUE(engine::Service<GuideService>().IsGuideOver(GuideType::UnitMeg));
+  EXPECT_FALSE(engine::Service<GuideService>().InGuide);
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<BattleServices>().IsPause(); })) << "the battle goes on";
 }
 
 TEST_F(GuideOverlayTest, MaskWaitsForATargetThatIsNotYetTouchable) {
@@ -366,7 +367,7 @@ TEST_P(GuideLostTargetTest, MaskNeverLocksTheScreen) {
     EXPECT_FALSE(shown);
   }
   // A hidden target is waited for a moment before the step gives up on it.
-  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Guide); },
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide); },
                                UIGuideController::PendingMaskSeconds + 1.0f))
       << "the overlay is gone";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "guide mask target"));

@@ -10,6 +10,7 @@
 #include "src/ui/UIServices.h"
 #include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <filesystem>
@@ -52,8 +53,7 @@ protected:
     UIPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }

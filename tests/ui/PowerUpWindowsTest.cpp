@@ -4,6 +4,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
@@ -50,22 +51,22 @@ protected:
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_PowerUp"));
     EXPECT_TRUE(driver.WaitForWindow("Panel_PowerUp"));
     driver.RunFrames(2);
-    return UIServices::Instance().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+    return engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
   }
 
   // The level row's offer replaced by [chance, levels] (the shipped rows offer it 30 % of the time).
   static void SetOffer(int chance, int levels) {
-    auto& row = LevelServices::Instance().CurInfoConfig;
+    auto& row = engine::Service<LevelServices>().CurInfoConfig;
     auto copy = std::make_shared<LevelInfoConfig>(*row);
     copy->Upgrades = ConfigList<int>(std::vector<int>{chance, levels});
     row = copy;
   }
 
   static int Price(int level) {
-    return ConfigService::sharedInstance().Get<PlayerRolePropertyConfig>(level)->UpgradeCoins;
+    return engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level)->UpgradeCoins;
   }
   static int FightAt(RoleType kind, int level) {
-    auto row = ConfigService::sharedInstance().Get<PlayerRolePropertyConfig>(level);
+    auto row = engine::Service<ConfigService>().Get<PlayerRolePropertyConfig>(level);
     PropertyData data;
     if (kind == RoleType::Infantry) data.SetData(BattleServices::GetProperty(row->InfantryKey, row->InfantryValue));
     if (kind == RoleType::Cavalry) data.SetData(BattleServices::GetProperty(row->CavalryKey, row->CavalryValue));
@@ -89,7 +90,7 @@ protected:
 };
 
 TEST_F(PowerUpWindowsTest, ShowsOnePanelPerKindInRoleOrderWithLevelFightValuePriceAndGold) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   data.AddRoleLevel(RoleType::Cavalry, 4);
   UIPowerUpController* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);
@@ -115,12 +116,12 @@ TEST_F(PowerUpWindowsTest, ShowsOnePanelPerKindInRoleOrderWithLevelFightValuePri
   EXPECT_EQ(window->Btn_Gold->Title(), Short(data.Gold.Value()));
 
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
   window = OpenFromMenu();
   // Under the top shade, beside the gold counter: nothing but the background takes the tap there.
   driver.Press({450.0f, 160.0f});
   driver.Release({450.0f, 160.0f});
-  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }))
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
       << "a tap on the background closes the window too";
 }
 
@@ -141,8 +142,8 @@ TEST_F(PowerUpWindowsTest, BuyingALevelSpendsGoldOnlyWhenAllowedAndEveryPriceRec
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    PlayerDataServices& data = PlayerDataServices::Instance();
-    const int max = PlayerAIServices::Instance().SoldierMaxLevel;
+    PlayerDataServices& data = engine::Service<PlayerDataServices>();
+    const int max = engine::Service<PlayerAIServices>().SoldierMaxLevel;
     data.AddRoleLevel(RoleType::Infantry, c.extraLevels < 0 ? max - 1 : c.extraLevels);
     const int level = data.GetRoleLevel(RoleType::Infantry);
     const int price = level >= max ? 0 : Price(level);
@@ -178,31 +179,33 @@ TEST_F(PowerUpWindowsTest, BuyingALevelSpendsGoldOnlyWhenAllowedAndEveryPriceRec
       EXPECT_FALSE(engine::UiRoot::Instance().Touchable()) << "no touches until the gold offer comes";
       driver.RunFrames(40);
       EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
-      ASSERT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward)) << "the gold offer follows the toast";
+      ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward))
+          << "the gold offer follows the toast";
       ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-      ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+      ASSERT_TRUE(
+          driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
     }
     ASSERT_TRUE(driver.Click(*window->Btn_Close));
-    EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }))
+    EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
         << "the window stays usable";
     TearDown();
   }
 }
 
 TEST_F(PowerUpWindowsTest, OfferFollowsOnlyAPaidLevelOfTheOfferedKindAndTheAdvertisementGrantsTheAdvertisedLevels) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   SetOffer(100, 3);
   data.Gold.SetValue(10000);
   ASSERT_EQ(data.CurUpGradesType.Value(), 0);
   UIPowerUpController* window = OpenFromMenu();
   ASSERT_TRUE(driver.Click(*window->Soldiers[1]->Btn_PowerUp));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades)) << "cavalry is not the offered kind";
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "cavalry is not the offered kind";
 
   ASSERT_TRUE(driver.WaitUntil([] { return UIPowerUpController::Ports().IsHaveAd("Upgrades"); }, 8.0f));
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
   driver.RunFrames(30);
-  auto* offer = UIServices::Instance().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+  auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
   EXPECT_TRUE(offer->IsModal());
   EXPECT_EQ(offer->type->SelectedIndex(), 0);
   EXPECT_EQ(offer->Text_UpgradesLv->Text(), "Lv+3");
@@ -212,9 +215,9 @@ TEST_F(PowerUpWindowsTest, OfferFollowsOnlyAPaidLevelOfTheOfferedKindAndTheAdver
   const int taskRate = data.ADTaskSaveData.Value().CurRate;
 
   ASSERT_TRUE(driver.Click(*offer->Btn_AdGetReward));
-  ASSERT_TRUE(driver.WaitUntil([] { return engine::AdNetwork::Instance().Overlay().Visible(); }, 16.0f));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::AdNetwork::Instance().Overlay().Visible(); }, 7.0f));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 16.0f));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 7.0f));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 4) << "with the paid level the kind gained the advertised 3";
   EXPECT_EQ(window->Soldiers[0]->Text_LevelValue->Text(), "4") << "the power-up window refreshed";
   EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 4);
@@ -223,13 +226,13 @@ TEST_F(PowerUpWindowsTest, OfferFollowsOnlyAPaidLevelOfTheOfferedKindAndTheAdver
 
   driver.RunFrames(30);
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades)) << "the offer moved on to cavalry";
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "the offer moved on to cavalry";
   ASSERT_TRUE(driver.Click(*window->Soldiers[1]->Btn_PowerUp));
-  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades));
+  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades));
 }
 
 TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndClosesFreely) {
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   SetOffer(100, 3);
   data.Gold.SetValue(10000);
   UIPowerUpController* window = OpenFromMenu();
@@ -237,7 +240,7 @@ TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndCloses
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
   driver.RunFrames(30);
-  auto* offer = UIServices::Instance().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+  auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
   EXPECT_EQ(offer->ADMask->SelectedIndex(), 0);
   EXPECT_FALSE(offer->Btn_AdGetReward->Touchable());
   offer->OnClickBtn_AdGetReward();
@@ -248,7 +251,7 @@ TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndCloses
   EXPECT_EQ(offer->ADMask->SelectedIndex(), 1) << "the badge follows readiness once a second";
   EXPECT_TRUE(offer->Btn_AdGetReward->Touchable());
   ASSERT_TRUE(driver.Click(*offer->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 2);
   EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 5) << "an offer left untaken costs nothing";
   EXPECT_EQ(data.CurUpGradesType.Value(), 0);
@@ -256,7 +259,7 @@ TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndCloses
 
 TEST_F(PowerUpWindowsTest, DefeatSendsThePlayerToThePowerUpWindowOnceTheMenuIsBack) {
   // A returning player: for a new one the menu's first task after the battle is the next tutorial.
-  GuideService& guides = GuideService::Instance();
+  GuideService& guides = engine::Service<GuideService>();
   guides.InGuide = false;
   guides.MyGuideType = GuideType::Null;
   for (GuideType type : {GuideType::FirstGame, GuideType::TwoGame, GuideType::Intensify, GuideType::UnitMeg,
@@ -264,24 +267,25 @@ TEST_F(PowerUpWindowsTest, DefeatSendsThePlayerToThePowerUpWindowOnceTheMenuIsBa
     guides.Record[type] = true;
   }
   ASSERT_TRUE(driver.Click("Panel_Main/Com_Start/Btn_Start"));
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-  ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
-  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5.0f));
+  for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     if (!tower->IsGroup(GroupType::Two)) tower->OnChangeGroupType(GroupType::Two);
   }
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(40);
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_PowerUp"));
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
   EXPECT_TRUE(driver.WaitForWindow("Panel_PowerUp", 2.0f)) << "the back-to-menu task opens it after the defeat";
   driver.RunFrames(120);
-  auto* window = UIServices::Instance().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+  auto* window = engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
   ASSERT_NE(window, nullptr);
-  const int gold = PlayerDataServices::Instance().Gold.Value();
+  const int gold = engine::Service<PlayerDataServices>().Gold.Value();
   ASSERT_TRUE(driver.Click(*window->Soldiers[2]->Btn_PowerUp));
-  EXPECT_EQ(PlayerDataServices::Instance().GetRoleLevel(RoleType::Pikeman), 2) << "the window takes touches";
-  EXPECT_EQ(PlayerDataServices::Instance().Gold.Value(), gold - Price(1));
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetRoleLevel(RoleType::Pikeman), 2) << "the window takes touches";
+  EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), gold - Price(1));
 }
 
 // The Intensify guide's hooks, with ports that accept every step report.
@@ -312,7 +316,7 @@ TEST_F(PowerUpWindowsTest, IntensifyGuideIsToldOfTheFirstShowAndCloseAndPointsAt
       {window->Btn_Close, UIPowerUpController::MaskBox}};
   EXPECT_EQ(ports->masks, masks);
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_PowerUp); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
   OpenFromMenu();
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
   const std::vector<std::pair<int, int>> reports = {{UIPowerUpController::GuideIntensify, 2},

@@ -1,6 +1,7 @@
 // The gold reward window in each of its offers and the flying-item window.
 // Most cases run the window alone over recording ports; the last ones run the
 // started game with the simulated advertising network, end to end.
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiRoot.h"
 #include "src/ads/SDKConfig.h"
@@ -96,10 +97,10 @@ protected:
   void Seconds(float seconds) {
     for (float t = 0; t < seconds; t += driver.frameTime) {
       driver.RunFrames(1);
-      TimerService::Instance().Update();
+      engine::Service<TimerService>().Update();
     }
   }
-  static bool IsOpen() { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }
+  static bool IsOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }
   std::shared_ptr<FakeReward> ports;
 };
 
@@ -255,7 +256,7 @@ protected:
         ui().OpenWindow(UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None));
   }
   void Step() {
-    TimerService::Instance().Update();
+    engine::Service<TimerService>().Update();
     driver.RunFrames(1);
   }
   // Icons launched and not yet landed.
@@ -314,10 +315,10 @@ TEST_F(FlyItemTest, AFlightStartedDuringAnotherJoinsItAndTheArrivalWaitsForEvery
 // The player services' way to the menu's flying gold, as the window manager answers it.
 class MenuFlyWindows : public NullPlayerWindows {
 public:
-  bool IsMainMenuOpen() override { return UIServices::Instance().IsWindowOpen(UiEnum::Panel_Main); }
+  bool IsMainMenuOpen() override { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
   void ShowFlyItem() override {
     UIMainController* menu = nullptr;
-    if (UIServices::Instance().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
+    if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
   }
 };
 
@@ -339,12 +340,12 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
   PlayerBindings::SetWindows(std::make_shared<MenuFlyWindows>());
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   const int gold = data.Gold.Value();
   const int today = data.TodayGoldRewardCount.Value();
   const int rate = data.ADTaskSaveData.Value().CurRate;
-  const int offer =
-      LevelServices::Instance().GetCurLevelGoldReward() * GameConfigService::Instance().GetADGoldValue(false);
+  const int offer = engine::Service<LevelServices>().GetCurLevelGoldReward() *
+                    engine::Service<GameConfigService>().GetADGoldValue(false);
   ASSERT_GT(offer, 0);
 
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Gold"));
@@ -353,19 +354,21 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
       [] { return engine::UiAutomation::Find("Panel_GoldReward/Btn_AdGetReward")->Touchable(); }, 10.0f));
   EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_RewardNum"), std::to_string(offer));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_AdGetReward"));
-  engine::AdNetwork::Instance().Overlay().FinishCountdown();
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
+  engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
+  ASSERT_TRUE(
+      driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
   ASSERT_TRUE(driver.WaitForWindow("Panel_FlyItem", 2.0f)) << "the coins fly to the menu's counter";
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_FlyItem); }, 5.0f));
+  ASSERT_TRUE(
+      driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_FlyItem); }, 5.0f));
   driver.RunFrames(90);
 
   EXPECT_EQ(data.Gold.Value(), gold + offer);
   EXPECT_EQ(data.TodayGoldRewardCount.Value(), today - 1);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, rate + 1);
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_Gold"), std::to_string(gold + offer)) << "the menu shows the new gold";
-  EXPECT_TRUE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward));
+  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
 }
 
 TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysItsGoldOnTheWayBack) {
@@ -374,39 +377,40 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   SDKConfig::Create(settings);
   AutoplayLauncher::StartGame();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
-  PlayerDataServices& data = PlayerDataServices::Instance();
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // The design that always offers the super reward after a win.
   data.NowLevelId.SetValue(LevelServices::AlwaysSuperReward);
   // A tutorial of this level would hold the battle at its first help page.
-  GuideService::Instance().SkipAllGuides();
-  GameController::Root().LoadBattle();
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
-  ASSERT_TRUE(driver.WaitUntil([] { return !BattleServices::Instance().IsPause(); }, 5.0f));
+  engine::Service<GuideService>().SkipAllGuides();
+  engine::RequireService<GameController>().LoadBattle();
+  ASSERT_TRUE(
+      BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<BattleServices>().IsPause(); }, 5.0f));
   const int gold = data.Gold.Value();
-  const int offer =
-      LevelServices::Instance().GetCurLevelGoldReward() * GameConfigService::Instance().GetADGoldValue(true);
+  const int offer = engine::Service<LevelServices>().GetCurLevelGoldReward() *
+                    engine::Service<GameConfigService>().GetADGoldValue(true);
   const int rate = data.ADTaskSaveData.Value().CurRate;
-  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     if (!tower->IsGroup(GroupType::One)) tower->OnChangeGroupType(GroupType::One);
   }
   ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
-  const auto& codes = BattleServices::Instance().PauseCode;
+  const auto& codes = engine::Service<BattleServices>().PauseCode;
   EXPECT_NE(std::find(codes.begin(), codes.end(), UIGoldRewardController::PauseCode), codes.end());
   EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_RewardNum"), std::to_string(offer));
   ASSERT_TRUE(driver.WaitUntil(
       [] { return engine::UiAutomation::Find("Panel_GoldReward/Btn_AdGetReward")->Touchable(); }, 10.0f));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_AdGetReward"));
-  engine::AdNetwork::Instance().Overlay().FinishCountdown();
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Main); }, 30));
+  engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
 
   EXPECT_EQ(data.Gold.Value(), gold + offer) << "the super reward replaces the level's own gold";
   EXPECT_NE(data.NowLevelId.Value(), LevelServices::AlwaysSuperReward) << "the won level moves the player on";
   EXPECT_EQ(data.GetSuperReward(), 1);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, rate + 1);
-  EXPECT_FALSE(BattleServices::Instance().IsPause());
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_Battle));
+  EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // tutorial form of the book, and the rating prompt's confirm.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
@@ -18,6 +19,7 @@
 #include "src/ui/UIHandBookController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UISettingController.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <fmt/format.h>
@@ -52,8 +54,7 @@ protected:
   void Boot() { AutoplayLauncher::StartGame(); }
   void Restart() {
     ASSERT_TRUE(PlayerLifecycle::Save("test"));
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     engine::Time::Reset();
     Boot();
   }
@@ -62,7 +63,7 @@ protected:
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_Setting"));
     EXPECT_TRUE(driver.WaitForWindow("Panel_Setting"));
     driver.RunFrames(30);
-    return UIServices::Instance().GetWindow<UISettingController>(UiEnum::Panel_Setting);
+    return engine::Service<UIServices>().GetWindow<UISettingController>(UiEnum::Panel_Setting);
   }
   engine::UiAutomation driver;
 };
@@ -71,10 +72,10 @@ TEST_F(SettingsTest, SwitchesAreKeptInTheSaveAcrossARestart) {
   Boot();
   UISettingController* settings = OpenSettings();
   ASSERT_NE(settings, nullptr);
-  AudioServices& audio = AudioServices::Instance();
+  AudioServices& audio = engine::Service<AudioServices>();
   ASSERT_FALSE(audio.IsBGMMute);
   ASSERT_FALSE(audio.IsMute);
-  ASSERT_TRUE(PlayerDataServices::Instance().IsShake.Value());
+  ASSERT_TRUE(engine::Service<PlayerDataServices>().IsShake.Value());
   EXPECT_TRUE(settings->Btn_Bgm->Selected()) << "music starts on";
   EXPECT_NE(engine::UiAutomation::ReadText("Panel_Setting/Text_Language").find("English"), std::string::npos);
 
@@ -84,13 +85,13 @@ TEST_F(SettingsTest, SwitchesAreKeptInTheSaveAcrossARestart) {
   }
   EXPECT_TRUE(audio.IsBGMMute);
   EXPECT_TRUE(audio.IsMute);
-  EXPECT_FALSE(PlayerDataServices::Instance().IsShake.Value());
+  EXPECT_FALSE(engine::Service<PlayerDataServices>().IsShake.Value());
   EXPECT_FALSE(settings->Btn_Sound->Selected());
 
   Restart();
-  EXPECT_TRUE(AudioServices::Instance().IsBGMMute) << "music stays off after a restart";
-  EXPECT_TRUE(AudioServices::Instance().IsMute) << "sounds stay off";
-  EXPECT_FALSE(PlayerDataServices::Instance().IsShake.Value()) << "vibration stays off";
+  EXPECT_TRUE(engine::Service<AudioServices>().IsBGMMute) << "music stays off after a restart";
+  EXPECT_TRUE(engine::Service<AudioServices>().IsMute) << "sounds stay off";
+  EXPECT_FALSE(engine::Service<PlayerDataServices>().IsShake.Value()) << "vibration stays off";
   settings = OpenSettings();
   ASSERT_NE(settings, nullptr);
   for (engine::UiButton* toggle : {settings->Btn_Bgm, settings->Btn_Sound, settings->Btn_Shake}) {
@@ -99,7 +100,7 @@ TEST_F(SettingsTest, SwitchesAreKeptInTheSaveAcrossARestart) {
   // Turning music on again is kept too.
   ASSERT_TRUE(driver.Click("Panel_Setting/Com_Bgm/Btn_Select"));
   Restart();
-  EXPECT_FALSE(AudioServices::Instance().IsBGMMute);
+  EXPECT_FALSE(engine::Service<AudioServices>().IsBGMMute);
 }
 
 TEST_F(SettingsTest, GuideButtonClosesTheSettingsAndOpensTheHelpBookAtItsFirstPage) {
@@ -107,10 +108,10 @@ TEST_F(SettingsTest, GuideButtonClosesTheSettingsAndOpensTheHelpBookAtItsFirstPa
   ASSERT_NE(OpenSettings(), nullptr);
   ASSERT_TRUE(driver.Click("Panel_Setting/Btn_Guide"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook"));
-  auto* book = UIServices::Instance().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
+  auto* book = engine::Service<UIServices>().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
   EXPECT_EQ(book->useIndex.x, 0);
   EXPECT_FALSE(book->isGuidance);
-  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
 }
 
 // The toasts on screen, newest last.
@@ -152,7 +153,7 @@ TEST_F(SettingsTest, RateUsSaysWhetherTheStorePageOpenedAndButtonsWithoutAServic
     EXPECT_FLOAT_EQ(settings->Btn_RateUs->Alpha(), 1.0f);
     driver.RunFrames(90);
     ASSERT_TRUE(driver.Click("Panel_Setting/Btn_Close"));
-    ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_Setting); }));
+    ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
   }
   engine::OpenUrl::SetLauncher({});
 }

@@ -10,6 +10,7 @@
 #include "src/ui/UISkinShopController.h"
 #include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <filesystem>
@@ -84,8 +85,7 @@ protected:
     ui().AddPackage(UiPackageEnum::Main);
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }

@@ -3,6 +3,7 @@
 // through the UI tree the way a player makes them.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiList.h"
@@ -14,6 +15,7 @@
 #include "src/base/TimerService.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/RoleAI.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
 #include "src/player/PlayerDataServices.h"
@@ -54,7 +56,7 @@ protected:
     ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_Clothes"));
     ASSERT_TRUE(driver.WaitForWindow("Panel_SkinShop", 5.0f));
-    shop = UIServices::Instance().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
     driver.RunFrames(5);
   }
@@ -76,18 +78,19 @@ protected:
     auto* node = dynamic_cast<engine::UiComponent*>(shop->ContentSelect->ItemAt(tab));
     return node->GetController("HintState")->SelectedIndex();
   }
-  static int TaskRate() { return PlayerDataServices::Instance().ADTaskSaveData.Value().CurRate; }
+  static int TaskRate() { return engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate; }
   // Watches the advertisement behind the item's button to its end.
   void WatchFor(engine::UiComponent* item) {
     ASSERT_TRUE(driver.WaitUntil([item] { return item->GetChild("Btn_AD")->Touchable(); }, 10.0f));
     ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
-    engine::AdNetwork::Instance().Overlay().FinishCountdown();
-    ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
+    engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
+    ASSERT_TRUE(
+        driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
     driver.RunFrames(10);
   }
   // Lets the cool-down of a skin run out and the shop notice it on its once-a-second update.
   void EndCoolDown(int id) {
-    SkinServices::Instance().SkinTime[id] = TimeHelper::ClientNowSeconds() - 1;
+    engine::Service<SkinServices>().SkinTime[id] = TimeHelper::ClientNowSeconds() - 1;
     driver.RunFrames(70);
   }
 
@@ -101,10 +104,10 @@ TEST_F(SkinShopWindowsTest, ReopenedShopDrawsItsTabsAndRowsInTheLanguageOfThatOp
   const int first = UISkinShopController::Ports().GetSkinConfig(slot, 0).Id;
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::Instance().CloseWindow(UiEnum::Panel_SkinShop);
+    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_SkinShop);
     driver.RunFrames(5);
-    UIServices::Instance().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
-    shop = UIServices::Instance().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
+    shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
     driver.RunFrames(5);
     engine::UiComponent* item = Item(slot, first);
@@ -120,7 +123,7 @@ TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCool
   Boot();
   OpenShop();
   constexpr int slot = UISkinShopController::ClothesSlot;
-  const int needed = GameConfigService::Instance().GetSkinADCount(SkinType::Clothes);
+  const int needed = engine::Service<GameConfigService>().GetSkinADCount(SkinType::Clothes);
   ASSERT_EQ(needed, 3);
   engine::UiComponent* item = Item(slot, RoyalGuard);
   ASSERT_NE(item, nullptr);
@@ -130,7 +133,7 @@ TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCool
   const int rate = TaskRate();
 
   WatchFor(item);
-  EXPECT_EQ(PlayerDataServices::Instance().GetADCount(SkinType::Clothes, RoyalGuard), 1);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetADCount(SkinType::Clothes, RoyalGuard), 1);
   EXPECT_EQ(State(item), ShowItemMeg::CoolDown);
   EXPECT_EQ(item->GetChild("Btn_AD")->Text(), "(1/3)");
   EXPECT_FALSE(item->GetChild("Btn_AD")->Touchable()) << "no second advertisement during the cool-down";
@@ -140,8 +143,8 @@ TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCool
   EXPECT_EQ(TaskRate(), rate + 1) << "each watched advertisement is one task step";
 
   // The cool-down runs on the clock: half of it left empties half of the countdown.
-  SkinServices::Instance().SkinTime[RoyalGuard] =
-      TimeHelper::ClientNowSeconds() + SkinServices::Instance().IntervalAD() / 2;
+  engine::Service<SkinServices>().SkinTime[RoyalGuard] =
+      TimeHelper::ClientNowSeconds() + engine::Service<SkinServices>().IntervalAD() / 2;
   driver.RunFrames(70);
   auto* fill = dynamic_cast<engine::UiImage*>(
       dynamic_cast<engine::UiComponent*>(item->GetChild("Com_Time"))->GetChild("Image_CountDown"));
@@ -153,15 +156,15 @@ TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCool
   EndCoolDown(RoyalGuard);
   EXPECT_EQ(TabMark(0), 0);
   WatchFor(item);
-  EXPECT_FALSE(SkinServices::Instance().GetHaveAD(SkinType::Clothes, RoyalGuard));
+  EXPECT_FALSE(engine::Service<SkinServices>().GetHaveAD(SkinType::Clothes, RoyalGuard));
   EXPECT_EQ(State(item), ShowItemMeg::Owned);
   EXPECT_TRUE(NewMark(item));
   EXPECT_EQ(TabMark(0), 1) << "the clothes tab lights its new mark";
   EXPECT_EQ(TaskRate(), rate + 3);
-  EXPECT_EQ(SkinServices::Instance().GetSkinAddition(RoleType::Infantry), 2);
+  EXPECT_EQ(engine::Service<SkinServices>().GetSkinAddition(RoleType::Infantry), 2);
 
   ASSERT_TRUE(driver.Click(*item));
-  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), RoyalGuard);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes), RoyalGuard);
   EXPECT_EQ(State(item), ShowItemMeg::InUse);
   EXPECT_FALSE(NewMark(item));
   EXPECT_EQ(TabMark(0), 0) << "the tab mark goes out once the skin is put on";
@@ -188,12 +191,12 @@ TEST_P(SkinShopLostAdTest, AnAdvertisementThatFailsOrTimesOutGrantsNothingAndLea
   const int rate = TaskRate();
   ASSERT_TRUE(driver.WaitUntil([item] { return item->GetChild("Btn_AD")->Touchable(); }, 10.0f));
   ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
-  engine::AdNetwork::Instance().Overlay().FinishCountdown();
-  ASSERT_TRUE(
-      driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_LoadingMask); }, c.waitSeconds));
+  engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); },
+                               c.waitSeconds));
   driver.RunFrames(10);
 
-  EXPECT_EQ(PlayerDataServices::Instance().GetADCount(SkinType::Clothes, RoyalGuard), 0);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetADCount(SkinType::Clothes, RoyalGuard), 0);
   EXPECT_EQ(State(item), ShowItemMeg::Locked);
   EXPECT_EQ(TaskRate(), rate) << "no task step without a watched advertisement";
   EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
@@ -208,14 +211,34 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
                                                       14.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SkinShopWindowsTest, TheSoldierWearsTheOutfitAnAdvertisementIsWatchedForUntilTheShopCloses) {
+  Boot();
+  auto worn = [] {
+    engine::Object* role = engine::Service<SkinServices>().RoleOBJ();
+    for (const RoleSkinPart& part : role->GetComponent<RoleAI>()->MySkin) {
+      if (part.Type == SkinType::Clothes) return part.ModelID;
+    }
+    return std::string();
+  };
+  const std::string inUse = worn();
+  OpenShop();
+  engine::UiComponent* item = Item(UISkinShopController::ClothesSlot, RoyalGuard);
+  ASSERT_NE(item, nullptr);
+  WatchFor(item);
+  EXPECT_EQ(worn(), "Clothes_RoyalGuard") << "what the advertisement is for";
+  ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 5.0f));
+  EXPECT_EQ(worn(), inUse) << "still locked: back in the outfit in use";
+}
+
 TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
   Boot();
   OpenShop();
   ASSERT_TRUE(driver.Click(*shop->ContentSelect->ItemAt(1)));
   EXPECT_EQ(shop->MySelectType, UISkinShopController::MapSlot);
   EXPECT_FALSE(driver.IsShown("Panel_SkinShop/Btn_Help")) << "the map tab has no bonus help";
-  PlayerDataServices& data = PlayerDataServices::Instance();
-  const int price = SkinServices::Instance().GetMapExpend(AutumnValley);
+  PlayerDataServices& data = engine::Service<PlayerDataServices>();
+  const int price = engine::Service<SkinServices>().GetMapExpend(AutumnValley);
   ASSERT_GT(price, data.Gold.Value());
   engine::UiComponent* item = Item(UISkinShopController::MapSlot, AutumnValley);
   ASSERT_NE(item, nullptr);
@@ -231,7 +254,7 @@ TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
   data.AddGold(price);
   ASSERT_TRUE(driver.Click(*item->GetChild("Btn_Buy")));
   EXPECT_EQ(data.Gold.Value(), gold);
-  EXPECT_FALSE(SkinServices::Instance().GetHaveAD(SkinType::Map, AutumnValley));
+  EXPECT_FALSE(engine::Service<SkinServices>().GetHaveAD(SkinType::Map, AutumnValley));
   EXPECT_EQ(State(item), ShowItemMeg::Owned);
   EXPECT_EQ(data.GetUseSkin(SkinType::Map), 100) << "buying does not put it on";
   driver.RunFrames(70);
@@ -244,34 +267,34 @@ TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
 
 TEST_F(SkinShopWindowsTest, ClickingTheSkinInUseTakesItOffButTheDefaultStaysOn) {
   Boot();
-  for (int i = 0; i < 3; ++i) SkinServices::Instance().SetADCount(SkinType::Clothes, RoyalGuard);
+  for (int i = 0; i < 3; ++i) engine::Service<SkinServices>().SetADCount(SkinType::Clothes, RoyalGuard);
   OpenShop();
   constexpr int slot = UISkinShopController::ClothesSlot;
-  const int defaultId = SkinServices::Instance().GetDefaultSkinID(SkinType::Clothes);
+  const int defaultId = engine::Service<SkinServices>().GetDefaultSkinID(SkinType::Clothes);
   engine::UiComponent* guard = Item(slot, RoyalGuard);
   ASSERT_TRUE(driver.Click(*guard));
-  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), RoyalGuard);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes), RoyalGuard);
 
   ASSERT_TRUE(driver.Click(*guard));
-  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), defaultId);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes), defaultId);
   EXPECT_EQ(State(guard), ShowItemMeg::Owned);
   engine::UiComponent* standard = Item(slot, defaultId);
   EXPECT_EQ(State(standard), ShowItemMeg::InUse);
 
   ASSERT_TRUE(driver.Click(*standard));
-  EXPECT_EQ(PlayerDataServices::Instance().GetUseSkin(SkinType::Clothes), defaultId);
+  EXPECT_EQ(engine::Service<PlayerDataServices>().GetUseSkin(SkinType::Clothes), defaultId);
   EXPECT_EQ(State(standard), ShowItemMeg::InUse);
 }
 
 TEST_F(SkinShopWindowsTest, BonusWindowCountsOwnedClothesAndTheLevelsPerKind) {
   Boot();
-  for (int i = 0; i < 3; ++i) SkinServices::Instance().SetADCount(SkinType::Clothes, RoyalGuard);
+  for (int i = 0; i < 3; ++i) engine::Service<SkinServices>().SetADCount(SkinType::Clothes, RoyalGuard);
   OpenShop();
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Help"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_SkinAdd"));
   int now = 0;
   int max = 0;
-  SkinServices::Instance().GetRoleSkinNumber(now, max);
+  engine::Service<SkinServices>().GetRoleSkinNumber(now, max);
   EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Text_Unlocked"),
             LanguageHelper::GetLanguage(100097) + " " + std::to_string(now) + "/" + std::to_string(max));
   EXPECT_EQ(now, 1);
@@ -279,22 +302,23 @@ TEST_F(SkinShopWindowsTest, BonusWindowCountsOwnedClothesAndTheLevelsPerKind) {
   EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Cavalry/Text_Number"), "(+0)");
   EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Pikeman/Text_Name"), LanguageHelper::GetLanguage(100015));
   ASSERT_TRUE(driver.Click("Panel_SkinAdd/Btn_OK"));
-  EXPECT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_SkinAdd); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_SkinAdd); }));
 }
 
 TEST_F(SkinShopWindowsTest, CloseGoesBackToTheMenuAndTheGoldButtonOffersAdvertisementGold) {
   Boot();
   OpenShop();
-  EXPECT_EQ(driver.ReadText("Panel_SkinShop/Btn_Gold"), std::to_string(PlayerDataServices::Instance().Gold.Value()));
+  EXPECT_EQ(driver.ReadText("Panel_SkinShop/Btn_Gold"),
+            std::to_string(engine::Service<PlayerDataServices>().Gold.Value()));
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Gold"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
   driver.RunFrames(30);
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-  ASSERT_TRUE(driver.WaitUntil([] { return !UIServices::Instance().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
 
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main"));
-  EXPECT_FALSE(UIServices::Instance().IsWindowOpen(UiEnum::Panel_SkinShop));
+  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_SkinShop));
   EXPECT_EQ(shop->MySelectType, UISkinShopController::NoSlot);
 }
 
@@ -379,7 +403,7 @@ TEST_F(SkinShopAloneTest, TheAdvertisementBadgeFollowsReadinessAndAPressWithoutO
 
   ports->adReady = true;
   for (int i = 0; i < 60; ++i) {
-    TimerService::Instance().Update();
+    engine::Service<TimerService>().Update();
     driver.RunFrames(1);
   }
   EXPECT_EQ(badge->SelectedIndex(), 1) << "checked once a second";

@@ -2,6 +2,7 @@
 // for its kind: a sword on attack towers, a shield on defence towers.
 #include "support/GameTest.h"
 
+#include "engine/core/ServiceSet.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -23,11 +24,12 @@ protected:
   void SetUp() override {
     GameTest::SetUp();
     AutoplayLauncher::StartGame();
-    GuideService::Instance().SkipAllGuides();
+    engine::Service<GuideService>().SkipAllGuides();
     // A level with towers of all three kinds.
-    BattleHooks::PlayerData().SetNowLevelId(10008);
-    GameController::Root().LoadBattle();
-    ASSERT_TRUE(BattleAutoplay::RunUntil([] { return BattleServices::Instance().IsInScene(GameType::Battle); }, 30));
+    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10008);
+    engine::RequireService<GameController>().LoadBattle();
+    ASSERT_TRUE(
+        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
   }
 };
 
@@ -40,7 +42,7 @@ TEST_F(TowerBadgeTest, SpecialTowersShowTheirHelpPageBadgeAndPlainTowersNone) {
                           {TowerGainType::Attack, "Badge_Attack"},
                           {TowerGainType::Defence, "Badge_Defence"}};
   std::set<TowerGainType> seen;
-  for (const auto& [id, tower] : BuildServices::Instance().AllBuild()) {
+  for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     SCOPED_TRACE(::testing::Message() << "tower " << id);
     ASSERT_NE(tower->myUIBuildMeg, nullptr);
     auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());

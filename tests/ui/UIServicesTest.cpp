@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiPackage.h"
@@ -9,6 +10,7 @@
 #include "src/ui/UIPowerUpController.h"
 #include "src/ui/UISettingController.h"
 #include "src/ui/UIWindowFactory.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 namespace siege::test {
@@ -237,7 +239,7 @@ TEST_F(UIServicesTest, LanguageIdsInCustomDataFillTextsAndEmptyDataKeepsTheEdito
 }
 
 TEST_F(UIServicesTest, TheMainMenuBeingOpenIsWhatTheBackToMenuQueueSees) {
-  const IBackMainContext& context = BackMainServices::Instance().Context();
+  const IBackMainContext& context = engine::Service<BackMainServices>().Context();
   EXPECT_FALSE(context.IsMainMenuOpen());
   UIWindowFactory::RegisterGameWindows();
   ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
@@ -282,7 +284,7 @@ void ExpectPortsResetOnEveryTearDown(const char* window) {
     auto bound = std::make_shared<Ports>();
     Window::SetPorts(bound);
     ASSERT_EQ(&Window::Ports(), bound.get()) << window;
-    engine::SingletonRegistry::TearDownAll();
+    siege::test::FreshContext();
     EXPECT_NE(&Window::Ports(), bound.get()) << window << " kept its ports after tear-down " << round + 1;
   }
 }

@@ -1,3 +1,4 @@
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiFontManager.h"
 #include "support/GameTest.h"
 
@@ -13,7 +14,7 @@ protected:
     fonts().RegisterFont(UiFontManager::DefaultFontName);
     if (!fonts().CanRender(UiFontManager::DefaultFontName)) GTEST_SKIP() << "no font file on this machine";
   }
-  static UiFontManager& fonts() { return UiFontManager::Instance(); }
+  static UiFontManager& fonts() { return engine::Service<UiFontManager>(); }
   const std::string family = UiFontManager::DefaultFontName;
 };
 

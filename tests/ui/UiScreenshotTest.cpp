@@ -1,5 +1,6 @@
 // The main menu drawn with GL into a hidden window, written as a PNG and checked
 // where the palette puts its colours.
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
@@ -8,6 +9,7 @@
 #include "src/ui/UIServices.h"
 #include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
+#include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <filesystem>
@@ -27,8 +29,7 @@ protected:
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
   }
   void TearDown() override {
-    engine::SingletonRegistry::TearDownAll();
-    engine::World::Reset();
+    siege::test::FreshContext();
     platform.reset();
     UiTest::TearDown();
   }
@@ -49,8 +50,8 @@ TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
   platform->SetClearColor(0.92f, 0.85f, 0.66f);
   platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-  UIServices::Instance().AddPackage(UiPackageEnum::Public);
-  UIServices::Instance().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   for (int i = 0; i < 3; ++i) {
     platform->PollEvents();
     engine::World::Current().Frame(1.0f / 60.0f, true);

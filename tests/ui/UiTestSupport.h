@@ -3,6 +3,7 @@
 // drive the tree the way a finger does: through injected touches and frames.
 #pragma once
 
+#include "engine/core/ServiceSet.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiAutomation.h"
@@ -24,7 +25,7 @@ protected:
     engine::Screen::SetSize(engine::Screen::DesignWidth, engine::Screen::DesignHeight);
     RegisterAssetTypes();
     engine::World::Create("GameController")->AddComponent<ResourcesService>();
-    ConfigService::sharedInstance().PreLoad();
+    engine::Service<ConfigService>().PreLoad();
     LanguageHelper::SetDeviceLanguageSource([] { return SystemLanguage::English; });
     LanguageHelper::SetSystemLanguage(SystemLanguage::English);
     UIServices::SetupFonts();
@@ -34,7 +35,7 @@ protected:
     GameTest::TearDown();
   }
 
-  UIServices& ui() { return UIServices::Instance(); }
+  UIServices& ui() { return engine::Service<UIServices>(); }
   engine::UiAutomation driver;
 };
 

@@ -3,6 +3,7 @@
 // layout lays it out (wrapped lines times line height, or the single line's
 // width), at a readable size, and the font face chosen for the language must
 // draw every character of it.
+#include "engine/core/ServiceSet.h"
 #include "engine/ui/UiFontManager.h"
 #include "engine/ui/UiText.h"
 #include "src/battle/LevelConfigCategory.h"
@@ -90,7 +91,7 @@ protected:
       problem << "drawn at " << text.DrawnFontSize() * PhoneWidth / engine::UiDesignWidth << " px on a " << PhoneWidth
               << " wide phone, under " << MinScreenPixels << " px";
     }
-    engine::UiFontManager& fonts = engine::UiFontManager::Instance();
+    engine::UiFontManager& fonts = engine::Service<engine::UiFontManager>();
     for (char32_t c : engine::UiTextLayout::DecodeUtf8(plain)) {
       if (c == U' ' || c == U'\n' || c == U'\t') continue;
       if (!fonts.HasGlyph(text.Font(), c)) {
@@ -104,7 +105,7 @@ protected:
 };
 
 TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
-  if (!engine::UiFontManager::Instance().CanRender(engine::UiFontManager::DefaultFontName)) {
+  if (!engine::Service<engine::UiFontManager>().CanRender(engine::UiFontManager::DefaultFontName)) {
     GTEST_SKIP() << "no font file: text can only be measured by estimate";
   }
   const std::vector<UiWindowEntry> entries = UiWindowCatalog::Openable();
@@ -127,7 +128,7 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
         for (engine::UiText* text : texts) {
           int id = 0;
           if (!column.selectable && !text->data.empty() && StringHelper::TryParseInt(text->data, id)) {
-            if (auto row = ConfigService::sharedInstance().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
+            if (auto row = engine::Service<ConfigService>().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
           }
           if (!Shown(*text)) continue;
           ++checked;
@@ -146,13 +147,14 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
 // The battle's intro banner carries every level's name and tip; the catalog opens the battle window
 // with no level, so the banner is filled here with each level's texts in turn.
 TEST_F(WindowFitTest, EveryLevelsIntroBannerFitsInEveryLanguage) {
-  if (!engine::UiFontManager::Instance().CanRender(engine::UiFontManager::DefaultFontName)) {
+  if (!engine::Service<engine::UiFontManager>().CanRender(engine::UiFontManager::DefaultFontName)) {
     GTEST_SKIP() << "no font file: text can only be measured by estimate";
   }
-  auto designs = ResourcesService::Instance->GetAsset<LevelConfigCategory>("LevelConfigCategory", "config");
+  auto designs =
+      engine::FindService<ResourcesService>()->GetAsset<LevelConfigCategory>("LevelConfigCategory", "config");
   ASSERT_TRUE(designs);
   ASSERT_FALSE(designs->LevelConfigs.empty());
-  UIServices::Instance().AddPackage(UiPackageEnum::Public);
+  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
   auto* hud = dynamic_cast<UIBattleController*>(
       ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle, false, WindowAnimationType::None));
   ASSERT_NE(hud, nullptr);
@@ -166,7 +168,7 @@ TEST_F(WindowFitTest, EveryLevelsIntroBannerFitsInEveryLanguage) {
       ASSERT_TRUE(Shown(*hud->Com_LevelIntro)) << level.LevelId;
       for (auto [text, id] : {std::pair{hud->Text_IntroName, level.NameText}, {hud->Text_IntroTip, level.TipText}}) {
         if (!column.selectable) {
-          if (auto row = ConfigService::sharedInstance().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
+          if (auto row = engine::Service<ConfigService>().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
         }
         const std::string problem = Problem(*text);
         EXPECT_TRUE(problem.empty()) << "level " << level.LevelId << " " << text->name << " in " << column.name

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -18,6 +19,7 @@
 #include "src/battle/CameraController.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/GuideService.h"
+#include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
 #include "src/ui/UIServices.h"
@@ -83,7 +85,7 @@ public:
   }
 
   void CloseAll() {
-    siege::UIServices& ui = siege::UIServices::Instance();
+    siege::UIServices& ui = engine::Service<siege::UIServices>();
     for (siege::UiEnum id : siege::AllUiEnums()) {
       if (ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -97,24 +99,24 @@ public:
 
   // Brings the view to a paused battle on the shot level; false when the battle does not start.
   bool EnsureBattle() {
-    auto inBattle = [] { return siege::BattleServices::Instance().IsInScene(siege::GameType::Battle); };
+    auto inBattle = [] { return engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle); };
     if (inBattle()) return true;
     // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
-    RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
     CloseAll();
     // The battle windows are shown as a player past the tutorial sees them: no help page over them.
-    siege::GuideService::Instance().SkipAllGuides();
-    siege::BattleHooks::PlayerData().SetNowLevelId(ShotLevel);
-    siege::GameController::Root().LoadBattle();
+    engine::Service<siege::GuideService>().SkipAllGuides();
+    engine::Service<siege::BattleHooks>().PlayerData().SetNowLevelId(ShotLevel);
+    engine::RequireService<siege::GameController>().LoadBattle();
     if (!RunUntil(inBattle, BattleLimit)) return false;
     // Soldiers keep their places while the battle windows are shown one after another.
-    siege::BattleServices::Instance().GamePause(true, PauseCode);
+    engine::Service<siege::BattleServices>().GamePause(true, PauseCode);
     return true;
   }
 
   // The camera where the game has it for a menu window: the shop's own view for the skin shop.
   void ShowMenuScene(bool shop) {
-    if (siege::BattleServices::Instance().IsInScene(siege::GameType::Battle)) return;
+    if (engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle)) return;
     siege::CameraController& camera = siege::CameraController::Ensure();
     const siege::CameraType wanted = shop ? siege::CameraType::SkinShop : siege::CameraType::Main;
     if (camera.MyCameraType == wanted && !camera.onChange) return;
@@ -125,7 +127,7 @@ public:
 
   // The main menu open and taking touches, for a window that points at its buttons.
   bool OpenMainMenu() {
-    siege::UIServices& ui = siege::UIServices::Instance();
+    siege::UIServices& ui = engine::Service<siege::UIServices>();
     ui.OpenWindow(siege::UiEnum::Panel_Main, siege::UiLayer::Low, siege::UiPackageEnum::Main, false,
                   siege::WindowAnimationType::None);
     // What the menu runs on opening (a flight, a reward) is not the window being shown.
@@ -149,7 +151,7 @@ public:
       std::cerr << "window-shots: the main menu did not open under " << siege::ToString(entry.Id) << "\n";
       return false;
     }
-    siege::BaseUi* window = siege::UIServices::Instance().OpenWindow(
+    siege::BaseUi* window = engine::Service<siege::UIServices>().OpenWindow(
         entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
     Frames(1);
     if (window != nullptr && variant.Fill) variant.Fill(*window);
@@ -158,7 +160,7 @@ public:
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
     const std::string path = (std::filesystem::path(out) / name).string();
-    if (!siege::UIServices::Instance().IsWindowOpen(entry.Id)) {
+    if (!engine::Service<siege::UIServices>().IsWindowOpen(entry.Id)) {
       std::cerr << "window-shots: " << name << ": the window did not open\n";
       return false;
     }
@@ -243,13 +245,16 @@ int main(int argc, char** argv) {
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
     engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
     Shooter shooter(*platform, out, size);
+    // One game per window size; it ends (world, then services) before the next size starts.
+    siege::GameContext context;
     siege::GameController* controller = siege::GameLauncher::CreateRoot();
     if (!shooter.RunUntil([&] { return controller->LoadingFinished() || controller->StartupError(); }, StartLimit) ||
         controller->StartupError()) {
       std::cerr << "window-shots: the game did not start\n";
       return 2;
     }
-    shooter.RunUntil([] { return siege::UIServices::Instance().IsWindowOpen(siege::UiEnum::Panel_Main); }, StartLimit);
+    shooter.RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
+                     StartLimit);
 
     std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
     const std::vector<std::string> only = SplitList(windowList);
@@ -276,7 +281,6 @@ int main(int argc, char** argv) {
       }
     }
     shooter.CloseAll();
-    engine::World::Reset();
   }
   engine::AudioDevice::Close();
   return failures == 0 ? 0 : 1;
