@@ -10,7 +10,9 @@
 #include "engine/platform/Signals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "src/battle/BattleHooks.h"
 #include "src/levels/LevelCampaign.h"
+#include "src/shell/BotFrames.h"
 #include "src/shell/DataCheck.h"
 #include "src/shell/GameContext.h"
 #include "src/shell/GameLauncher.h"
@@ -154,9 +156,18 @@ int main(int argc, char** argv) {
     engine::AudioDevice::Open(bot ? engine::AudioDevice::Request::Silent : engine::AudioDevice::Request::NullOutput);
     platform = std::make_unique<engine::HeadlessPlatform>();
   }
-  if (checkLevels) context.SetSettingsPath(options.SettingsPath);
-  int code = checkLevels ? siege::LevelCheck::Run(levelCheck, std::cout)
-                         : siege::GameLauncher::Run(context, *platform, options);
+  int code = 0;
+  if (checkLevels) {
+    context.SetSettingsPath(options.SettingsPath);
+    siege::BotFrames frames(*platform, options);
+    try {
+      code = siege::LevelCheck::Run(levelCheck, std::cout);
+    } catch (const siege::BotRunStopped& stopped) {
+      code = siege::GameLauncher::Stopped("level check", stopped);
+    }
+  } else {
+    code = siege::GameLauncher::Run(context, *platform, options);
+  }
   // The scene goes while the window's GL context still exists.
   engine::World::Reset();
   platform.reset();

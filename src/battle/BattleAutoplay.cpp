@@ -28,10 +28,11 @@ void CountCapture(GroupType, GroupType, BuildAI*) { ++capturedThisLevel; }
 }  // namespace
 
 bool BattleAutoplay::RunUntil(const std::function<bool()>& done, double limit) {
+  IFrameRunner& frames = engine::Service<BattleHooks>().Frames();
   double start = engine::Time::time;
   while (!done()) {
     if (engine::Time::time - start > limit) return false;
-    engine::World::Current().Frame(FrameStep, false);
+    frames.RunFrame(FrameStep);
   }
   return true;
 }

@@ -1,8 +1,9 @@
 // BattleHooks: the battle's calls into pieces built elsewhere (windows,
 // sounds, effects and vibration, player data, skins, guides, ads, analytics).
-// Windows, sounds, effects and analytics default to doing nothing; player
-// data, skins, guides and ads have no default: the shell binds the real
-// services at start-up, and a call before that throws std::logic_error.
+// Windows, sounds, effects and analytics default to doing nothing, frames to
+// stepping the world directly; player data, skins, guides and ads have no
+// default: the shell binds the real services at start-up, and a call before
+// that throws std::logic_error.
 // One set of hooks per game, held in the game context.
 #pragma once
 
@@ -144,6 +145,19 @@ public:
   virtual bool IsGPUEntity() const = 0;
 };
 
+// How a bot's run moves the game on by one step. The shell binds the game's own loop, so a
+// bot's frames poll the platform as a player's frames do; a test's bare battle steps the world
+// directly. A quit request (a closed window, Ctrl-C) ends the bot's run with BotRunStopped.
+class IFrameRunner {
+public:
+  virtual ~IFrameRunner() = default;
+  virtual void RunFrame(float step);
+};
+
+struct BotRunStopped : std::runtime_error {
+  BotRunStopped() : std::runtime_error("stopped by a quit request before the run ended") {}
+};
+
 class ITrackEvent {
 public:
   virtual ~ITrackEvent() = default;
@@ -165,6 +179,7 @@ public:
   IAdView& Ads() { return Bound(ads, "ads"); }
   ITrackEvent& Track() { return *track; }
   IGameFlow& Flow() { return Bound(flow, "game flow"); }
+  IFrameRunner& Frames() { return *frames; }
   // A soldier made with no flow bound (a test's bare battle) draws on the GPU, as the root's default does.
   bool IsGPUEntity() const { return flow ? flow->IsGPUEntity() : true; }
 
@@ -177,6 +192,10 @@ public:
   void SetAds(std::shared_ptr<IAdView> value) { ads = std::move(value); }
   void SetTrack(std::shared_ptr<ITrackEvent> value) { track = std::move(value); }
   void SetFlow(std::shared_ptr<IGameFlow> value) { flow = std::move(value); }
+  // Null puts back the direct stepping of the world.
+  void SetFrames(std::shared_ptr<IFrameRunner> value) {
+    frames = value ? std::move(value) : std::make_shared<IFrameRunner>();
+  }
 
 private:
   template <typename T>
@@ -194,6 +213,7 @@ private:
   std::shared_ptr<IAdView> ads;
   std::shared_ptr<ITrackEvent> track = std::make_shared<ITrackEvent>();
   std::shared_ptr<IGameFlow> flow;
+  std::shared_ptr<IFrameRunner> frames = std::make_shared<IFrameRunner>();
 };
 
 }  // namespace siege

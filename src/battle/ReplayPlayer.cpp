@@ -199,14 +199,14 @@ int ReplayPlayer::RunHeadless(engine::Object& root, BattleReplay recorded, std::
   ReplayPlayer* player = root.GetComponent<ReplayPlayer>();
   if (!player) player = root.AddComponent<ReplayPlayer>();
   player->Play(std::move(recorded));
-  engine::World& world = engine::World::Current();
+  IFrameRunner& frames = engine::Service<BattleHooks>().Frames();
   const double start = engine::Time::time;
   while (player->Running()) {
     if (player->GetState() != State::Playing && engine::Time::time - start > StartLimit) {
       err << "the replayed battle of level " << player->Replay().Level << " did not begin\n";
       return 4;
     }
-    world.Frame(player->BeforeFrame(), false);
+    frames.RunFrame(player->BeforeFrame());
   }
   if (player->GetState() == State::Diverged) {
     err << player->Problem() << "\n";

@@ -10,10 +10,12 @@
 #include "src/analytics/SendDataSaveTool.h"
 #include "src/analytics/TarvoloAnalysis.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleHooks.h"
 #include "src/resources/ResourcesService.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/AutoplayLauncher.h"
+#include "src/shell/BotFrames.h"
 #include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLoop.h"
@@ -62,12 +64,19 @@ void DeliverQueuedRecords() {
       // Nothing queued, or a failed post waits for its back-off: the rest goes with the next run.
       if (!client.IsInSend()) return;
     }
-    engine::World::Current().Frame(engine::HeadlessPlatform::DefaultFrameStep, false);
+    engine::Service<BattleHooks>().Frames().RunFrame(engine::HeadlessPlatform::DefaultFrameStep);
     if (engine::WebRequest::RunningCount() > 0) engine::WebRequest::WaitForActivity(DeliveryPollMs);
   }
   engine::Log::Warning("analytics: records left queued for the next run");
 }
 }  // namespace
+
+int GameLauncher::Stopped(const char* run, const BotRunStopped& stopped) {
+  engine::Log::Warning("{0}: {1}; nothing is reported", run, stopped.what());
+  // Stopped or not, the game ends as any other: the save and the offline records are written.
+  engine::World::Current().BroadcastApplicationQuit();
+  return StoppedCode;
+}
 
 GameController* GameLauncher::CreateRoot() {
   RegisterAssetTypes();
@@ -87,13 +96,24 @@ int GameLauncher::Run(GameContext& context, engine::Platform& platform, const La
   }
   if (!options.ReplayPath.empty()) {
     if (options.Seed) engine::Random::Seed(*options.Seed);
-    return ReplayLauncher::Run(platform, options, std::cout, std::cerr);
+    BotFrames frames(platform, options);
+    try {
+      return ReplayLauncher::Run(platform, options, std::cout, std::cerr);
+    } catch (const BotRunStopped& stopped) {
+      return Stopped("replay", stopped);
+    }
   }
   if (options.Autoplay) {
+    BotFrames frames(platform, options);
     if (options.ScreenshotAt >= 0.0 && !options.ScreenshotPath.empty()) ShotDuringAutoplay(platform, options);
     screenshotFailed = false;
-    int autoplayCode = AutoplayLauncher::Run(options);
-    if (autoplayCode == 0) DeliverQueuedRecords();
+    int autoplayCode = 0;
+    try {
+      autoplayCode = AutoplayLauncher::Run(options);
+      if (autoplayCode == 0) DeliverQueuedRecords();
+    } catch (const BotRunStopped& stopped) {
+      return Stopped("autoplay", stopped);
+    }
     // A bot's run ends like any other: the save and the offline records are written.
     engine::World::Current().BroadcastApplicationQuit();
     if (autoplayCode == 0 && screenshotFailed) return GameLoop::ScreenshotFailedCode;

@@ -35,9 +35,16 @@ struct LaunchOptions {
 
 class GameContext;
 class GameController;
+struct BotRunStopped;
 
 class GameLauncher {
 public:
+  // The exit code of a bot's run (--autoplay, --check-levels, a headless --replay) that a quit
+  // request (a closed window, Ctrl-C) ended before it had anything to report.
+  static constexpr int StoppedCode = 5;
+  // Logs why `run` stopped, lets the scene quit as a game does and returns StoppedCode.
+  static int Stopped(const char* run, const BotRunStopped& stopped);
+
   // The root object "GameController" with the resource service and the controller;
   // its start-up runs in the first frame.
   static GameController* CreateRoot();

@@ -46,21 +46,26 @@ bool GameLoop::Step() {
   const int frames = std::max(options.FramesPerDraw, 1);
   for (int i = 0; i < frames; ++i) {
     ++frame;
-    platform.PollEvents();
-    if (platform.QuitRequested()) {
+    const bool last = i + 1 == frames;
+    const bool draw = platform.HasWindow() && (last || (script && script->NextStepReadsFrame()));
+    // Several frames per step stand for a fixed time each, whatever the display managed.
+    if (!RunFrame(frames > 1 ? engine::HeadlessPlatform::DefaultFrameStep : -1.0f, draw, last || draw)) {
       finished = true;
       return true;
     }
-    // Several frames per step stand for a fixed time each, whatever the display managed.
-    const float delta = frames > 1 ? engine::HeadlessPlatform::DefaultFrameStep : platform.FrameDelta();
-    const bool last = i + 1 == frames;
-    const bool draw = platform.HasWindow() && (last || (script && script->NextStepReadsFrame()));
-    engine::World::Current().Frame(delta, draw);
-    if (last || draw) platform.Present();
     finished = AfterFrame();
     if (finished) return true;
   }
   return false;
+}
+
+bool GameLoop::RunFrame(float delta, bool draw, bool present) {
+  platform.PollEvents();
+  if (platform.QuitRequested()) return false;
+  // A negative step is the display's own time since the last frame.
+  engine::World::Current().Frame(delta < 0.0f ? platform.FrameDelta() : delta, draw);
+  if (present) platform.Present();
+  return true;
 }
 
 bool GameLoop::AfterFrame() {
