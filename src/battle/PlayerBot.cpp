@@ -29,6 +29,7 @@ std::unique_ptr<PlayerAI> PlayerBot::MakeBrain(int preset, PlayerAI::Actions& ac
 
 void PlayerBot::Begin() {
   brain = MakeBrain(Preset, *this);
+  memory.Forget();
   gathered = 0.0f;
 }
 
@@ -42,7 +43,7 @@ void PlayerBot::Update(float dt) {
   }
   // The bot is the player: what its decisions draw is the player's input, so a replay can skip it.
   const uint64_t draws = engine::Random::Draws();
-  brain->Update(gathered);
+  memory.Think(*brain, gathered);
   engine::Service<ReplayRecorder>().PlayerDrew(draws);
   gathered = 0.0f;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "src/battle/InputController.h"
 #include "src/battle/PlayerAI.h"
+#include "src/battle/PlayerBotMemory.h"
 
 #include <array>
 #include <memory>
@@ -47,6 +48,7 @@ private:
   void Play(const Gesture& gesture);
 
   std::unique_ptr<PlayerAI> brain;
+  PlayerBotMemory memory;
   float gathered = 0.0f;
 };
 

@@ -162,6 +162,7 @@ bool IsWithin(const engine::UiNode* node, const engine::UiNode& ancestor) {
 // one point a frame, so every link and withdrawal goes through the real touches.
 struct AutomationScript::Player : PlayerAI::Actions {
   std::unique_ptr<PlayerAI> brain;
+  PlayerBotMemory memory;
   std::deque<PlayerBot::Gesture> gestures;
   size_t point = 0;
   int64_t finger = 0;
@@ -598,6 +599,7 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
   }
   if (!p.brain) {
     p.brain = PlayerBot::MakeBrain(PlayPreset, p);
+    p.memory.Forget();
     p.sides.clear();
   }
   std::vector<GroupType> sides;
@@ -637,7 +639,7 @@ AutomationScript::StepResult AutomationScript::Play(const AutomationStep& step) 
   p.gathered += engine::Time::deltaTime;
   if (p.gathered >= PlayerAIServices::UpdateTime) {
     const uint64_t draws = engine::Random::Draws();
-    p.brain->Update(p.gathered);
+    p.memory.Think(*p.brain, p.gathered);
     engine::Service<ReplayRecorder>().PlayerDrew(draws);
     p.gathered = 0.0f;
   }

@@ -23,6 +23,7 @@
 #include "src/levels/LevelSource.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/AutoplayLauncher.h"
+#include "src/shell/CheckerBattle.h"
 #include "src/shell/GameController.h"
 #include "src/shell/PresetLadder.h"
 
@@ -38,8 +39,6 @@ namespace siege {
 namespace {
 
 constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman};
-// Camera flights and menus take a few seconds at most.
-constexpr double MenuLimit = 30.0;
 
 // A map that is the same seen from either side (turned half a turn about its middle): each side
 // starts with one tower facing a pikeman and a cavalry tower of its own and a shared middle tower.
@@ -67,13 +66,6 @@ tower 7 id=7 side=Zero start=20
 opponent Two preset=0 strength=1
 )";
 
-struct Battle {
-  bool Won = false;
-  bool Decided = false;
-  double Seconds = 0.0;
-  int Sent = 0;
-};
-
 template <typename T>
 T Median(std::vector<T> values) {
   if (values.empty()) return T{};
@@ -84,36 +76,6 @@ T Median(std::vector<T> values) {
 void SetPlayerLevels(const std::array<int, 3>& levels) {
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (size_t i = 0; i < Kinds.size(); ++i) data.AddRoleLevel(Kinds[i], levels[i] - data.GetRoleLevel(Kinds[i]));
-}
-
-// Plays `level`, or the arena design in its place (the level's table row still pays the rewards).
-Battle PlayOnce(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena = nullptr) {
-  LevelServices& levels = engine::Service<LevelServices>();
-  BattleServices& battle = engine::Service<BattleServices>();
-  engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
-  engine::Service<RoleServices>().SentBySide.clear();
-  levels.DesignOverride = arena;
-  engine::RequireService<GameController>().LoadBattle();
-  levels.DesignOverride = nullptr;
-  // As the menu's start does: the battle flies in and the menu goes.
-  engine::Service<BattleHooks>().Window().ClosePanelMain();
-  if (arena) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {LevelCheck::ArenaOpponentStrength});
-  BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
-  // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
-  // would make a level's games depend on the levels checked before it rather than on the seed alone.
-  engine::Random::Seed(seed);
-  double start = engine::Time::time;
-  bot.Preset = preset;
-  bot.Begin();
-  Battle result;
-  result.Decided = BattleAutoplay::RunUntil([&] { return levels.Decided; }, LevelCheck::LongestBattle);
-  bot.End();
-  result.Won = result.Decided && levels.Victory;
-  result.Seconds = engine::Time::time - start;
-  result.Sent = engine::Service<RoleServices>().SentBySide[GroupType::One];
-  levels.LevelComplete(result.Won, 0);
-  BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Main); }, MenuLimit);
-  return result;
 }
 
 // The first comment line of a level's source says what the level teaches.
@@ -156,7 +118,8 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
       arena.PlayerAis.front().AILevel = static_cast<int>(p);
       for (int seed = 1; seed <= seeds; ++seed) {
         uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
-        Battle result = PlayOnce(rowLevel, static_cast<int>(q), base, bot, &arena);
+        CheckerBattleResult result =
+            CheckerBattle::Play(rowLevel, static_cast<int>(q), base, bot, &arena, LevelCheck::ArenaOpponentStrength);
         table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
         table.OpponentWins[q][p] += result.Decided && !result.Won ? 1.0 / seeds : 0.0;
       }
@@ -181,12 +144,18 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       std::to_string(options.Seeds) +
       " --report docs/levels.md --data-dir build/level-check\n\n"
       "The checker plays as a new player, so its data folder starts empty. Screenshots come from "
-      "`scripts/level-screens`.\n\n"
-      "Rules: the strong bot wins every level in most seeds; the weak bot wins the first " +
-      std::to_string(LevelCheck::WeakBotLevels) +
-      " levels too; the weak bot's win rate falls over the campaign; no strong battle lasts over " +
-      fmt::format("{:.0f}", LevelCheck::LongestBattle) +
-      " simulated seconds.\n"
+      "`scripts/level-screens`.\n\n" +
+      fmt::format(
+          "Rules (the check fails on a breach): the strong bot wins every level in at least {0:.0f}% of seeds; the "
+          "weak bot wins at least {1:.0f}% of the first {2} levels and at most {3:.0f}% of the last third, falling "
+          "smoothly (its win rate averaged over any {4} levels in a row never climbs more than {5:.0f} points above "
+          "the lowest such average before it); a player who buys nothing (the weak bot at soldier level 1) wins each "
+          "of the first {6} levels in at least {7:.0f}% of seeds; no strong battle lasts over {8:.0f} simulated "
+          "seconds.\n\n",
+          CampaignRules::StrongWins * 100, CampaignRules::OpeningWeakWins * 100, CampaignRules::OpeningLevels,
+          CampaignRules::LastThirdWeakWins * 100, CampaignRules::SmoothWindow, CampaignRules::SmoothRise * 100,
+          CampaignRules::FirstHourLevels, CampaignRules::FirstHourWins * 100, LevelCheck::LongestBattle) +
+      "Summary: " + CampaignRules::Summary(rows) + ".\n\n" +
       "Level sources live in `data/levels/` (format: `docs/levels/format.md`); `siegeline --build-levels` "
       "compiles them.\n\n" +
       LevelCheck::Table(rows) + "\n";
@@ -238,43 +207,6 @@ std::vector<std::array<int, 3>> LevelCheck::UpgradePlan(const UpgradePlanInput& 
     }
   }
   return plan;
-}
-
-std::vector<std::string> LevelCheck::BrokenRules(const std::vector<LevelCheckRow>& rows) {
-  std::vector<std::string> broken;
-  for (const LevelCheckRow& row : rows) {
-    if (row.StrongWinRate <= MostSeeds) {
-      broken.push_back(fmt::format("level {} is won by the strong bot in {:.0f}% of seeds, needs more than {:.0f}%",
-                                   row.Level, row.StrongWinRate * 100, MostSeeds * 100));
-    }
-    if (row.Index <= WeakBotLevels && row.WeakWinRate <= MostSeeds) {
-      broken.push_back(fmt::format("level {} is among the first {} and won by the weak bot in only {:.0f}% of seeds",
-                                   row.Level, WeakBotLevels, row.WeakWinRate * 100));
-    }
-    if (row.LongestSeconds > LongestBattle) {
-      broken.push_back(fmt::format("level {} lasts {:.0f} s with the strong bot, more than {:.0f} s", row.Level,
-                                   row.LongestSeconds, LongestBattle));
-    }
-  }
-  // "Falls on the whole": each third of the campaign is won less often by the weak bot than the one before.
-  if (rows.size() >= 3) {
-    size_t third = rows.size() / 3;
-    auto mean = [&](size_t from, size_t to) {
-      double sum = 0.0;
-      for (size_t i = from; i < to; ++i) sum += rows[i].WeakWinRate;
-      return sum / static_cast<double>(to - from);
-    };
-    double first = mean(0, third);
-    double middle = mean(third, rows.size() - third);
-    double last = mean(rows.size() - third, rows.size());
-    if (!(first > middle && middle > last) && !(first > last && middle >= last && first >= middle)) {
-      broken.push_back(
-          fmt::format("the weak bot's win rate does not fall: {:.0f}% in the first third, {:.0f}% in "
-                      "the middle, {:.0f}% in the last",
-                      first * 100, middle * 100, last * 100));
-    }
-  }
-  return broken;
 }
 
 void LevelCheck::ScorePresets(PresetMatchTable& table) {
@@ -355,12 +287,14 @@ std::string LevelCheck::PresetTable(const PresetMatchTable& table) {
 
 std::string LevelCheck::Table(const std::vector<LevelCheckRow>& rows) {
   std::string text =
-      "| level | # | strong wins | weak wins | median s | longest s | soldiers sent | player levels |\n"
-      "|---|---|---|---|---|---|---|---|\n";
+      "| level | # | strong wins | weak wins | buys nothing | median s | longest s | soldiers sent | player levels |\n"
+      "|---|---|---|---|---|---|---|---|---|\n";
   for (const LevelCheckRow& row : rows) {
-    text += fmt::format("| {} | {} | {:.0f}% | {:.0f}% | {:.0f} | {:.0f} | {} | {}/{}/{} |\n", row.Level, row.Index,
-                        row.StrongWinRate * 100, row.WeakWinRate * 100, row.MedianSeconds, row.LongestSeconds,
-                        row.MedianSent, row.PlayerLevels[0], row.PlayerLevels[1], row.PlayerLevels[2]);
+    const std::string firstHour = row.FirstHourWinRate ? fmt::format("{:.0f}%", *row.FirstHourWinRate * 100) : "";
+    text +=
+        fmt::format("| {} | {} | {:.0f}% | {:.0f}% | {} | {:.0f} | {:.0f} | {} | {}/{}/{} |\n", row.Level, row.Index,
+                    row.StrongWinRate * 100, row.WeakWinRate * 100, firstHour, row.MedianSeconds, row.LongestSeconds,
+                    row.MedianSent, row.PlayerLevels[0], row.PlayerLevels[1], row.PlayerLevels[2]);
   }
   return text;
 }
@@ -410,22 +344,32 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     int weakWins = 0;
     for (int seed = 1; seed <= options.Seeds; ++seed) {
       uint64_t base = static_cast<uint64_t>(id) * 1000u + static_cast<uint64_t>(seed);
-      Battle strong = PlayOnce(id, options.StrongPreset, base, *bot);
+      CheckerBattleResult strong = CheckerBattle::Play(id, options.StrongPreset, base, *bot);
       strongWins += strong.Won;
       seconds.push_back(strong.Seconds);
       sent.push_back(strong.Sent);
       row.LongestSeconds = std::max(row.LongestSeconds, strong.Decided ? strong.Seconds : LongestBattle + 1.0);
-      weakWins += PlayOnce(id, options.WeakPreset, base + 500u, *bot).Won;
+      weakWins += CheckerBattle::Play(id, options.WeakPreset, base + 500u, *bot).Won;
+    }
+    if (row.Index <= CampaignRules::FirstHourLevels) {
+      SetPlayerLevels({1, 1, 1});
+      int firstHourWins = 0;
+      for (int seed = 1; seed <= options.Seeds; ++seed) {
+        const uint64_t base = static_cast<uint64_t>(id) * 1000u + 700u + static_cast<uint64_t>(seed);
+        firstHourWins += CheckerBattle::Play(id, FirstHourBotPreset, base, *bot).Won;
+      }
+      row.FirstHourWinRate = static_cast<double>(firstHourWins) / options.Seeds;
     }
     row.StrongWinRate = static_cast<double>(strongWins) / options.Seeds;
     row.WeakWinRate = static_cast<double>(weakWins) / options.Seeds;
     row.MedianSeconds = Median(seconds);
     row.MedianSent = Median(sent);
     out << fmt::format(
-        "{:<6} {:>3} strong {:>4.0f}% weak {:>4.0f}% median {:>5.0f} s longest {:>5.0f} s sent {:>5} "
-        "levels {}/{}/{}\n",
-        row.Level, row.Index, row.StrongWinRate * 100, row.WeakWinRate * 100, row.MedianSeconds, row.LongestSeconds,
-        row.MedianSent, row.PlayerLevels[0], row.PlayerLevels[1], row.PlayerLevels[2]);
+        "{:<6} {:>3} strong {:>4.0f}% weak {:>4.0f}% buys nothing {:>4} median {:>5.0f} s longest {:>5.0f} s sent "
+        "{:>5} levels {}/{}/{}\n",
+        row.Level, row.Index, row.StrongWinRate * 100, row.WeakWinRate * 100,
+        row.FirstHourWinRate ? fmt::format("{:.0f}%", *row.FirstHourWinRate * 100) : "-", row.MedianSeconds,
+        row.LongestSeconds, row.MedianSent, row.PlayerLevels[0], row.PlayerLevels[1], row.PlayerLevels[2]);
     out.flush();
     rows.push_back(row);
   }
@@ -433,7 +377,10 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     out << "no level of the level table lies in " << options.From << "-" << options.To << ": nothing was checked\n";
     return 1;
   }
-  std::vector<std::string> broken = options.PresetsOnly ? std::vector<std::string>{} : BrokenRules(rows);
+  const bool wholeCampaign = options.From == 0 && options.To == 0;
+  std::vector<std::string> broken =
+      options.PresetsOnly ? std::vector<std::string>{} : CampaignRules::Broken(rows, wholeCampaign);
+  if (!options.PresetsOnly) out << "summary: " << CampaignRules::Summary(rows) << "\n";
   // The presets are measured with the whole campaign; a range of levels is a quick look at those levels.
   PresetMatchTable presets;
   std::string ladderTable;

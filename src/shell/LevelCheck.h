@@ -3,6 +3,9 @@
 // the difficulty curve. Drives `siegeline --check-levels`.
 #pragma once
 
+#include "src/shell/CampaignRules.h"
+#include "src/shell/CheckerBattle.h"
+
 #include <array>
 #include <ostream>
 #include <string>
@@ -13,6 +16,8 @@ namespace siege {
 // The presets the checker's strong and weak player bots play with.
 inline constexpr int StrongBotPreset = 5;
 inline constexpr int WeakBotPreset = 1;
+// A player in the first hour plays as the weak bot and has bought nothing yet.
+inline constexpr int FirstHourBotPreset = WeakBotPreset;
 
 struct LevelCheckOptions {
   int From = 0;  // 0: the whole campaign
@@ -22,17 +27,6 @@ struct LevelCheckOptions {
   int WeakPreset = WeakBotPreset;
   std::string ReportPath;    // markdown file for the table; empty: none
   bool PresetsOnly = false;  // the opponent presets' matches without the campaign
-};
-
-struct LevelCheckRow {
-  int Level = 0;
-  int Index = 0;
-  double StrongWinRate = 0.0;
-  double WeakWinRate = 0.0;
-  double MedianSeconds = 0.0;                // strong bot
-  double LongestSeconds = 0.0;               // strong bot; an undecided battle counts as the time limit
-  int MedianSent = 0;                        // soldiers the strong bot sent
-  std::array<int, 3> PlayerLevels{1, 1, 1};  // infantry, cavalry, pikemen when the level is reached
 };
 
 // The opponent presets played against each other on a mirrored map; a preset plays the player's side
@@ -63,10 +57,8 @@ struct UpgradePlanInput {
 class LevelCheck {
 public:
   // Simulated seconds after which a battle of the strong bot counts as too long.
-  static constexpr double LongestBattle = 360.0;
-  // Share of seeds a bot must win for a level to count as won by it.
-  static constexpr double MostSeeds = 0.5;
-  static constexpr int WeakBotLevels = 10;
+  static constexpr double LongestBattle = CheckerBattle::TimeLimit;
+  static_assert(LongestBattle == CampaignRules::LongestBattle, "a battle is played as long as it may last");
   // Share of its level's gold reward a player earns on average beyond the plain reward (ads, tasks).
   static constexpr double ExtraGoldShare = 0.5;
 
@@ -75,8 +67,6 @@ public:
   // The soldier levels a player reaches who, after every won level, buys the cheapest upgrade
   // while the gold lasts; entry i holds the levels when level i is started.
   static std::vector<std::array<int, 3>> UpgradePlan(const UpgradePlanInput& input);
-  // The broken rules, one line each; empty when the campaign passes.
-  static std::vector<std::string> BrokenRules(const std::vector<LevelCheckRow>& rows);
   static std::string Table(const std::vector<LevelCheckRow>& rows);
 
   // Soldier levels of both sides in the preset matches: the player's level and the opponent's

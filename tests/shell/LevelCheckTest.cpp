@@ -21,46 +21,6 @@ TEST(LevelCheckTest, UpgradePlanBuysTheCheapestKindWhileGoldLasts) {
   EXPECT_EQ(LevelCheck::UpgradePlan(input).back(), (std::array<int, 3>{3, 3, 3})) << "capped at the highest level";
 }
 
-LevelCheckRow Row(int index, double strong, double weak, double longest = 100.0) {
-  LevelCheckRow row;
-  row.Level = 10000 + index;
-  row.Index = index;
-  row.StrongWinRate = strong;
-  row.WeakWinRate = weak;
-  row.LongestSeconds = longest;
-  return row;
-}
-
-TEST(LevelCheckTest, EachRuleReportsTheLevelThatBreaksIt) {
-  std::vector<LevelCheckRow> good;
-  for (int i = 1; i <= 12; ++i) good.push_back(Row(i, 1.0, i <= 10 ? 1.0 - 0.02 * i : 0.2));
-  EXPECT_TRUE(LevelCheck::BrokenRules(good).empty());
-
-  struct Case {
-    const char* name;
-    int index;
-    LevelCheckRow row;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
-      {"strong bot loses", 12, Row(12, 0.4, 0.2), "level 10012 is won by the strong bot"},
-      {"weak bot loses early", 9, Row(9, 1.0, 0.4), "level 10009 is among the first 10"},
-      {"too long", 7, Row(7, 1.0, 0.9, 361.0), "level 10007 lasts 361 s"},
-  };
-  for (const Case& c : cases) {
-    std::vector<LevelCheckRow> rows = good;
-    rows[c.index - 1] = c.row;
-    auto broken = LevelCheck::BrokenRules(rows);
-    ASSERT_EQ(broken.size(), 1u) << c.name;
-    EXPECT_NE(broken[0].find(c.expected), std::string::npos) << c.name << ": " << broken[0];
-  }
-  std::vector<LevelCheckRow> rising = good;
-  for (auto& row : rising) row.WeakWinRate = row.Index <= 10 ? 0.6 : 1.0;
-  auto broken = LevelCheck::BrokenRules(rising);
-  ASSERT_EQ(broken.size(), 1u);
-  EXPECT_NE(broken[0].find("does not fall"), std::string::npos);
-}
-
 TEST(LevelCheckTest, PresetScoreCountsWinsOnBothSidesAndMustRise) {
   // Preset 1 beats preset 0 from either side; preset 0 against itself runs out of time.
   PresetMatchTable table;
