@@ -39,6 +39,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
 void TweenHandle::Kill() {
   if (data) data->Killed = true;
 }
+bool TweenHandle::IsActive() const { return data && !data->Killed && !data->Completed; }
 
 TweenSystem& TweenSystem::Get() {
   World& world = World::Current();

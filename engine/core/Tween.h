@@ -41,6 +41,7 @@ public:
   TweenHandle& SetIgnoreTimeScale(bool value);
   TweenHandle& OnComplete(std::function<void()> callback);
   void Kill();
+  bool IsActive() const;
   uint64_t Id() const { return data ? data->Id : 0; }
 
 private:

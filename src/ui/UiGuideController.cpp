@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiText.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UiServices.h"
@@ -493,7 +494,7 @@ void UiGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   const float preferred = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
   // Then further away on the preferred side, then the screen's ends (a gesture across most of a
-  // tall board leaves only those free): a tip must never hide a button or the hand's way.
+  // tall board leaves only those free): a tip must never hide a button, a text or the hand's way.
   std::vector<float> candidates = {preferred, other};
   const float away = upperHalf ? TipStep : -TipStep;
   float further = preferred + away;
@@ -503,7 +504,7 @@ void UiGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   }
   candidates.push_back(onScreen(screenHeight));
   candidates.push_back(onScreen(0.0f));
-  std::vector<ScreenRect> buttons = OtherButtons();
+  std::vector<ScreenRect> buttons = OtherButtonsAndTexts();
   // Nor may it sit over the hole it points at.
   buttons.push_back({targetAt + offset, targetAt + offset + targetExtent});
   const auto fits = [&](float y) {
@@ -525,7 +526,7 @@ void UiGuideController::PlaceTip(glm::vec2 targetAt, glm::vec2 targetExtent) {
   Com_Tip->SetXY(x, y);
 }
 
-std::vector<UiGuideController::ScreenRect> UiGuideController::OtherButtons() const {
+std::vector<UiGuideController::ScreenRect> UiGuideController::OtherButtonsAndTexts() const {
   std::vector<ScreenRect> buttons;
   if (!engine::UiRoot::Exists()) return buttons;
   const std::shared_ptr<engine::UiNode> masked = target.lock();
@@ -535,8 +536,10 @@ std::vector<UiGuideController::ScreenRect> UiGuideController::OtherButtons() con
     open.pop_back();
     // The overlay itself and the masked button (with what it holds) are not in the tip's way.
     if (!node->Visible() || node == this || node == masked.get()) continue;
-    // Untouchable ones too: a button waiting for its advertisement is still one the player reads.
-    if (dynamic_cast<const engine::UiButton*>(node) != nullptr) {
+    // Untouchable ones too: a button waiting for its advertisement is still one the player reads,
+    // and so is a text beside the target (the level a start button plays).
+    const auto* text = dynamic_cast<const engine::UiText*>(node);
+    if (dynamic_cast<const engine::UiButton*>(node) != nullptr || (text != nullptr && !text->PlainText().empty())) {
       buttons.push_back({node->LocalToGlobal({0.0f, 0.0f}), node->LocalToGlobal(node->Size())});
       continue;
     }
