@@ -24,6 +24,7 @@
 #include "ui/UiTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ protected:
   }
   // Frames of a fixed step so that the game timers advance with them.
   void Seconds(float seconds) {
-    for (float t = 0; t < seconds; t += driver.frameTime) {
+    const int frames = static_cast<int>(std::ceil(seconds / driver.frameTime));
+    for (int i = 0; i < frames; ++i) {
       driver.RunFrames(1);
       engine::Service<TimerService>().Update();
     }

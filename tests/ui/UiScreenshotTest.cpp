@@ -13,7 +13,6 @@
 #include "ui/UiTestSupport.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -75,18 +74,10 @@ TEST_F(UiScreenshotTest, StarShapeFillsItsFivePointsAndLeavesTheGapsBetweenThem)
   star->SetSize(Side, Side);
   star->SetXY(corner.x, corner.y);
   engine::UiRoot::Instance().AddChild(star);
-  for (int i = 0; i < 3; ++i) {
-    platform->PollEvents();
-    engine::World::Current().Frame(1.0f / 60.0f, true);
-    platform->Present();
-  }
-  const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
-  std::filesystem::create_directories(shots);
-  const std::string path = shots + "/ui-star.png";
-  ASSERT_TRUE(platform->SaveScreenshot(path));
   int width = 0;
   int height = 0;
-  const auto rgba = DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
+  const auto rgba = CaptureWindow(*platform, "ui-star", 3, width, height);
+  ASSERT_FALSE(HasFailure());
   if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
   const glm::vec2 centre = corner + glm::vec2(Side * 0.5f);
   const float radius = Side * 0.5f;
@@ -95,7 +86,7 @@ TEST_F(UiScreenshotTest, StarShapeFillsItsFivePointsAndLeavesTheGapsBetweenThem)
     const float a = glm::radians(degrees);
     return centre + glm::vec2(std::sin(a), -std::cos(a)) * radius * along;
   };
-  auto filled = [&](glm::vec2 at) { return At(rgba, width, at).r < 128; };
+  auto filled = [&](glm::vec2 at) { return ColourAtDesignPoint(rgba, width, at).r < 128; };
   EXPECT_TRUE(filled(centre));
   for (float point : {0.0f, 72.0f, 144.0f, 216.0f, 288.0f}) {
     EXPECT_TRUE(filled(out(point, 0.85f))) << "the point at " << point << " degrees";

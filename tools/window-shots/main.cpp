@@ -31,6 +31,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -82,7 +83,8 @@ public:
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double waited = 0.0; waited < seconds; waited += FrameStep) {
+    const int frames = static_cast<int>(std::ceil(seconds / FrameStep));
+    for (int i = 0; i < frames; ++i) {
       if (done()) return true;
       Frames(1);
     }
