@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Locks, MenuClosedWhileLockedTest,
     ::testing::Values(LockedMenuCase{"GoldCounting", [] { EventServices::Broadcast(CustomEventType::RefreshGold); }},
                       LockedMenuCase{"FlightWaiting", [] { engine::Service<GoldServices>().TryFlyGold(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace siege::test
