@@ -24,13 +24,19 @@ constexpr int VatTextureUnit0 = 0;
 constexpr int VatTextureUnit1 = 1;
 constexpr int StreamTextureUnit = 0;
 
-enum class ProgramKind { Stream, LitMesh, UnlitMesh, OutlineMesh };
+enum class ProgramKind { Stream, LitMesh, UnlitMesh };
+
+// The paint slot of the rim copy appended to baked soldiers' meshes (see ShaderSources).
+constexpr float RimPaint = 3.0f;
 
 struct GpuMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
   uint64_t version = 0;
+  // The mesh's own vertices, and with the rim copy behind them when `rim`.
   GLsizei count = 0;
+  GLsizei withRim = 0;
+  bool rim = false;
 };
 
 struct GpuTexture {
@@ -143,18 +149,12 @@ struct RenderDevice::Impl {
   GpuProgram& Program(ProgramKind kind, bool vat) {
     const bool stream = kind == ProgramKind::Stream;
     const bool unlit = kind == ProgramKind::UnlitMesh;
-    const bool outline = kind == ProgramKind::OutlineMesh;
-    const std::string key = stream ? "Stream"
-                                   : std::string(outline ? "Outline"
-                                                 : unlit ? "Unlit"
-                                                         : "Lit") +
-                                         (vat ? "Vat" : "");
+    const std::string key = stream ? "Stream" : std::string(unlit ? "Unlit" : "Lit") + (vat ? "Vat" : "");
     auto it = programs.find(key);
     if (it != programs.end()) return it->second;
     std::string header = GlslHeader();
     if (vat) header += "#define VAT 1\n";
     if (unlit) header += "#define UNLIT 1\n";
-    if (outline) header += "#define OUTLINE 1\n";
     GLuint vs =
         Compile(GL_VERTEX_SHADER, header + (stream ? ShaderSources::StreamVertex() : ShaderSources::LitVertex()));
     GLuint fs =
@@ -176,9 +176,10 @@ struct RenderDevice::Impl {
     return programs.emplace(key, std::move(program)).first->second;
   }
 
-  GpuMesh& Upload(const Mesh& mesh) {
+  // `rim`: the mesh is also drawn with its dark rim, a copy of its vertices painted RimPaint.
+  GpuMesh& Upload(const Mesh& mesh, bool rim = false) {
     GpuMesh& gpu = meshes[mesh.Id()];
-    if (gpu.vao != 0 && gpu.version == mesh.Version()) return gpu;
+    if (gpu.vao != 0 && gpu.version == mesh.Version() && (gpu.rim || !rim)) return gpu;
     if (gpu.vao == 0) {
       glGenVertexArrays(1, &gpu.vao);
       glGenBuffers(1, &gpu.vbo);
@@ -215,11 +216,23 @@ struct RenderDevice::Impl {
       }
       glBindVertexArray(0);
     }
+    std::vector<MeshVertex> rimmed;
+    if (rim) {
+      rimmed.reserve(mesh.vertices.size() * 2);
+      rimmed = mesh.vertices;
+      for (MeshVertex vertex : mesh.vertices) {
+        vertex.paint = RimPaint;
+        rimmed.push_back(vertex);
+      }
+    }
+    const std::vector<MeshVertex>& upload = rim ? rimmed : mesh.vertices;
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(MeshVertex)), upload.data(),
+                 GL_STATIC_DRAW);
     gpu.version = mesh.Version();
     gpu.count = static_cast<GLsizei>(mesh.vertices.size());
+    gpu.withRim = static_cast<GLsizei>(upload.size());
+    gpu.rim = rim;
     return gpu;
   }
 
@@ -316,21 +329,17 @@ void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, con
   if (!impl->inFrame || count == 0 || mesh.vertices.empty()) return;
   const bool vat = material.ShaderName() == "LitVat" || material.IsKeywordEnabled("VAT");
   const bool unlit = material.ShaderName() == "Unlit";
+  // Baked soldiers get a dark rim in the same draw: their bodies again, swollen and set back behind themselves.
+  const bool rim = vat && !unlit;
   impl->ApplyBlend(static_cast<int>(material.blend), material.depthWrite);
-  GpuMesh& gpu = impl->Upload(mesh);
+  GpuMesh& gpu = impl->Upload(mesh, rim);
   glBindBuffer(GL_ARRAY_BUFFER, impl->instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances, GL_STREAM_DRAW);
   glBindVertexArray(gpu.vao);
   UseMeshProgram(unlit ? static_cast<int>(ProgramKind::UnlitMesh) : static_cast<int>(ProgramKind::LitMesh), vat,
                  material);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.count, static_cast<GLsizei>(count));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, rim ? gpu.withRim : gpu.count, static_cast<GLsizei>(count));
   ++drawCalls;
-  // Baked soldiers get a dark rim: the same bodies again, swollen and set back behind themselves.
-  if (vat && !unlit) {
-    UseMeshProgram(static_cast<int>(ProgramKind::OutlineMesh), vat, material);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.count, static_cast<GLsizei>(count));
-    ++drawCalls;
-  }
   glBindVertexArray(0);
 }
 

@@ -74,8 +74,9 @@ void Map(Mesh& mesh, const MapTheme& theme) {
   for (int i = 0; i < 90; ++i) {
     const float x = (Scatter(state) - 0.5f) * 50.0f + 4.0f;
     const float z = (Scatter(state) - 0.5f) * 56.0f + 6.0f;
-    // Keep the playing field (about 12 x 18 around the grid) clear.
-    if (x > -4.5f && x < 12.5f && z > -5.0f && z < 17.0f) continue;
+    // Keep the playing field clear, and the rows a window lays on past the board's ends (to the
+    // screen's top and bottom) with it.
+    if (x > -4.5f && x < 12.5f && z > -12.0f && z < 28.0f) continue;
     const float size = 0.9f + Scatter(state) * 0.9f;
     if (Scatter(state) < 0.75f) {
       Tree(b, {x, GroundY, z}, theme, size);

@@ -68,8 +68,10 @@ void main() {
   position = Rotate(turn, position) + mix(move0, move1, blend);
   normal = Rotate(turn, normal);
 #endif
-#ifdef OUTLINE
-  position += normalize(normal) * 0.03;
+#ifdef VAT
+  // Rim vertices (a copy of the body the device appends) swell a little along their normals.
+  bool rim = aPaint > 2.5;
+  if (rim) position += normalize(normal) * 0.03;
 #endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(position, 1.0);
@@ -79,10 +81,8 @@ void main() {
   vec3 away = vec3(uViewDirection.x, 0.0, uViewDirection.z);
   away = dot(away, away) > 1e-4 ? normalize(away) : vec3(0.0, 0.0, 1.0);
   world.xyz += away * (world.y - iModel3.y) * 0.7;
-#endif
-#ifdef OUTLINE
   // Set back along the view so the rim shows only around the figure, never over it.
-  world.xyz += normalize(world.xyz - uViewOrigin) * 0.12;
+  if (rim) world.xyz += normalize(world.xyz - uViewOrigin) * 0.12;
 #endif
   vNormal = mat3(model) * normal;
   vColor = aColor;
@@ -111,10 +111,10 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 
 void main() {
-#ifdef OUTLINE
-  fragColor = vec4(0.06, 0.07, 0.12, 1.0);
-  return;
-#endif
+  if (vPaint > 2.5) {
+    fragColor = vec4(0.06, 0.07, 0.12, 1.0);
+    return;
+  }
   vec3 base = vColor;
   if (vPaint > 1.5) {
     base = vDark.rgb * vColor;

@@ -25,6 +25,18 @@ void UiDrawList::AddShape(const glm::mat3& matrix, glm::vec2 origin, glm::vec2 s
   commands.push_back(command);
 }
 
+void UiDrawList::AddTriangle(const glm::mat3& matrix, const std::array<glm::vec2, 3>& points, const UiColor& fill) {
+  if (fill.a <= 0.0f) return;
+  UiDrawCommand command;
+  command.kind = UiDrawCommand::Kind::Shape;
+  command.shape = UiShape::Triangle;
+  const glm::vec2 last = Apply(matrix, points[2]);
+  command.corners = {Apply(matrix, points[0]), Apply(matrix, points[1]), last, last};
+  command.fill = fill;
+  if (!clips.empty()) command.clip = clips.back();
+  commands.push_back(command);
+}
+
 void UiDrawList::AddGlyph(const glm::mat3& matrix, glm::vec2 origin, glm::vec2 size, const glm::vec4& uv,
                           const UiColor& color) {
   if (color.a <= 0.0f) return;

@@ -17,7 +17,7 @@ struct UiDrawCommand {
   enum class Kind { Shape, Glyph };
   Kind kind = Kind::Shape;
   UiShape shape = UiShape::Rect;
-  // Corners in root coordinates: top-left, top-right, bottom-right, bottom-left.
+  // Corners in root coordinates: top-left, top-right, bottom-right, bottom-left (a triangle: its three).
   std::array<glm::vec2, 4> corners{};
   glm::vec2 localSize{0.0f};  // the shape's own width and height, before the matrix
   float radius = 0.0f;
@@ -36,6 +36,8 @@ public:
   // A shape covering the local rectangle (origin, size) under the matrix.
   void AddShape(const glm::mat3& matrix, glm::vec2 origin, glm::vec2 size, UiShape shape, float radius,
                 const UiColor& fill, const UiColor& stroke, float strokeWidth);
+  // A flat-filled triangle of local corners under the matrix.
+  void AddTriangle(const glm::mat3& matrix, const std::array<glm::vec2, 3>& points, const UiColor& fill);
   void AddGlyph(const glm::mat3& matrix, glm::vec2 origin, glm::vec2 size, const glm::vec4& uv, const UiColor& color);
 
   // Clips what follows to a root-space rectangle, intersected with the current clip.

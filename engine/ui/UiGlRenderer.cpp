@@ -56,6 +56,10 @@ float Ellipse(vec2 p, vec2 halfSize) {
   return (k - 1.0) * min(halfSize.x, halfSize.y);
 }
 void main() {
+  if (vMode > 2.5) {
+    outColor = vFill;
+    return;
+  }
   if (vMode > 1.5) {
     float coverage = texture(uAtlas, vLocal).r;
     outColor = vec4(vFill.rgb, vFill.a * coverage);
@@ -205,7 +209,9 @@ void UiGlRenderer::Draw(const UiDrawList& list, int viewportX, int viewportY, in
       }
     }
     const bool glyph = command.kind == UiDrawCommand::Kind::Glyph;
-    const float mode = glyph ? 2.0f : command.shape == UiShape::Ellipse ? 1.0f : 0.0f;
+    const bool triangle = !glyph && command.shape == UiShape::Triangle;
+    // Shader modes: 0 rounded box, 1 ellipse, 2 glyph, 3 flat triangle (its edges are smoothed by multisampling).
+    const float mode = glyph ? 2.0f : triangle ? 3.0f : command.shape == UiShape::Ellipse ? 1.0f : 0.0f;
     const float radius = command.shape == UiShape::Rect ? 0.0f : command.radius;
     const glm::vec2 size = command.localSize;
     const glm::vec2 local[4] = {glyph ? glm::vec2(command.uv.x, command.uv.y) : glm::vec2(0.0f, 0.0f),
@@ -218,7 +224,11 @@ void UiGlRenderer::Draw(const UiDrawList& list, int viewportX, int viewportY, in
                                 command.fill.r, command.fill.g, command.fill.b, command.fill.a, command.stroke.r,
                                 command.stroke.g, command.stroke.b, command.stroke.a, mode});
     };
-    for (int i : {0, 1, 2, 0, 2, 3}) vertex(i);
+    if (triangle) {
+      for (int i : {0, 1, 2}) vertex(i);
+    } else {
+      for (int i : {0, 1, 2, 0, 2, 3}) vertex(i);
+    }
   }
   Flush(vertices);
   glDisable(GL_SCISSOR_TEST);

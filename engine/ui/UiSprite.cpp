@@ -21,6 +21,13 @@ void UiSprite::Draw(UiDrawList& list, const glm::mat3& matrix, glm::vec2 size, c
     list.PushClip(glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
   }
   for (const UiSpriteShape& shape : Shapes) {
+    if (shape.Shape == UiShape::Triangle) {
+      UiColor color = shape.Fill * tint;
+      if (grayed) color = UiDrawList::Gray(color);
+      color.a *= alpha;
+      list.AddTriangle(base, shape.Points, color);
+      continue;
+    }
     const glm::vec2 centre = shape.Position + shape.Size * 0.5f;
     const float radians = glm::radians(shape.Rotation);
     const float c = std::cos(radians), s = std::sin(radians);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,8 @@ struct UiSpriteShape {
   UiColor Fill{1.0f};
   UiColor Stroke{0.0f};
   float StrokeWidth = 0.0f;
+  // A triangle's corners in the sprite's box; the other shapes use Position and Size.
+  std::array<glm::vec2, 3> Points{};
 };
 
 struct UiSprite {

@@ -25,7 +25,8 @@ std::string UiColorToHex(const UiColor& color);
 enum class UiAlign { Left, Center, Right };
 enum class UiVAlign { Top, Middle, Bottom };
 enum class UiAutoSize { None, Both, Height, Shrink };
-enum class UiShape { Rect, RoundRect, Ellipse };
+// Triangle: three corners, filled flat (pictures made by code, such as a model's portrait).
+enum class UiShape { Rect, RoundRect, Ellipse, Triangle };
 enum class UiButtonMode { Common, Check, Radio };
 
 // Handed to touch and click listeners. Listeners run on the target first and then on

@@ -92,6 +92,36 @@ std::optional<glm::vec3> BattleFraming::Place(const LevelConfig& level, const gl
   return Fit(items, 0.5f * (low + high) - view.Forward * reach, angles, fieldOfView, screen);
 }
 
+glm::ivec2 BattleFraming::GroundReach(const MapPlaneData& map, const glm::vec3& position, const glm::vec3& angles,
+                                      float fieldOfView, const glm::vec2& screen, int limit) {
+  const View view = ViewOf(angles, fieldOfView, screen);
+  const glm::vec3 origin = map.MapPos + map.MapPosAmend;
+  const float middle = origin.x + 0.5f * static_cast<float>(map.MapSize.x - 1);
+  // The screen row of the ground's edge at z; past the eye's plane counts as beyond the screen.
+  auto row = [&](float z, float beyond) {
+    const glm::vec3 d = glm::vec3(middle, origin.y, z) - position;
+    const float depth = glm::dot(d, view.Forward);
+    if (depth < NearestDepth) return beyond;
+    return 0.5f * screen.y - view.Focal * glm::dot(d, view.Up) / depth;
+  };
+  glm::ivec2 reach(limit);
+  const float first = origin.z - 0.5f;
+  const float last = origin.z + static_cast<float>(map.MapSize.y) - 0.5f;
+  for (int rows = 0; rows <= limit; ++rows) {
+    if (row(first - static_cast<float>(rows), screen.y) >= screen.y) {
+      reach.x = rows;
+      break;
+    }
+  }
+  for (int rows = 0; rows <= limit; ++rows) {
+    if (row(last + static_cast<float>(rows), 0.0f) <= 0.0f) {
+      reach.y = rows;
+      break;
+    }
+  }
+  return reach;
+}
+
 glm::vec4 BattleFraming::Covered(const std::vector<Item>& items, const glm::vec3& position, const glm::vec3& angles,
                                  float fieldOfView, const glm::vec2& screen) {
   const View view = ViewOf(angles, fieldOfView, screen);

@@ -47,6 +47,10 @@ public:
   // The same for any set of items, starting the search from `start`.
   static std::optional<glm::vec3> Fit(const std::vector<Item>& items, const glm::vec3& start, const glm::vec3& angles,
                                       float fieldOfView, const glm::vec2& screen);
+  // How many rows a board needs before its first row (x) and past its last (y) to reach the bottom
+  // and the top of a `screen`-sized game area seen from `position`, at most `limit` each.
+  static glm::ivec2 GroundReach(const MapPlaneData& map, const glm::vec3& position, const glm::vec3& angles,
+                                float fieldOfView, const glm::vec2& screen, int limit);
   // The pixel rectangle the items cover from `position` (x left, y top, z right, w bottom).
   static glm::vec4 Covered(const std::vector<Item>& items, const glm::vec3& position, const glm::vec3& angles,
                            float fieldOfView, const glm::vec2& screen);

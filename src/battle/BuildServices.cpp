@@ -3,12 +3,16 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "src/base/Define.h"
 #include "src/battle/AssetsBundles.h"
+#include "src/battle/BattleFraming.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattlePathServices.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
+#include "src/battle/CameraController.h"
 #include "src/battle/Floor.h"
 #include "src/battle/GameConfigService.h"
 #include "src/battle/LevelServices.h"
@@ -102,11 +106,72 @@ engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
 }
 
 void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/, bool /*isShowSide*/) {
+  // With a window the board runs on to the screen's top and bottom, so the space the framing
+  // leaves above and below the towers is board rather than empty field. Headless nothing draws,
+  // and the bots' battles lay exactly the level's cells.
+  rowsAdded = engine::RenderSystem::Attached() ? RowsToScreenEdges(data) : glm::ivec2(0);
   for (int x = 0; x < data.MapSize.x; ++x) {
-    for (int y = 0; y < data.MapSize.y; ++y) CreateMapPlaneGrid(data.MyStyle, data.GetPlaneType(x, y), {x, y});
+    for (int y = -rowsAdded.x; y < data.MapSize.y + rowsAdded.y; ++y) {
+      CreateMapPlaneGrid(data.MyStyle, LaidType(data, x, y), {x, y});
+    }
   }
   const MapPlaneData& current = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
   MapGrids()->GetTransform().SetPosition(current.MapPos + current.MapPosAmend);
+  // The ground stays as laid until the battle is left: one draw instead of one per tile shape.
+  if (engine::RenderSystem::Attached()) groundBatch.Build(*MapGrids());
+}
+
+glm::ivec2 BuildServices::RowsToScreenEdges(const MapPlaneData& data) const {
+  const LevelConfig& level = engine::Service<LevelServices>().CurLevelConfig();
+  const glm::vec2 screen(static_cast<float>(std::max(1, engine::Screen::Width())),
+                         static_cast<float>(std::max(1, engine::Screen::Height())));
+  // Enough for the slanted view the battle opens in and for the camera button's view straight down.
+  glm::ivec2 rows(0);
+  for (const glm::vec3& angles : {level.CameraSaveData.Rotation, CameraController::StraightDownAngles}) {
+    const auto camera = BattleFraming::Place(level, angles, CameraController::CurCameraFieldView, screen);
+    if (!camera) return glm::ivec2(0);
+    rows = glm::max(rows, BattleFraming::GroundReach(data, *camera, angles, CameraController::CurCameraFieldView,
+                                                     screen, MostRowsAdded));
+  }
+  // Only a straight edge row can be carried on; a ragged one keeps its shape.
+  if (!PlainEdgeRow(data, 0, GridPlaneType::LeftDownOuter, GridPlaneType::BottomEdge, GridPlaneType::RightDownOuter)) {
+    rows.x = 0;
+  }
+  if (!PlainEdgeRow(data, data.MapSize.y - 1, GridPlaneType::LeftUpOuter, GridPlaneType::UpEdge,
+                    GridPlaneType::RightUpOuter)) {
+    rows.y = 0;
+  }
+  return rows;
+}
+
+bool BuildServices::PlainEdgeRow(const MapPlaneData& data, int y, GridPlaneType left, GridPlaneType middle,
+                                 GridPlaneType right) {
+  if (data.MapSize.x < 2 || y < 0 || y >= data.MapSize.y) return false;
+  for (int x = 0; x < data.MapSize.x; ++x) {
+    const GridPlaneType expected = x == 0 ? left : x == data.MapSize.x - 1 ? right : middle;
+    if (data.GetPlaneType(x, y) != expected) return false;
+  }
+  return true;
+}
+
+GridPlaneType BuildServices::LaidType(const MapPlaneData& data, int x, int y) const {
+  const int first = -rowsAdded.x;
+  const int last = data.MapSize.y - 1 + rowsAdded.y;
+  const bool inside = y >= 0 && y < data.MapSize.y;
+  // The board's own edge rows become inner rows once more rows lie beyond them.
+  const bool innerEdge = (y == 0 && rowsAdded.x > 0) || (y == data.MapSize.y - 1 && rowsAdded.y > 0);
+  if (inside && !innerEdge) return data.GetPlaneType(x, y);
+  const bool leftColumn = x == 0;
+  const bool rightColumn = x == data.MapSize.x - 1;
+  if (y == first) {
+    return leftColumn    ? GridPlaneType::LeftDownOuter
+           : rightColumn ? GridPlaneType::RightDownOuter
+                         : GridPlaneType::BottomEdge;
+  }
+  if (y == last) {
+    return leftColumn ? GridPlaneType::LeftUpOuter : rightColumn ? GridPlaneType::RightUpOuter : GridPlaneType::UpEdge;
+  }
+  return leftColumn ? GridPlaneType::LeftEdge : rightColumn ? GridPlaneType::RightEdge : GridPlaneType::Fill;
 }
 
 engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,
@@ -127,7 +192,8 @@ engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleType
   t.SetParent(&MapGrids()->GetTransform(), false);
   t.SetLocalPosition(glm::vec3(posIndex.x, TileDepth, posIndex.y));
   tile->name = fmt::format("{0}_{1}", posIndex.x, posIndex.y);
-  ChangePlaneColor(PlaneStyle::Ye, tile, (posIndex.x + posIndex.y + 1) % 2);
+  // Rows laid before the first have negative indices: keep the checker's two colours alternating.
+  ChangePlaneColor(PlaneStyle::Ye, tile, ((posIndex.x + posIndex.y + 1) % 2 + 2) % 2);
   return tile;
 }
 
@@ -139,6 +205,7 @@ void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int 
 }
 
 void BuildServices::PushAllBrid() {
+  groundBatch.Clear();
   ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   for (auto& [type, tiles] : curUsingObj) {
     for (engine::ObjectRef& ref : tiles) {

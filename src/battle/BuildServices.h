@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ServiceSet.h"
+#include "engine/render/StaticBatch.h"
 #include "src/base/BattleTypes.h"
 #include "src/battle/LevelConfig.h"
 
@@ -54,6 +55,12 @@ public:
   void ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type);
   void PushAllBrid();
   engine::Object* MapGrids();
+  // Rows drawn before the board's first row (x) and past its last (y) in a window, reaching the
+  // screen's bottom and top; the level's grid keeps its own cells.
+  glm::ivec2 GroundRowsAdded() const { return rowsAdded; }
+  static constexpr int MostRowsAdded = 16;
+  // The laid ground drawn as one mesh (in a window; headless nothing draws).
+  const engine::StaticBatch& GroundBatch() const { return groundBatch; }
 
   void CreateTower(const LevelConfig& levelConfig);
   Floor* CreateOneFloor(GroupType groupType, RoleType roleType, FloorBuildType floorType);
@@ -75,8 +82,15 @@ public:
   void Recycle(bool isResetGame);
 
 private:
+  glm::ivec2 RowsToScreenEdges(const MapPlaneData& data) const;
+  static bool PlainEdgeRow(const MapPlaneData& data, int y, GridPlaneType left, GridPlaneType middle,
+                           GridPlaneType right);
+  GridPlaneType LaidType(const MapPlaneData& data, int x, int y) const;
+
   std::vector<std::pair<int, BuildAI*>> allBuild;
   engine::ObjectRef mapGrids;
+  engine::StaticBatch groundBatch;
+  glm::ivec2 rowsAdded{0};
 };
 
 }  // namespace siege

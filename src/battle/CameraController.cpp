@@ -25,7 +25,6 @@
 
 namespace siege {
 namespace {
-constexpr glm::vec3 TopViewAngles{90.0f, 0.0f, 0.0f};
 // The top view sits half a cell further on maps with an even number of rows.
 constexpr float EvenRowShift = 0.5f;
 constexpr int FirstGameArriveCode = 2;
@@ -158,8 +157,8 @@ bool CameraController::SetCamera(CameraType target) {
       const MapPlaneData& map = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
       float z = (map.MapPos + map.MapPosAmend).z + static_cast<float>(map.MapSize.y) * 0.5f;
       if (map.MapSize.y % 2 == 0) z += EvenRowShift;
-      PosTargte = ScreenFramed(TopViewAngles).value_or(glm::vec3(PosTargte.x, PosTargte.y, z));
-      AngleTargte = TopViewAngles;
+      PosTargte = ScreenFramed(StraightDownAngles).value_or(glm::vec3(PosTargte.x, PosTargte.y, z));
+      AngleTargte = StraightDownAngles;
       break;
     }
     case CameraType::BattleModel_1: {

@@ -45,6 +45,8 @@ public:
   // The battle's field of view; the window manager sets it from the tuning when it starts, which may
   // be before this controller exists.
   static inline float CurCameraFieldView = 50.0f;
+  // The view of the camera button: straight down on the board.
+  static constexpr glm::vec3 StraightDownAngles{90.0f, 0.0f, 0.0f};
   bool onChange = false;
   bool MovingPos = false;
   bool MovingAngle = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "src/base/CoroutineHelper.h"
 #include "src/base/CoroutineMonoHelper.h"
+#include "src/battle/TowerPortrait.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/UIGuideController.h"
 #include "src/ui/UIServices.h"
@@ -43,6 +44,23 @@ constexpr int DefenceTower = 2;
 
 std::string Factor(float value) { return fmt::format("{0}", value); }
 
+struct PictureTower {
+  const char* Node;
+  GroupType Side;
+  RoleType Kind;
+};
+
+// The towers of the pages' pictures: the player's, a neutral one and an enemy's, of the kinds the map builds.
+constexpr PictureTower PictureTowers[] = {
+    {"Tower_0_0", GroupType::One, RoleType::Infantry},  {"Tower_0_1", GroupType::Zero, RoleType::Infantry},
+    {"Tower_1_0", GroupType::One, RoleType::Infantry},  {"Tower_1_1", GroupType::Two, RoleType::Infantry},
+    {"Tower_4", GroupType::One, RoleType::Infantry},    {"Tower_5", GroupType::One, RoleType::Infantry},
+    {"Tower_6_0", GroupType::Zero, RoleType::Infantry}, {"Tower_6_1", GroupType::Zero, RoleType::Cavalry},
+    {"Tower_6_2", GroupType::Zero, RoleType::Pikeman},  {"Tower_7_0", GroupType::One, RoleType::Infantry},
+    {"Tower_7_1", GroupType::One, RoleType::Cavalry},   {"Tower_7_2", GroupType::One, RoleType::Pikeman},
+};
+constexpr int PictureFloors = 2;
+
 }  // namespace
 
 UIHandBookController::~UIHandBookController() = default;
@@ -72,6 +90,13 @@ void UIHandBookController::GetAllComponent() {
     }
   }
   if (HandImage != nullptr) HandImage->SetTouchable(false);
+  for (const PictureTower& tower : PictureTowers) {
+    auto* image = Find<engine::UiImage>(tower.Node);
+    if (image == nullptr) continue;
+    image->SetSprite(TowerPortrait::Draw(tower.Side, tower.Kind, PictureFloors, image->Size()));
+    // The picture carries the side's own colours.
+    image->SetColor(engine::UiColor(1.0f));
+  }
 }
 
 void UIHandBookController::OpenPanel() {

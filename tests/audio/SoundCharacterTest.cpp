@@ -1,6 +1,7 @@
 // The shipped sound effects as a player meets them: none clicks at its
-// start or end, and the sounds that come many times a second stay short and
-// quieter than the moments that end a battle.
+// start or end, the sounds that come many times a second stay short and
+// quieter than the moments that end a battle, and each moves the way its
+// moment does: wins and sends rise, losses and cuts fall, blades ring high.
 #include "engine/core/ServiceSet.h"
 #include "src/audio/SoundServices.h"
 #include "src/config/ConfigService.h"
@@ -8,13 +9,38 @@
 #include "src/resources/ResourcesService.h"
 #include "support/GameTest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 namespace siege::test {
 namespace {
 
 constexpr int Victory = 10004;
 constexpr int Defeat = 10014;
+
+// The strongest frequency from 200 Hz to 5 kHz (above the drums under the big moments) in the
+// window of 1024 samples starting at
+// `share` of the clip (moved back to fit), found on a scale of 1 % steps.
+double Dominant(const std::vector<int16_t>& pcm, int rate, double share) {
+  constexpr size_t Window = 1024;
+  if (pcm.size() < Window) return 0.0;
+  const size_t start = std::min(static_cast<size_t>(share * static_cast<double>(pcm.size())), pcm.size() - Window);
+  double best = 0.0, bestHz = 0.0;
+  for (double hz = 200.0; hz < 5000.0; hz *= 1.01) {
+    std::complex<double> sum = 0.0;
+    for (size_t i = 0; i < Window; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / Window);
+      sum += hann * pcm[start + i] * std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate);
+    }
+    if (std::abs(sum) > best) {
+      best = std::abs(sum);
+      bestHz = hz;
+    }
+  }
+  return bestHz;
+}
 
 double Rms(const std::vector<int16_t>& pcm) {
   double sum = 0.0;
@@ -56,6 +82,40 @@ TEST_F(SoundCharacterTest, FrequentSoundsAreShortAndQuieterThanTheBattlesEnd) {
     EXPECT_LT(clip->length(), 0.4f);
     EXPECT_LT(Rms(clip->Pcm()), loudestEnd * 1.5);
     EXPECT_LT(clip->length() * 3.0f, shortestEnd);
+  }
+}
+
+TEST_F(SoundCharacterTest, EachEffectMovesTheWayItsMomentDoes) {
+  enum class Moves { Rises, Falls, RingsHigh };
+  struct Case {
+    int id;
+    const char* what;
+    Moves moves;
+  };
+  const Case cases[] = {
+      {Victory, "victory fanfare", Moves::Rises},  {10015, "tower won", Moves::Rises},
+      {10012, "soldiers sent", Moves::Rises},      {10010, "tower picked", Moves::Rises},
+      {10016, "soldier home", Moves::Rises},       {10007, "upgrade bought", Moves::Rises},
+      {Defeat, "defeat horn", Moves::Falls},       {10008, "tower lost", Moves::Falls},
+      {10013, "line cut", Moves::Falls},           {10000, "button tock", Moves::Falls},
+      {10011, "blades meeting", Moves::RingsHigh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto clip = Clip(c.id);
+    ASSERT_NE(clip, nullptr);
+    const int rate = clip->frequency();
+    // The sound's opening against its last part.
+    const double early = Dominant(clip->Pcm(), rate, 0.0);
+    const double late = Dominant(clip->Pcm(), rate, 0.6);
+    switch (c.moves) {
+      case Moves::Rises: EXPECT_GT(late, early * 1.05); break;
+      case Moves::Falls: EXPECT_LT(late, early / 1.05); break;
+      case Moves::RingsHigh:
+        EXPECT_GT(early, 1500.0);
+        EXPECT_GT(late, 1500.0);
+        break;
+    }
   }
 }
 

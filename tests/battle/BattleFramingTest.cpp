@@ -131,6 +131,8 @@ TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEv
     levels.CurLevelConfigPtr = &level;
     levels.DoStartLevel(false);
     ++levelsSeen;
+    // Headless the bots' battles lay exactly the level's cells.
+    EXPECT_EQ(engine::Service<BuildServices>().GroundRowsAdded(), glm::ivec2(0)) << "level " << level.LevelId;
     for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) tower->AddNumber(tower->Numner.y);
     // The slanted view the battle opens in, and the straight-down view of the camera button.
     for (const auto& [shape, angles] : Views(level)) {

@@ -16,6 +16,7 @@
 #include "src/battle/BuildServices.h"
 #include "src/battle/CameraController.h"
 #include "src/battle/Com_BuildMeg.h"
+#include "src/battle/LevelServices.h"
 #include "src/battle/RoleAI.h"
 #include "src/battle/RoleModel.h"
 #include "src/battle/RoleServices.h"
@@ -150,6 +151,49 @@ TEST_F(BattleRenderTest, TwoThousandWalkingSoldiersStayWithinFortyDrawCalls) {
   EXPECT_GE(system.InstanceCount(), parts);
   EXPECT_GT(system.LastDrawCalls(), 0);
   EXPECT_LE(system.LastDrawCalls(), 40);
+}
+
+// Every level at its busiest: each tower at its tallest and soldiers of every kind in the looks of
+// every side the level holds on the road; the frame still costs at most forty draws.
+TEST_F(BattleRenderTest, EveryLevelWithEverySidesSoldiersOfEveryKindStaysWithinFortyDrawCalls) {
+  LevelServices& levels = engine::Service<LevelServices>();
+  BattleServices& battle = engine::Service<BattleServices>();
+  RoleServices& roles = engine::Service<RoleServices>();
+  battle.SetAIProperty({2, 3, 4, 5, 6}, {1, 1, 1, 1, 1});
+  int levelsSeen = 0;
+  int most = 0;
+  for (const LevelConfig& level : levels.LevelConfigCategory->LevelConfigs) {
+    engine::RequireService<GameController>().RecycleResources(true);
+    levels.CurLevelConfigPtr = &level;
+    levels.DoStartLevel(false);
+    ++levelsSeen;
+    SCOPED_TRACE(::testing::Message() << "level " << level.LevelId);
+    const auto& towers = engine::Service<BuildServices>().AllBuild();
+    ASSERT_GE(towers.size(), 2u);
+    std::set<GroupType> sides;
+    for (const auto& [id, tower] : towers) {
+      tower->AddNumber(tower->Numner.y);
+      sides.insert(tower->MyGroupType());
+    }
+    BattlePathMeg path;
+    path.PathData = std::make_shared<BattlePathData>(towers[0].second, towers[1].second);
+    path.Start = towers[0].second;
+    path.End = towers[1].second;
+    for (GroupType side : sides) {
+      for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman}) {
+        const auto* skins = battle.GetRoleSkinMeg(side, kind);
+        if (!skins) continue;
+        for (int i = 0; i < 10; ++i) roles.ShowRole(path, skins, kind, 1.0);
+      }
+    }
+    engine::World::Current().Frame(1.0f / 60.0f, false);
+    engine::RenderSystem& system = DrawFrame();
+    EXPECT_GT(system.LastDrawCalls(), 0);
+    EXPECT_LE(system.LastDrawCalls(), 40) << sides.size() << " sides";
+    most = std::max(most, system.LastDrawCalls());
+  }
+  EXPECT_GE(levelsSeen, 60);
+  RecordProperty("MostDrawCalls", most);
 }
 
 TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {

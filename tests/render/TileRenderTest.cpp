@@ -1,6 +1,7 @@
 // Ground tiles drawn alone under the battle camera: the top face of every
-// walkable tile shape shows the ground colour, shaded by the light; and the
-// map's corners in a real battle show nothing dark laid over the ground.
+// walkable tile shape shows the ground colour, shaded by the light; merged into
+// one mesh they look as they did; and the map's corners in a real battle show
+// nothing dark laid over the ground.
 #include "engine/core/ServiceSet.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TileMeshes.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UiAutomation.h"
@@ -30,7 +32,9 @@
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,6 +148,59 @@ TEST_F(TileRenderTest, TopFaceOfEveryWalkableShapeShowsTheGroundColour) {
     engine::World::Destroy(tile);
     RunFrames(1);
   }
+}
+
+// A checkered patch of several shapes, two colours and a turned tile: merged, it must draw the
+// same picture in one draw, and once cleared the tiles draw themselves again.
+TEST_F(TileRenderTest, MergedGroundLooksAsItsTilesDidInOneDraw) {
+  engine::Object* root = engine::World::Create("Ground");
+  root->GetTransform().SetPosition({0.5f, 0.0f, -0.5f});
+  const char* shapes[] = {"Fill", "LeftEdge", "RightUpOuter", "BottomEdge", "NoneLeftUp", "DownLeftHalfEdge"};
+  int index = 0;
+  for (int x = 0; x < 3; ++x) {
+    for (int z = 0; z < 2; ++z) {
+      engine::Object* tile = Tile(shapes[index++]);
+      tile->GetTransform().SetParent(&root->GetTransform(), false);
+      tile->GetTransform().SetLocalPosition({static_cast<float>(x) - 1.0f, -0.5f, static_cast<float>(z)});
+      if (x == 2 && z == 1) tile->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+      auto* renderer = tile->GetComponent<engine::MeshRenderer>();
+      engine::MaterialPropertyBlock block;
+      block.SetColor("_Color", (x + z) % 2 ? engine::Palette::SandLight() : engine::Palette::SandDark());
+      block.SetColor("_DarkColor", glm::vec4(0.2f, 0.5f, 0.3f, 1.0f));
+      renderer->SetPropertyBlock(block);
+    }
+  }
+  LookFrom({0.0f, 6.0f, -3.0f}, {60.0f, 0.0f, 0.0f});
+  const auto viewport = platform->Viewport();
+  auto frame = [&] {
+    DrawFrame();
+    return engine::RenderDevice::Get().ReadPixels(viewport.X, viewport.Y, viewport.Width, viewport.Height);
+  };
+  auto& system = engine::RenderSystem::Of(engine::World::Current());
+  const std::vector<uint8_t> tiles = frame();
+  const int tileDraws = system.LastDrawCalls();
+  ASSERT_GT(tileDraws, 1);
+  engine::StaticBatch batch;
+  batch.Build(*root);
+  ASSERT_EQ(batch.Meshes().size(), 1u) << "one material, one mesh";
+  const std::vector<uint8_t> merged = frame();
+  EXPECT_EQ(system.LastDrawCalls(), 1);
+  ASSERT_EQ(merged.size(), tiles.size());
+  int differing = 0;
+  int ground = 0;
+  for (size_t i = 0; i + 3 < tiles.size(); i += 4) {
+    ground += tiles[i] != 255 || tiles[i + 1] != 0 || tiles[i + 2] != 255;
+    const int d = std::max({std::abs(tiles[i] - merged[i]), std::abs(tiles[i + 1] - merged[i + 1]),
+                            std::abs(tiles[i + 2] - merged[i + 2])});
+    differing += d > 2;
+  }
+  EXPECT_GT(ground, 10000) << "the patch fills a good part of the frame";
+  EXPECT_EQ(differing, 0) << "pixels the merge changed";
+  batch.Clear();
+  RunFrames(1);
+  EXPECT_TRUE(batch.Meshes().empty());
+  EXPECT_EQ(frame(), tiles) << "the tiles draw themselves again";
+  EXPECT_EQ(system.LastDrawCalls(), tileDraws);
 }
 
 // The real game flown into level 10004 in a hidden window: the corner of the map must show

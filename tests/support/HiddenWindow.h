@@ -22,11 +22,14 @@ inline void KeepGlDriverLoaded() {
   }
 }
 
-inline std::unique_ptr<engine::SdlPlatform> OpenHiddenWindow(std::string& why) {
+inline std::unique_ptr<engine::SdlPlatform> OpenHiddenWindow(std::string& why, int width = engine::Screen::DesignWidth,
+                                                             int height = engine::Screen::DesignHeight) {
   KeepGlDriverLoaded();
   try {
     engine::SdlPlatformOptions options;
     options.Hidden = true;
+    options.Width = width;
+    options.Height = height;
     return std::make_unique<engine::SdlPlatform>(options);
   } catch (const std::runtime_error& error) {
     why = error.what();

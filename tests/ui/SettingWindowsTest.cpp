@@ -6,9 +6,11 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRoot.h"
 #include "src/audio/AudioServices.h"
 #include "src/battle/BattleAutoplay.h"
+#include "src/battle/BattleServices.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/player/PlayerLifecycle.h"
@@ -24,6 +26,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +115,48 @@ TEST_F(SettingsTest, GuideButtonClosesTheSettingsAndOpensTheHelpBookAtItsFirstPa
   EXPECT_EQ(book->useIndex.x, 0);
   EXPECT_FALSE(book->isGuidance);
   EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
+}
+
+// The area-weighted colour of a picture, scaled so its strongest channel is 1.
+glm::vec3 Hue(const engine::UiSprite& sprite) {
+  glm::vec3 sum(0.0f);
+  for (const engine::UiSpriteShape& shape : sprite.Shapes) {
+    const glm::vec2 a = shape.Points[1] - shape.Points[0], b = shape.Points[2] - shape.Points[0];
+    sum += glm::vec3(shape.Fill) * (0.5f * std::abs(a.x * b.y - a.y * b.x));
+  }
+  const float top = std::max({sum.r, sum.g, sum.b});
+  return top > 0.0f ? sum / top : sum;
+}
+
+TEST_F(SettingsTest, HelpBookTowersAreTheBattlesTowersInTheirSidesColours) {
+  Boot();
+  ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
+  // The capture page: the player's tower against an enemy's.
+  engine::Service<UIServices>().OpenHandBook(1, false);
+  ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook"));
+  const BattleServices& battle = engine::Service<BattleServices>();
+  struct Tower {
+    const char* node;
+    GroupType side;
+    GroupType other;
+  };
+  for (const Tower& tower : {Tower{"Panel_HandBook/Tower_1_0", GroupType::One, GroupType::Two},
+                             Tower{"Panel_HandBook/Tower_1_1", GroupType::Two, GroupType::One}}) {
+    SCOPED_TRACE(tower.node);
+    auto* image = dynamic_cast<engine::UiImage*>(engine::UiAutomation::Find(tower.node));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->Sprite(), nullptr);
+    const engine::UiSprite& picture = *image->Sprite();
+    // Many lit faces of the battle's pieces, not a handful of drawn boxes.
+    EXPECT_GT(picture.Shapes.size(), 40u);
+    for (const engine::UiSpriteShape& shape : picture.Shapes) ASSERT_EQ(shape.Shape, engine::UiShape::Triangle);
+    EXPECT_EQ(image->Color(), engine::UiColor(1.0f)) << "no tint over the side's own colours";
+    auto distance = [&](GroupType side) {
+      const glm::vec3 main(battle.GetGroupColor(side, 0));
+      return glm::length(Hue(picture) - main / std::max({main.r, main.g, main.b}));
+    };
+    EXPECT_LT(distance(tower.side), distance(tower.other));
+  }
 }
 
 // The toasts on screen, newest last.

@@ -3,6 +3,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/ServiceSet.h"
+#include "engine/ui/UiPackage.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -57,6 +58,30 @@ TEST_F(TowerBadgeTest, SpecialTowersShowTheirHelpPageBadgeAndPlainTowersNone) {
     }
   }
   EXPECT_EQ(seen.size(), 3u) << "the level holds plain, attack and defence towers";
+}
+
+TEST_F(TowerBadgeTest, TheMapsBadgesAreTheHelpPagesBadges) {
+  struct Pair {
+    const char* map;
+    const char* help;
+  };
+  for (const Pair& pair : {Pair{"ui://Battle/badge_sword", "ui://Public/hb_sword"},
+                           Pair{"ui://Battle/badge_shield", "ui://Public/hb_shield"}}) {
+    SCOPED_TRACE(pair.map);
+    auto map = engine::UiPackage::GetSpriteByURL(pair.map);
+    auto help = engine::UiPackage::GetSpriteByURL(pair.help);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(help, nullptr);
+    ASSERT_EQ(map->Shapes.size(), help->Shapes.size());
+    EXPECT_EQ(map->Size, help->Size);
+    for (size_t i = 0; i < map->Shapes.size(); ++i) {
+      const engine::UiSpriteShape& a = map->Shapes[i];
+      const engine::UiSpriteShape& b = help->Shapes[i];
+      EXPECT_TRUE(a.Shape == b.Shape && a.Position == b.Position && a.Size == b.Size && a.Fill == b.Fill &&
+                  a.Stroke == b.Stroke && a.Rotation == b.Rotation)
+          << "shape " << i;
+    }
+  }
 }
 
 }  // namespace

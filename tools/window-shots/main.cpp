@@ -229,6 +229,9 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   {
+    // One game per window size; it ends (world, then services) before the next size starts. The
+    // window's screen size lives in the game's services, so the game comes first.
+    siege::GameContext context;
     engine::SdlPlatformOptions options;
     options.Width = std::stoi(match[1]);
     options.Height = std::stoi(match[2]);
@@ -245,8 +248,6 @@ int main(int argc, char** argv) {
                                        [](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
     engine::AudioDevice::Open(engine::AudioDevice::Request::NullOutput);
     Shooter shooter(*platform, out, size);
-    // One game per window size; it ends (world, then services) before the next size starts.
-    siege::GameContext context;
     siege::GameController* controller = siege::GameLauncher::CreateRoot();
     if (!shooter.RunUntil([&] { return controller->LoadingFinished() || controller->StartupError(); }, StartLimit) ||
         controller->StartupError()) {
