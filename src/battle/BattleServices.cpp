@@ -279,6 +279,10 @@ void BattleServices::SetAIProperty(const std::vector<int>& groupKey, const std::
   }
 }
 
+void BattleServices::MatchPlayerProperty(GroupType side) {
+  for (const auto& [kind, property] : playerProperty) allAIProperty[side][kind] = property.MyProperty;
+}
+
 const std::map<PropertyType, double>& BattleServices::GetAIProperty(GroupType groupType, RoleType roleType) const {
   auto side = allAIProperty.find(groupType);
   if (side == allAIProperty.end() || !side->second.count(roleType)) {

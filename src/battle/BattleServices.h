@@ -76,6 +76,8 @@ public:
   void SetPlayerProperty(RoleType roleType, int level);
   const PropertyData& GetPlayerProperty(RoleType roleType) const;
   void SetAIProperty(const std::vector<int>& groupKey, const std::vector<int>& level);
+  // Gives a computer side the player's soldiers as they stand now, so that a match between them is even.
+  void MatchPlayerProperty(GroupType side);
   const std::map<PropertyType, double>& GetAIProperty(GroupType groupType, RoleType roleType) const;
   static std::map<PropertyType, double> GetProperty(const std::vector<int>& keys, const std::vector<float>& values);
 

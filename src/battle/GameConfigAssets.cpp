@@ -340,6 +340,12 @@ AIData GameConfigAssets::ParseAIData(const json& value, const std::string& file,
   data.IsKnowSpecialTower = r.Bool("IsKnowSpecialTower", false);
   data.IsTryingCutPath = r.Bool("IsTryingCutPath", false);
   data.IsDefence = r.Bool("IsDefence", false);
+  data.IsLookAhead = r.Bool("IsLookAhead", false);
+  data.IsKnowCounters = r.Bool("IsKnowCounters", false);
+  data.IsGangUp = r.Bool("IsGangUp", false);
+  data.IsGuardFalling = r.Bool("IsGuardFalling", false);
+  data.IsCutUnpaid = r.Bool("IsCutUnpaid", false);
+  data.IsGrowFirst = r.Bool("IsGrowFirst", false);
   return data;
 }
 
@@ -393,6 +399,8 @@ std::shared_ptr<GameAILevelConfig> GameConfigAssets::ParseAILevels(const json& v
   EachItem(r, "PlayerAiDatas",
            [&](const Reader& item) { config->PlayerAiDatas.push_back(ParseAIData(item.value, file, item.path)); });
   if (config->PlayerAiDatas.empty()) r.Fail("PlayerAiDatas", "at least one preset");
+  config->PlayerBotAiData = r.Has("PlayerBotAiData") ? ParseAIData(r.At("PlayerBotAiData"), file, "PlayerBotAiData")
+                                                     : config->PlayerAiDatas.back();
   return config;
 }
 

@@ -47,11 +47,27 @@ struct AIData {
   bool IsKnowSpecialTower = false;
   bool IsTryingCutPath = false;
   bool IsDefence = false;
+  // The smarter presets: attack only where the arriving soldiers beat the target's number and growth, and
+  // the target that falls soonest.
+  bool IsLookAhead = false;
+  // Count the soldier kinds' counters (and so pick the kind that beats the target).
+  bool IsKnowCounters = false;
+  // Every tower that can joins the attack on the target the whole side takes soonest.
+  bool IsGangUp = false;
+  // A tower about to fall stops sending and a neighbour reinforces it.
+  bool IsGuardFalling = false;
+  // Withdraw a link that no longer pays: an attack that cannot win, help a tower no longer needs.
+  bool IsCutUnpaid = false;
+  // A tower grows until it produces at its fastest (or is full) before it sends, unless the link takes
+  // its target within moments: a bigger tower makes soldiers faster.
+  bool IsGrowFirst = false;
 };
 
 class GameAILevelConfig : public engine::Asset {
 public:
   std::vector<AIData> PlayerAiDatas;
+  // The player bot's own strong setting (the checker's strong bot, autoplay); the last preset when absent.
+  AIData PlayerBotAiData;
 };
 
 class GameADConfig : public engine::Asset {

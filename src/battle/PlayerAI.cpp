@@ -7,6 +7,7 @@
 #include "src/battle/BuildAI.h"
 #include "src/battle/BuildServices.h"
 #include "src/battle/GameConfigService.h"
+#include "src/battle/PlayerAIForesight.h"
 
 #include <algorithm>
 
@@ -104,6 +105,9 @@ void PlayerAI::CheckAllBuilds() {
       NoNeedBuilds.push_back(tower);
     }
   }
+  const PlayerAIForesight sight(AiData.IsKnowCounters);
+  if (AiData.IsCutUnpaid) DoCutUnpaid(sight);
+  if (AiData.IsGuardFalling && DoGuardFalling(sight)) return;
   if (AiData.IsKnowSaveLow) DoSaveLow();
   for (int pass = 0; pass < PassCount; ++pass) {
     if (draw >= AiData.AttackWeight) {
@@ -133,14 +137,158 @@ bool PlayerAI::DoAttack(int pass) {
     std::stable_partition(list.begin(), list.end(),
                           [](const BuildAI* t) { return t->BuildData.TowerType == TowerGainType::Attack; });
   }
+  const PlayerAIForesight sight(AiData.IsKnowCounters);
+  BuildAI* focus = AiData.IsLookAhead && AiData.IsGangUp ? GangTarget(sight) : nullptr;
   for (BuildAI* tower : list) {
     CanAttackPath.clear();
     if (!tower->CanAddPath() || !engine::Service<BuildServices>().GetCanAttackPath(tower, CanAttackPath)) continue;
+    if (AiData.IsLookAhead) {
+      // A side that cuts its lines keeps one a tower: a second would only split what the tower sends.
+      if (!(AiData.IsCutUnpaid && tower->HavePath()) && LookAheadAttack(tower, focus, sight)) return true;
+      continue;
+    }
     const auto& choice = CanAttackPath[engine::Random::Range(0, static_cast<int>(CanAttackPath.size()))];
     Link(choice.first, choice.second);
     return true;
   }
   return false;
+}
+
+// Of this tower's targets, the one it (with the side's present attacks) takes soonest, if any pays; the
+// side's common target with every tower that can join.
+bool PlayerAI::LookAheadAttack(BuildAI* tower, BuildAI* focus, const PlayerAIForesight& sight) {
+  if (AiData.IsGuardFalling && sight.FallTime(*tower) < FallingSeconds) return false;
+  BuildAI* best = nullptr;
+  double bestTime = Grown(*tower) ? PayingSeconds : QuickSeconds;
+  for (const auto& [from, target] : CanAttackPath) {
+    double time = target == focus ? sight.CaptureTime(*target, PlayerAiData.GroupType, Helpers(target)) * GangPreference
+                                  : sight.CaptureTime(*target, PlayerAiData.GroupType, {from});
+    if (AiData.IsKnowSpecialTower && target->BuildData.TowerType != TowerGainType::Normal) time *= SpecialPreference;
+    if (time < bestTime) {
+      bestTime = time;
+      best = target;
+    }
+  }
+  // A full tower grows no more, so its soldiers cost nothing: they wear down the weakest target meanwhile.
+  if (!best && tower->Numner.x >= tower->Numner.y && !tower->HavePath()) {
+    for (const auto& [from, target] : CanAttackPath) {
+      if (!best || target->Numner.x < best->Numner.x) best = target;
+    }
+  }
+  if (!best) return false;
+  if (best == focus) {
+    // The whole side strikes at once, before the target can draw help.
+    for (BuildAI* helper : Helpers(focus)) Link(helper, focus);
+    return true;
+  }
+  Link(tower, best);
+  return true;
+}
+
+bool PlayerAI::Sends(const BuildAI* from, const BuildAI* target) const {
+  PathDirType dir = engine::Service<BattlePathServices>().GetBattlePathMeg(from, target);
+  return dir != PathDirType::N && dir != PathDirType::BtoA;
+}
+
+std::vector<BuildAI*> PlayerAI::Helpers(BuildAI* target) {
+  std::vector<BuildAI*> helpers;
+  for (BuildAI* own : MyBuilds) {
+    if (AiData.IsCutUnpaid ? own->HavePath() : Sends(own, target)) continue;
+    if (!Grown(*own)) continue;
+    if (own->CanAddPath() && own->IsCanLink(target->BuildStartData.BuildId)) {
+      helpers.push_back(own);
+    }
+  }
+  return helpers;
+}
+
+BuildAI* PlayerAI::GangTarget(const PlayerAIForesight& sight) {
+  BuildAI* best = nullptr;
+  double bestTime = PayingSeconds;
+  for (const auto& [id, target] : engine::Service<BuildServices>().AllBuild()) {
+    if (target->IsGroup(PlayerAiData.GroupType)) continue;
+    std::vector<BuildAI*> helpers = Helpers(target);
+    if (helpers.empty() && sight.Pressure(*target, PlayerAiData.GroupType) <= 0.0) continue;
+    const double time = sight.CaptureTime(*target, PlayerAiData.GroupType, helpers);
+    if (time < bestTime) {
+      bestTime = time;
+      best = target;
+    }
+  }
+  return best;
+}
+
+// Help goes to a tower that is not full and needs it, or from a full tower whose soldiers would go to waste.
+bool PlayerAI::HelpPays(BuildAI& from, BuildAI& target) const {
+  if (target.Numner.x >= target.Numner.y) return false;
+  const PlayerAIForesight sight(AiData.IsKnowCounters);
+  if (AiData.IsGuardFalling && sight.FallTime(from) < PlayerAIForesight::Never) return false;
+  if (!Grown(from)) return sight.FallTime(target, &from) < PlayerAIForesight::Never;
+  return from.Numner.x >= from.Numner.y || target.Numner.x < SafeNumber ||
+         sight.FallTime(target, &from) < PlayerAIForesight::Never;
+}
+
+// One link a decision: an attack on an opponent's tower the whole side can no longer win from a tower that
+// could grow instead, or help to a tower that no longer needs it.
+bool PlayerAI::DoCutUnpaid(const PlayerAIForesight& sight) {
+  for (BuildAI* tower : MyBuilds) {
+    const bool full = tower->Numner.x >= tower->Numner.y;
+    std::vector<BuildAI*> attacked = tower->AttackPath();
+    for (BuildAI* target : attacked) {
+      // Soldiers that meet the target's own on the way keep them off this tower.
+      if (full || target->IsGroup(GroupType::Zero) ||
+          engine::Service<BattlePathServices>().GetBattlePathMeg(tower, target) == PathDirType::Subtend) {
+        continue;
+      }
+      std::vector<BuildAI*> helpers = AiData.IsGangUp ? Helpers(target) : std::vector<BuildAI*>{};
+      if (sight.CaptureTime(*target, PlayerAiData.GroupType, helpers) < PlayerAIForesight::Never) continue;
+      Withdraw(tower, target);
+      return true;
+    }
+    std::vector<BuildAI*> helped = tower->SelfAddPath();
+    for (BuildAI* target : helped) {
+      if (HelpPays(*tower, *target)) continue;
+      Withdraw(tower, target);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The own tower that falls soonest stops sending elsewhere, and the nearest safe neighbour reinforces it.
+bool PlayerAI::DoGuardFalling(const PlayerAIForesight& sight) {
+  BuildAI* needy = nullptr;
+  double soonest = FallingSeconds;
+  for (BuildAI* tower : MyBuilds) {
+    const double fall = sight.FallTime(*tower);
+    if (fall < soonest) {
+      soonest = fall;
+      needy = tower;
+    }
+  }
+  if (!needy) return false;
+  std::vector<BuildAI*> sending = needy->AttackPath();
+  for (BuildAI* target : needy->SelfAddPath()) sending.push_back(target);
+  for (BuildAI* target : sending) {
+    if (engine::Service<BattlePathServices>().GetBattlePathMeg(needy, target) != PathDirType::Subtend)
+      Withdraw(needy, target);
+  }
+  BuildAI* giver = nullptr;
+  double nearest = PlayerAIForesight::Never;
+  for (BuildAI* own : MyBuilds) {
+    if (own == needy || !own->IsCanLink(needy->BuildStartData.BuildId) || Sends(own, needy)) continue;
+    if (sight.FallTime(*own) < PlayerAIForesight::Never || own->Numner.x <= BuildAI::SteadyNumberLimit) continue;
+    if (!own->CanAddPath() && !(AiData.IsTryingCutPath && !own->AttackPath().empty())) continue;
+    const double travel = sight.Travel(*own, *needy);
+    if (travel < nearest) {
+      nearest = travel;
+      giver = own;
+    }
+  }
+  if (!giver) return false;
+  if (!giver->CanAddPath()) Withdraw(giver, giver->AttackPath().front());
+  Link(giver, needy);
+  return true;
 }
 
 bool PlayerAI::DoSelfAdd(int pass) {
@@ -152,11 +300,13 @@ bool PlayerAI::DoSelfAdd(int pass) {
   BattlePathServices& paths = engine::Service<BattlePathServices>();
   for (BuildAI* t : list) {
     if (!t->CanAddPath() && !AiData.IsTryingCutPath) continue;
+    if (AiData.IsCutUnpaid && t->HavePath()) continue;
     for (auto it = MyBuilds.rbegin(); it != MyBuilds.rend(); ++it) {
       BuildAI* o = *it;
       if (o->IsBuildAI(*t) || !t->IsCanLink(o->BuildStartData.BuildId)) continue;
       PathDirType dir = paths.GetBattlePathMeg(t, o);
       if (dir != PathDirType::N && dir != PathDirType::BtoA) continue;
+      if (AiData.IsLookAhead && !HelpPays(*t, *o)) continue;
       if (dir == PathDirType::BtoA) {
         bool tFull = t->Numner.x >= t->Numner.y;
         bool oFull = o->Numner.x >= o->Numner.y;
@@ -185,6 +335,10 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
     }
   }
   return false;
+}
+
+bool PlayerAI::Grown(const BuildAI& tower) const {
+  return !AiData.IsGrowFirst || tower.Numner.x >= tower.Numner.y || tower.ActivityTime.y <= tower.ActivityTimeConfig.y;
 }
 
 int PlayerAI::GetAllBuildPoints() const {

@@ -17,8 +17,10 @@ namespace siege {
 
 class PlayerBot : public engine::Component, private PlayerAI::Actions {
 public:
-  // The preset the bot plays with, an index into GameAILevelConfig.PlayerAiDatas.
-  int Preset = 5;
+  // Preset that stands for the bot's own strong setting (GameAILevelConfig.PlayerBotAiData).
+  static constexpr int StrongSetting = -1;
+  // The preset the bot plays with, an index into GameAILevelConfig.PlayerAiDatas, or StrongSetting.
+  int Preset = StrongSetting;
   // Drags and swipes made.
   int Drags = 0;
   int Swipes = 0;
@@ -30,13 +32,16 @@ public:
 
   BattleTouchArea Touch;
 
-  // A swipe crosses the line this far to each side of its middle.
+  // A swipe crosses the line this far to each side (less where the room is short).
   static constexpr float SwipeHalfWidth = 1.5f;
+  // Room a swipe keeps from the line's ends and from the player's other lines.
+  static constexpr float SwipeMargin = 0.1f;
 
   // The world points a finger passes, in order, to link `from` to `target` and to withdraw that
-  // link (none when the two towers stand on one spot).
+  // link (none when no spot of the line can be cut without touching a tower or another line).
   using Gesture = std::array<glm::vec3, 3>;
-  // Decisions for side One with opponent preset `preset` (clamped to the presets there are), acted out by `actions`.
+  // Decisions for side One with opponent preset `preset` (clamped to the presets there are) or the strong
+  // setting, acted out by `actions`.
   static std::unique_ptr<PlayerAI> MakeBrain(int preset, PlayerAI::Actions& actions);
   static Gesture LinkGesture(const BuildAI& from, const BuildAI& target);
   static std::optional<Gesture> WithdrawGesture(const BuildAI& from, const BuildAI& target);

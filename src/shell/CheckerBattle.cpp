@@ -26,8 +26,8 @@ void NoteCapture(GroupType from, GroupType to, BuildAI* tower) {
 
 }  // namespace
 
-CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, PlayerBot& bot, const LevelConfig* arena,
-                                        int arenaStrength) {
+CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, PlayerBot& bot,
+                                        const LevelConfig* arena) {
   LevelServices& levels = engine::Service<LevelServices>();
   BattleServices& battle = engine::Service<BattleServices>();
   engine::Service<BattleHooks>().PlayerData().SetNowLevelId(level);
@@ -37,7 +37,7 @@ CheckerBattleResult CheckerBattle::Play(int level, int preset, uint64_t seed, Pl
   levels.DesignOverride = nullptr;
   // As the menu's start does: the battle flies in and the menu goes.
   engine::Service<BattleHooks>().Window().ClosePanelMain();
-  if (arena && arenaStrength > 0) battle.SetAIProperty({static_cast<int>(GroupType::Two)}, {arenaStrength});
+  if (arena) battle.MatchPlayerProperty(GroupType::Two);
   BattleAutoplay::RunUntil([&] { return battle.IsInScene(GameType::Battle); }, MenuLimit);
   // Seeded once the battle is up: the menus before it draw a varying number of times (offers, rewards), which
   // would make a level's games depend on the levels checked before it rather than on the seed alone. The fixed

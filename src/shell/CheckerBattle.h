@@ -39,10 +39,10 @@ public:
   static constexpr double MenuLimit = 30.0;
 
   // Plays `level` (or `arena` in its place; the level's table row still pays the rewards) with
-  // the bot on `preset`, and returns to the main menu. `arenaStrength` > 0 sets the opponent's
-  // soldier strength of the arena.
+  // the bot on `preset`, and returns to the main menu. In the arena the opponent gets the player's
+  // soldiers, so that only the decisions tell the sides apart.
   static CheckerBattleResult Play(int level, int preset, uint64_t seed, PlayerBot& bot,
-                                  const LevelConfig* arena = nullptr, int arenaStrength = 0);
+                                  const LevelConfig* arena = nullptr);
 };
 
 }  // namespace siege

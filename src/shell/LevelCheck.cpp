@@ -34,37 +34,55 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <random>
 
 namespace siege {
 namespace {
 
 constexpr std::array<RoleType, 3> Kinds = {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman};
 
-// A map that is the same seen from either side (turned half a turn about its middle): each side
-// starts with one tower facing a pikeman and a cavalry tower of its own and a shared middle tower.
-constexpr const char* ArenaSource = R"(level 19001
-index 1
-coins 0
-lost-tips 0 1
-upgrades 0 0
-ground
-....2....
-.6.....5.
-.........
-....7....
-.........
-.4.....3.
-....1....
-end
-tower 1 id=1 side=One start=30
-tower 2 id=2 side=Two start=30
-tower 3 id=3 side=Zero kind=Pikeman start=10
-tower 6 id=6 side=Zero kind=Pikeman start=10
-tower 4 id=4 side=Zero kind=Cavalry start=10
-tower 5 id=5 side=Zero kind=Cavalry start=10
-tower 7 id=7 side=Zero start=20
-opponent Two preset=0 strength=1
-)";
+// A map that is the same seen from either side (turned half a turn about its middle): each side starts
+// with one tower between two neutral towers of its own half and a shared middle tower. The seed varies
+// the numbers, soldier kinds and tower kinds pair by pair, so that the presets meet on many maps rather
+// than replay one.
+std::string ArenaSource(int seed) {
+  std::mt19937 draw(static_cast<uint32_t>(seed) * 2654435761u + 12345u);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(draw); };
+  constexpr std::array<const char*, 3> SoldierKinds = {"Infantry", "Cavalry", "Pikeman"};
+  constexpr std::array<const char*, 3> TowerKinds = {"Normal", "Attack", "Defence"};
+  // A tower kind: one in four is special, attack or defence alike.
+  auto towerKind = [&] {
+    const bool special = pick(0, 3) == 3;
+    const int which = pick(1, 2);
+    return TowerKinds[special ? which : 0];
+  };
+  // Drawn one by one: the order of arguments in a call is not fixed.
+  const int start = pick(20, 40);
+  const char* own = SoldierKinds[pick(0, 2)];
+  const char* middleKind = SoldierKinds[pick(0, 2)];
+  const char* middleType = towerKind();
+  const int middleNumber = pick(10, 35);
+  std::string text = fmt::format(
+      "level 19001\nindex 1\ncoins 0\nlost-tips 0 1\nupgrades 0 0\nground\n....2....\n.6.....5.\n.........\n"
+      "....7....\n.........\n.4.....3.\n....1....\nend\n"
+      "tower 1 id=1 side=One kind={0} start={1}\ntower 2 id=2 side=Two kind={0} start={1}\n"
+      "tower 7 id=7 side=Zero kind={2} type={3} start={4}\n",
+      own, start, middleKind, middleType, middleNumber);
+  // 3 faces 6 and 4 faces 5 across the middle.
+  for (const auto& [near, far] : {std::pair{3, 6}, std::pair{4, 5}}) {
+    const char* kind = SoldierKinds[pick(0, 2)];
+    const char* type = towerKind();
+    const int number = pick(4, 20);
+    for (int id : {near, far}) {
+      text += fmt::format("tower {0} id={0} side=Zero kind={1} type={2} start={3}\n", id, kind, type, number);
+    }
+  }
+  return text + "opponent Two preset=0 strength=1\n";
+}
+
+std::string BotName(int preset) {
+  return preset == PlayerBot::StrongSetting ? "its own strong setting" : "preset " + std::to_string(preset);
+}
 
 template <typename T>
 T Median(std::vector<T> values) {
@@ -107,27 +125,38 @@ std::string Screenshots(const std::vector<LevelCheckRow>& rows, const std::strin
 }
 
 PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
-  LevelConfig arena = LevelCompiler::Compile(LevelSource::Parse(ArenaSource, "preset arena"));
-  size_t presets = engine::Service<GameConfigService>().GameAILevelConfig->PlayerAiDatas.size();
+  std::vector<LevelConfig> arenas;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    arenas.push_back(LevelCompiler::Compile(LevelSource::Parse(ArenaSource(seed), "preset arena")));
+  }
+  const GameAILevelConfig& config = *engine::Service<GameConfigService>().GameAILevelConfig;
+  const size_t presets = config.PlayerAiDatas.size();
+  // The bot's strong setting enters last, on both sides like the presets.
+  const size_t entrants = presets + 1;
   PresetMatchTable table;
-  table.PlayerWins.assign(presets, std::vector<double>(presets, 0.0));
+  table.PlayerWins.assign(entrants, std::vector<double>(entrants, 0.0));
   table.OpponentWins = table.PlayerWins;
   SetPlayerLevels({LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaPlayerLevel});
-  for (size_t q = 0; q < presets; ++q) {
-    for (size_t p = 0; p < presets; ++p) {
-      arena.PlayerAis.front().AILevel = static_cast<int>(p);
+  for (size_t q = 0; q < entrants; ++q) {
+    for (size_t p = 0; p < entrants; ++p) {
       for (int seed = 1; seed <= seeds; ++seed) {
+        LevelConfig& arena = arenas[static_cast<size_t>(seed - 1)];
+        PlayerAIData& opponent = arena.PlayerAis.front();
+        opponent.AiDataType = p < presets ? AiDataType::Inside : AiDataType::Custom;
+        opponent.AILevel = p < presets ? static_cast<int>(p) : 0;
+        opponent.AiData = config.PlayerBotAiData;
+        const int player = q < presets ? static_cast<int>(q) : PlayerBot::StrongSetting;
         uint64_t base = 7000000u + q * 10000u + p * 100u + static_cast<uint64_t>(seed);
-        CheckerBattleResult result =
-            CheckerBattle::Play(rowLevel, static_cast<int>(q), base, bot, &arena, LevelCheck::ArenaOpponentStrength);
+        CheckerBattleResult result = CheckerBattle::Play(rowLevel, player, base, bot, &arena);
         table.PlayerWins[q][p] += result.Won ? 1.0 / seeds : 0.0;
         table.OpponentWins[q][p] += result.Decided && !result.Won ? 1.0 / seeds : 0.0;
       }
     }
   }
   LevelCheck::ScorePresets(table);
-  table.Games = static_cast<int>(2 * presets) * seeds;
+  table.Games = static_cast<int>(2 * entrants) * seeds;
   table.Seeds = seeds;
+  table.Presets = presets;
   return table;
 }
 
@@ -135,9 +164,9 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
                    const LevelCheckOptions& options, const PresetMatchTable& presets, const std::string& ladder) {
   std::string text =
       "# Campaign levels\n\n"
-      "Every level is played headless by a strong player bot (preset " +
-      std::to_string(options.StrongPreset) + ") and a weak one (preset " + std::to_string(options.WeakPreset) +
-      ") over " + std::to_string(options.Seeds) +
+      "Every level is played headless by a strong player bot (" +
+      BotName(options.StrongPreset) + ") and a weak one (" + BotName(options.WeakPreset) + ") over " +
+      std::to_string(options.Seeds) +
       " seeds, with the soldier levels of a player who buys the cheapest upgrade after every win.\n"
       "Regenerate this file (from a release build) with:\n\n"
       "    rm -rf build/level-check && build/release/siegeline --check-levels --seeds " +
@@ -162,20 +191,20 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
   if (!presets.Score.empty()) {
     text += fmt::format(
         "## Opponent presets\n\n"
-        "Every preset plays every preset on a mirrored map, once as the player bot (rows) and once as the opponent "
-        "(columns), over {0} seeds, with soldiers of about the same strength (player level {1} against opponent "
-        "strength {2}). A cell is the player's wins / the opponent's wins; the rest ran out of time "
-        "({3:.0f} s). The score is the share of all its games a preset won. The ladder is meant to rise with the "
-        "preset within the measurement's standard error ({4:.0f}%); where it does not, the findings below say so. "
-        "These score findings do not fail the check; the rated ladder below does.\n\n",
-        presets.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::ArenaOpponentStrength, LevelCheck::LongestBattle,
-        presets.StandardError() * 100);
+        "Every preset, and the player bot's own strong setting (bot), plays every other on mirrored maps that "
+        "vary with the seed, once as the player bot (rows) and once as the opponent (columns), over {0} seeds, "
+        "with soldiers of equal strength (the opponent gets the player's soldiers of level {1}). A cell is the "
+        "player's wins / the opponent's wins; the rest ran out of time ({2:.0f} s). The score is the share of "
+        "all its games an entrant won (standard error {3:.0f}%); where the presets' scores do not rise, the "
+        "findings below say so. These score findings do not fail the check; the rated ladder below does.\n\n",
+        presets.Seeds, LevelCheck::ArenaPlayerLevel, LevelCheck::LongestBattle, presets.StandardError() * 100);
     text += LevelCheck::PresetTable(presets) + "\n";
     text += fmt::format(
         "### Rated ladder\n\n"
         "Bradley-Terry ratings of the same games on the Elo scale (400 points are ten times the odds), preset 0 "
-        "at 0. Each preset must stand {0:.0f} points above the one below it, every rating measured to a standard "
-        "error of at most {1:.0f} points; the check fails otherwise.\n\n",
+        "at 0; a game that ran out of time counts half to each side. Each preset must stand {0:.0f} points above "
+        "the one below it, the player bot no lower than the best preset by more than its standard error, and "
+        "every rating measured to a standard error of at most {1:.0f} points; the check fails otherwise.\n\n",
         PresetLadder::StepPoints, PresetLadder::MaxStandardError);
     text += ladder + "\n";
     for (const std::string& note : LevelCheck::PresetRules(presets)) text += "- Finding: " + note + "\n";
@@ -240,7 +269,8 @@ double PresetMatchTable::StandardError() const { return Games > 0 ? 0.5 / std::s
 
 std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) {
   std::vector<std::string> broken;
-  const std::vector<double>& score = table.Score;
+  const size_t presets = table.Presets == 0 ? table.Score.size() : std::min(table.Presets, table.Score.size());
+  const std::vector<double> score(table.Score.begin(), table.Score.begin() + static_cast<std::ptrdiff_t>(presets));
   if (score.size() < 2) return broken;
   double error = table.StandardError();
   // Least-squares slope of the score over the preset number.
@@ -270,13 +300,16 @@ std::vector<std::string> LevelCheck::PresetRules(const PresetMatchTable& table) 
 std::string LevelCheck::PresetTable(const PresetMatchTable& table) {
   std::string text = "| player \\ opponent |";
   std::string rule = "|---|";
+  auto label = [&](size_t entrant) {
+    return table.Presets == 0 || entrant < table.Presets ? std::to_string(entrant) : std::string("bot");
+  };
   for (size_t p = 0; p < table.Score.size(); ++p) {
-    text += fmt::format(" {0} |", p);
+    text += fmt::format(" {0} |", label(p));
     rule += "---|";
   }
   text += " score |\n" + rule + "---|\n";
   for (size_t q = 0; q < table.Score.size(); ++q) {
-    text += fmt::format("| {0} |", q);
+    text += fmt::format("| {0} |", label(q));
     for (size_t p = 0; p < table.Score.size(); ++p) {
       text += fmt::format(" {0:.0f}% / {1:.0f}% |", table.PlayerWins[q][p] * 100, table.OpponentWins[q][p] * 100);
     }
@@ -388,7 +421,7 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     presets = PlayPresets(std::max(options.Seeds * PresetSeedFactor, LadderSeeds), levels.back()->Id, *bot);
     out << PresetTable(presets);
     for (const std::string& line : PresetRules(presets)) out << "PRESET FINDING: " << line << "\n";
-    const PresetLadder ladder(PresetWins(presets));
+    const PresetLadder ladder(PresetWins(presets), presets.Presets);
     ladderTable = ladder.Table();
     out << ladderTable;
     for (const std::string& line : ladder.BrokenRules()) broken.push_back(line);

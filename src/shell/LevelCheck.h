@@ -13,8 +13,9 @@
 
 namespace siege {
 
-// The presets the checker's strong and weak player bots play with.
-inline constexpr int StrongBotPreset = 5;
+// The presets the checker's strong and weak player bots play with; the strong one plays the bot's own
+// setting (PlayerBot::StrongSetting), which the preset ladder rates beside the presets.
+inline constexpr int StrongBotPreset = -1;
 inline constexpr int WeakBotPreset = 1;
 // A player in the first hour plays as the weak bot and has bought nothing yet.
 inline constexpr int FirstHourBotPreset = WeakBotPreset;
@@ -42,6 +43,8 @@ struct PresetMatchTable {
   int Games = 0;
   // Seeds each cell was played over.
   int Seeds = 0;
+  // Entrants that are opponent presets; one after them is the player bot's strong setting.
+  size_t Presets = 0;
 
   // The largest standard error of a score: a share of `Games` games.
   double StandardError() const;
@@ -69,14 +72,12 @@ public:
   static std::vector<std::array<int, 3>> UpgradePlan(const UpgradePlanInput& input);
   static std::string Table(const std::vector<LevelCheckRow>& rows);
 
-  // Soldier levels of both sides in the preset matches: the player's level and the opponent's
-  // AIRolePropertyConfig id whose soldiers are about as strong.
+  // Soldier level of both sides in the preset matches: the opponent gets the player's soldiers.
   static constexpr int ArenaPlayerLevel = 5;
-  static constexpr int ArenaOpponentStrength = 6;
   // Preset matches are played over this many times the seeds of a level: one map shows less than a campaign.
   static constexpr int PresetSeedFactor = 2;
   // Seeds per cell at least, so that the ratings' standard errors stay under 30 points.
-  static constexpr int LadderSeeds = 20;
+  static constexpr int LadderSeeds = 60;
   // Games preset i won against preset j over both sides, a game that ran out of time half to each.
   static std::vector<std::vector<double>> PresetWins(const PresetMatchTable& table);
   // Fills Score from the win tables.

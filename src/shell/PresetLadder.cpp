@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,7 +17,8 @@ constexpr double Prior = 1e-3;
 
 }  // namespace
 
-PresetLadder::PresetLadder(std::vector<std::vector<double>> table) : wins(std::move(table)) {
+PresetLadder::PresetLadder(std::vector<std::vector<double>> table, size_t presetCount)
+    : wins(std::move(table)), presets(presetCount == 0 ? wins.size() : std::min(presetCount, wins.size())) {
   Fit();
   Errors();
 }
@@ -111,12 +113,21 @@ std::vector<std::string> PresetLadder::BrokenRules() const {
   for (size_t i = 0; i < ratings.size(); ++i) {
     if (!(errors[i] <= MaxStandardError)) {
       broken.push_back(
-          fmt::format("opponent preset {0}'s rating has a standard error of {1:.0f} points, more than "
+          fmt::format("{0}'s rating has a standard error of {1:.0f} points, more than "
                       "{2:.0f}: play more seeds",
-                      i, errors[i], MaxStandardError));
+                      Name(i), errors[i], MaxStandardError));
     }
   }
-  for (size_t i = 1; i < ratings.size(); ++i) {
+  const double best = presets > 0 ? *std::max_element(ratings.begin(), ratings.begin() + presets) : 0.0;
+  for (size_t i = presets; i < ratings.size(); ++i) {
+    if (ratings[i] < best - errors[i]) {
+      broken.push_back(
+          fmt::format("{0} is rated {1:.0f}, below the best opponent preset ({2:.0f}) by more than "
+                      "its standard error",
+                      Name(i), ratings[i], best));
+    }
+  }
+  for (size_t i = 1; i < presets; ++i) {
     if (ratings[i] - ratings[i - 1] < StepPoints) {
       broken.push_back(
           fmt::format("opponent preset {0} is rated {1:.0f}, {2:.0f} points above preset {3} ({4:.0f}); "
@@ -130,10 +141,15 @@ std::vector<std::string> PresetLadder::BrokenRules() const {
 std::string PresetLadder::Table() const {
   std::string text = "| preset | rating | standard error | above the preset below |\n|---|---|---|---|\n";
   for (size_t i = 0; i < ratings.size(); ++i) {
-    const std::string step = i == 0 ? "" : fmt::format("{:+.0f}", ratings[i] - ratings[i - 1]);
-    text += fmt::format("| {} | {:.0f} | {:.0f} | {} |\n", i, ratings[i], errors[i], step);
+    const std::string step = i == 0 || i >= presets ? "" : fmt::format("{:+.0f}", ratings[i] - ratings[i - 1]);
+    const std::string label = i < presets ? std::to_string(i) : "player bot";
+    text += fmt::format("| {} | {:.0f} | {:.0f} | {} |\n", label, ratings[i], errors[i], step);
   }
   return text;
+}
+
+std::string PresetLadder::Name(size_t entrant) const {
+  return entrant < presets ? fmt::format("opponent preset {}", entrant) : "the player bot's strong setting";
 }
 
 }  // namespace siege

@@ -155,3 +155,27 @@ TEST_F(BuildAITest, SideChangeToThePlayerPlaysTheCaptureSoundAndShowsTheChangeEf
 
 }  // namespace
 }  // namespace siege::test
+
+namespace siege::test {
+namespace {
+
+// The level checker's even matches: a computer side given the player's soldiers carries exactly their
+// properties, every kind, while the other sides keep their own.
+TEST_F(BattleFixture, ASideMatchedToThePlayerGetsThePlayersSoldiers) {
+  BattleServices& battle = engine::Service<BattleServices>();
+  battle.SetAIProperty({2, 3}, {1, 1});
+  for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman}) battle.SetPlayerProperty(kind, 5);
+  const auto untouched = battle.GetAIProperty(GroupType::Three, RoleType::Cavalry);
+  battle.MatchPlayerProperty(GroupType::Two);
+  for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman}) {
+    SCOPED_TRACE(ToString(kind));
+    EXPECT_EQ(battle.GetAIProperty(GroupType::Two, kind), battle.GetPlayerProperty(kind).MyProperty);
+  }
+  EXPECT_NE(battle.GetAIProperty(GroupType::Three, RoleType::Cavalry),
+            battle.GetPlayerProperty(RoleType::Cavalry).MyProperty)
+      << "strength row 1 and player level 5 differ, or the test shows nothing";
+  EXPECT_EQ(battle.GetAIProperty(GroupType::Three, RoleType::Cavalry), untouched);
+}
+
+}  // namespace
+}  // namespace siege::test

@@ -61,5 +61,31 @@ TEST(PresetLadderTest, ARisingLadderPassesAndShowsItsSteps) {
   EXPECT_NE(ladder.Table().find("| +120 |"), std::string::npos) << ladder.Table();
 }
 
+// The last entrant is the player bot's setting: it need not rise a step above the best preset, but may not
+// fall below it by more than its standard error.
+TEST(PresetLadderTest, ThePlayerBotMustPlayAtLeastAsWellAsTheBestPreset) {
+  struct Case {
+    const char* name;
+    double bot;  // its true rating; the presets stand at 0, 150 and 300
+    bool broken;
+  };
+  const Case cases[] = {
+      {"above the best", 360.0, false},
+      {"level with the best", 300.0, false},
+      {"just below, within its error", 290.0, false},
+      {"below the best", 200.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresetLadder ladder(Expected({0.0, 150.0, 300.0, c.bot}, 400.0), 3);
+    const std::vector<std::string> broken = ladder.BrokenRules();
+    ASSERT_EQ(broken.size(), c.broken ? 1u : 0u) << (broken.empty() ? "" : broken[0]);
+    if (c.broken) {
+      EXPECT_NE(broken[0].find("player bot's strong setting is rated 200"), std::string::npos) << broken[0];
+    }
+    EXPECT_NE(ladder.Table().find("| player bot |"), std::string::npos) << ladder.Table();
+  }
+}
+
 }  // namespace
 }  // namespace siege::test

@@ -57,18 +57,10 @@ def tuning():
         "ExitNumberArea": {"Infantry": [10, 30, 50], "Cavalry": [10, 30, 50], "Pikeman": [10, 30, 50]},
         "DefaultSkin": {"Shield": 1, "Clothes": 0, "Weapon": 2, "Map": 100, "Lance": 4, "Horse": 6, "OnHorseWeapon": 7},
     }
-    presets = [
-        # From passive to sharp.
-        {"StartActTime": 8, "ActWaitTime": 4, "AttackWeight": 1, "SelfAddWeight": 3},
-        {"StartActTime": 6, "ActWaitTime": 3, "AttackWeight": 2, "SelfAddWeight": 2},
-        {"StartActTime": 5, "ActWaitTime": 2.5, "AttackWeight": 3, "SelfAddWeight": 2, "IsKnowSaveLow": True},
-        {"StartActTime": 4, "ActWaitTime": 2, "AttackWeight": 3, "SelfAddWeight": 2, "IsKnowSaveLow": True,
-         "IsKnowSpecialTower": True},
-        {"StartActTime": 3, "ActWaitTime": 1.5, "AttackWeight": 4, "SelfAddWeight": 2, "IsKnowSaveLow": True,
-         "IsKnowSpecialTower": True, "IsTryingCutPath": True},
-        {"StartActTime": 2, "ActWaitTime": 1, "AttackWeight": 5, "SelfAddWeight": 2, "IsKnowSaveLow": True,
-         "IsKnowSpecialTower": True, "IsTryingCutPath": True, "IsDefence": True},
-    ]
+    # From the plain decisions to ones that look ahead: each preset adds one way of playing them better.
+    plain = {"StartActTime": 8, "ActWaitTime": 4, "AttackWeight": 1, "SelfAddWeight": 3}
+    skills = ["IsLookAhead", "IsKnowCounters", "IsGangUp", "IsGuardFalling", "IsCutUnpaid"]
+    presets = [dict(plain, **{skill: True for skill in skills[:count]}) for count in range(len(skills) + 1)]
     ad = {"ActivityTimeRate": 0.5, "FightValueRate": 1.5,
           "SkinADCount": {"Shield": 2, "Clothes": 3, "Weapon": 2, "Lance": 2, "Horse": 3, "OnHorseWeapon": 2},
           "SkinAD_CD": 30, "AutoGoldValue": 2, "GoldValue": 2, "SuperGoldValue": 5,
