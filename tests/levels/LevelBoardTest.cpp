@@ -45,20 +45,23 @@ size_t Links(const LevelSource& level) {
   return links;
 }
 
-// Links that holes and barriers take away: the same board with its holes filled and its walls gone links more.
+// Links that holes and walls take away: the same board with its holes filled and its walls gone links more.
 size_t CutLinks(const LevelSource& level) {
   LevelSource open = level;
   open.Barriers.clear();
+  std::erase_if(open.Links, [](const LevelSourceLink& link) { return !link.Allowed; });
   for (std::string& line : open.Ground) {
     for (char& cell : line) cell = cell == LevelSource::HoleCell ? LevelSource::GroundCell : cell;
   }
   return Links(open) - Links(level);
 }
 
-// Links that the barriers alone take away.
+// Links that walls take away: barriers, and the cuts of towers in sight of each other, which the battle
+// draws as walls.
 size_t WallCutLinks(const LevelSource& level) {
   LevelSource open = level;
   open.Barriers.clear();
+  std::erase_if(open.Links, [](const LevelSourceLink& link) { return !link.Allowed; });
   return Links(open) - Links(level);
 }
 
