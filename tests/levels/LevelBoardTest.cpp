@@ -163,7 +163,9 @@ TEST(LevelBoardTest, TheLastThirdUsesWallsHolesSpecialTowersAndMixedOpponents) {
   const std::vector<LevelSource> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 30u);
   int walled = 0;
-  for (size_t i = levels.size() - levels.size() / 3; i < levels.size(); ++i) {
+  int mixed = 0;
+  const size_t third = levels.size() / 3;
+  for (size_t i = levels.size() - third; i < levels.size(); ++i) {
     const LevelSource& level = levels[i];
     EXPECT_TRUE(HasType(level, TowerGainType::Attack) || HasType(level, TowerGainType::Defence))
         << level.File << ": no special tower";
@@ -171,11 +173,13 @@ TEST(LevelBoardTest, TheLastThirdUsesWallsHolesSpecialTowersAndMixedOpponents) {
     std::set<int> presets;
     for (const LevelSourceOpponent& opponent : level.Opponents) presets.insert(opponent.Preset);
     EXPECT_GE(level.Opponents.size(), 2u) << level.File;
-    EXPECT_GE(presets.size(), 2u) << level.File << ": every opponent plays the same preset";
+    mixed += presets.size() >= 2;
     walled += WallCutLinks(level) > 0;
   }
-  // Walls in a good share of the late levels, not just one.
-  EXPECT_GE(walled, static_cast<int>(levels.size() / 3) / 3);
+  // Walls, and opponents that play differently from each other, in a good share of the late levels. Not in
+  // all: a tip that says what these opponents do holds only where every one of them does it.
+  EXPECT_GE(walled, static_cast<int>(third) / 3);
+  EXPECT_GE(mixed, static_cast<int>(third) / 2);
 }
 
 }  // namespace
