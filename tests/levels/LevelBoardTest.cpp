@@ -16,7 +16,9 @@
 namespace siege::test {
 namespace {
 
-std::vector<LevelSource> ShippedLevels() { return LevelCampaign::LoadAll(SIEGELINE_TEST_DATA_DIR "/../../data/levels"); }
+std::vector<LevelSource> ShippedLevels() {
+  return LevelCampaign::LoadAll(SIEGELINE_TEST_DATA_DIR "/../../data/levels");
+}
 
 bool HasKind(const LevelSource& level, RoleType kind) {
   for (const LevelSourceTower& tower : level.Towers) {
@@ -41,7 +43,8 @@ bool HasSide(const LevelSource& level, GroupType side) {
 
 size_t Links(const LevelSource& level) {
   size_t links = 0;
-  for (const BuildStartData& build : LevelCompiler::Compile(level).BuildStartDatas) links += build.CanLinkBuildId.size();
+  for (const BuildStartData& build : LevelCompiler::Compile(level).BuildStartDatas)
+    links += build.CanLinkBuildId.size();
   return links;
 }
 
@@ -84,8 +87,7 @@ const Promise Cavalry{"a cavalry tower", [](const LevelSource& l) { return HasKi
 const Promise Pikemen{"a pikeman tower", [](const LevelSource& l) { return HasKind(l, RoleType::Pikeman); }};
 const Promise Infantry{"an infantry tower", [](const LevelSource& l) { return HasKind(l, RoleType::Infantry); }};
 const Promise AttackTower{"an attack tower", [](const LevelSource& l) { return HasType(l, TowerGainType::Attack); }};
-const Promise DefenceTower{"a defence tower",
-                           [](const LevelSource& l) { return HasType(l, TowerGainType::Defence); }};
+const Promise DefenceTower{"a defence tower", [](const LevelSource& l) { return HasType(l, TowerGainType::Defence); }};
 const Promise Neutral{"a neutral tower", [](const LevelSource& l) { return HasSide(l, GroupType::Zero); }};
 const Promise BlockedLinks{"holes or walls that cut a link", [](const LevelSource& l) { return CutLinks(l) > 0; }};
 const Promise Wall{"a wall that cuts a link", [](const LevelSource& l) { return WallCutLinks(l) > 0; }};
@@ -96,16 +98,11 @@ const Promise ThreeOpponents{"three opponents", [](const LevelSource& l) { retur
 TEST(LevelBoardTest, EveryTipShowsOnItsBoard) {
   // Tip text ids of the language table and what each tells the player to look for.
   const std::vector<std::pair<int, std::vector<Promise>>> tips = {
-      {310002, {Neutral}},
-      {310003, {Cavalry, Infantry}},
-      {310004, {Pikemen, Cavalry}},
-      {310005, {Infantry, Pikemen}},
-      {310006, {AttackTower}},
-      {310007, {DefenceTower}},
-      {310008, {BlockedLinks}},
-      {310009, {TwoOpponents}},
-      {310010, {ThreeOpponents}},
-      {310013, {Infantry, Cavalry, Pikemen}},
+      {310002, {Neutral}},          {310003, {Cavalry, Infantry}},
+      {310004, {Pikemen, Cavalry}}, {310005, {Infantry, Pikemen}},
+      {310006, {AttackTower}},      {310007, {DefenceTower}},
+      {310008, {BlockedLinks}},     {310009, {TwoOpponents}},
+      {310010, {ThreeOpponents}},   {310013, {Infantry, Cavalry, Pikemen}},
   };
   for (const LevelSource& level : ShippedLevels()) {
     for (const auto& [tip, promises] : tips) {
