@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "src/base/Define.h"
+#include "src/base/LevelAutotile.h"
 #include "src/battle/AssetsBundles.h"
 #include "src/battle/BattleFraming.h"
 #include "src/battle/BattleHooks.h"
@@ -133,45 +134,20 @@ glm::ivec2 BuildServices::RowsToScreenEdges(const MapPlaneData& data) const {
     rows = glm::max(rows, BattleFraming::GroundReach(data, *camera, angles, CameraController::CurCameraFieldView,
                                                      screen, MostRowsAdded));
   }
-  // Only a straight edge row can be carried on; a ragged one keeps its shape.
-  if (!PlainEdgeRow(data, 0, GridPlaneType::LeftDownOuter, GridPlaneType::BottomEdge, GridPlaneType::RightDownOuter)) {
-    rows.x = 0;
-  }
-  if (!PlainEdgeRow(data, data.MapSize.y - 1, GridPlaneType::LeftUpOuter, GridPlaneType::UpEdge,
-                    GridPlaneType::RightUpOuter)) {
-    rows.y = 0;
-  }
   return rows;
 }
 
-bool BuildServices::PlainEdgeRow(const MapPlaneData& data, int y, GridPlaneType left, GridPlaneType middle,
-                                 GridPlaneType right) {
-  if (data.MapSize.x < 2 || y < 0 || y >= data.MapSize.y) return false;
-  for (int x = 0; x < data.MapSize.x; ++x) {
-    const GridPlaneType expected = x == 0 ? left : x == data.MapSize.x - 1 ? right : middle;
-    if (data.GetPlaneType(x, y) != expected) return false;
-  }
-  return true;
-}
-
 GridPlaneType BuildServices::LaidType(const MapPlaneData& data, int x, int y) const {
-  const int first = -rowsAdded.x;
-  const int last = data.MapSize.y - 1 + rowsAdded.y;
-  const bool inside = y >= 0 && y < data.MapSize.y;
-  // The board's own edge rows become inner rows once more rows lie beyond them.
-  const bool innerEdge = (y == 0 && rowsAdded.x > 0) || (y == data.MapSize.y - 1 && rowsAdded.y > 0);
-  if (inside && !innerEdge) return data.GetPlaneType(x, y);
-  const bool leftColumn = x == 0;
-  const bool rightColumn = x == data.MapSize.x - 1;
-  if (y == first) {
-    return leftColumn    ? GridPlaneType::LeftDownOuter
-           : rightColumn ? GridPlaneType::RightDownOuter
-                         : GridPlaneType::BottomEdge;
-  }
-  if (y == last) {
-    return leftColumn ? GridPlaneType::LeftUpOuter : rightColumn ? GridPlaneType::RightUpOuter : GridPlaneType::UpEdge;
-  }
-  return leftColumn ? GridPlaneType::LeftEdge : rightColumn ? GridPlaneType::RightEdge : GridPlaneType::Fill;
+  // Only the board's edge rows meet the rows laid past them; every other cell keeps the level's shape.
+  const bool meetsAdded = (y <= 0 && rowsAdded.x > 0) || (y >= data.MapSize.y - 1 && rowsAdded.y > 0);
+  if (!meetsAdded) return data.GetPlaneType(x, y);
+  // The added rows are ground across the board's width; the board's own holes stay holes.
+  const auto ground = [&data, this](int cx, int cy) {
+    if (cx < 0 || cx >= data.MapSize.x || cy < -rowsAdded.x || cy >= data.MapSize.y + rowsAdded.y) return false;
+    if (cy < 0 || cy >= data.MapSize.y) return true;
+    return !MapPlaneData::IsNone(data.GetPlaneType(cx, cy));
+  };
+  return LevelAutotile::TileAt(ground, x, y);
 }
 
 engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,

@@ -83,8 +83,6 @@ public:
 
 private:
   glm::ivec2 RowsToScreenEdges(const MapPlaneData& data) const;
-  static bool PlainEdgeRow(const MapPlaneData& data, int y, GridPlaneType left, GridPlaneType middle,
-                           GridPlaneType right);
   GridPlaneType LaidType(const MapPlaneData& data, int x, int y) const;
 
   std::vector<std::pair<int, BuildAI*>> allBuild;

@@ -1,6 +1,6 @@
 #include "src/levels/LevelCompiler.h"
 
-#include "src/levels/LevelAutotile.h"
+#include "src/base/LevelAutotile.h"
 
 #include <cmath>
 #include <sstream>

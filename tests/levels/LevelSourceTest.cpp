@@ -1,7 +1,7 @@
 #include "engine/core/DataError.h"
+#include "src/base/LevelAutotile.h"
 #include "src/battle/GameConfigAssets.h"
 #include "src/battle/LevelConfigCategory.h"
-#include "src/levels/LevelAutotile.h"
 #include "src/levels/LevelCampaign.h"
 #include "src/levels/LevelCompiler.h"
 #include "src/levels/LevelSource.h"

@@ -1,4 +1,4 @@
-#include "src/levels/LevelAutotile.h"
+#include "src/base/LevelAutotile.h"
 
 namespace siege {
 

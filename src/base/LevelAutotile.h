@@ -1,6 +1,7 @@
 // LevelAutotile: picks each ground cell's tile shape (GridPlaneType) from
 // which of its eight neighbours are ground, so that the map's outline, holes
-// and corners draw as one joined surface. Used by the level compiler.
+// and corners draw as one joined surface. Used by the level compiler, and by
+// the battle for the ground it lays past a board's ends in a window.
 #pragma once
 
 #include "src/base/BattleTypes.h"
