@@ -55,19 +55,35 @@ float Ellipse(vec2 p, vec2 halfSize) {
   float k = length(p / halfSize);
   return (k - 1.0) * min(halfSize.x, halfSize.y);
 }
+// Five points on a circle of radius r, the inner corners at 0.5 r; y grows downwards, one point up.
+float Star(vec2 p, float r, float rounding) {
+  const vec2 k1 = vec2(0.809016994, -0.587785252);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p = vec2(abs(p.x), -p.y);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  float outer = max(r - rounding, 0.0);
+  p.y -= outer;
+  vec2 ba = 0.5 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, outer);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) - rounding;
+}
 void main() {
-  if (vMode > 2.5) {
+  if (vMode > 2.5 && vMode < 3.5) {
     outColor = vFill;
     return;
   }
-  if (vMode > 1.5) {
+  if (vMode > 1.5 && vMode < 2.5) {
     float coverage = texture(uAtlas, vLocal).r;
     outColor = vec4(vFill.rgb, vFill.a * coverage);
     return;
   }
   vec2 halfSize = vShape.xy * 0.5;
   vec2 p = vLocal - halfSize;
-  float d = vMode > 0.5 ? Ellipse(p, halfSize) : RoundBox(p, halfSize, vShape.z);
+  float d = vMode > 3.5   ? Star(p, min(halfSize.x, halfSize.y), vShape.z)
+            : vMode > 0.5 ? Ellipse(p, halfSize)
+                          : RoundBox(p, halfSize, vShape.z);
   float aa = max(fwidth(d), 1e-4);
   float inside = clamp(0.5 - d / aa, 0.0, 1.0);
   vec4 color = vFill;
@@ -210,8 +226,13 @@ void UiGlRenderer::Draw(const UiDrawList& list, int viewportX, int viewportY, in
     }
     const bool glyph = command.kind == UiDrawCommand::Kind::Glyph;
     const bool triangle = !glyph && command.shape == UiShape::Triangle;
-    // Shader modes: 0 rounded box, 1 ellipse, 2 glyph, 3 flat triangle (its edges are smoothed by multisampling).
-    const float mode = glyph ? 2.0f : triangle ? 3.0f : command.shape == UiShape::Ellipse ? 1.0f : 0.0f;
+    // Shader modes: 0 rounded box, 1 ellipse, 2 glyph, 3 flat triangle (its edges are smoothed by multisampling),
+    // 4 star.
+    const float mode = glyph                               ? 2.0f
+                       : triangle                          ? 3.0f
+                       : command.shape == UiShape::Star    ? 4.0f
+                       : command.shape == UiShape::Ellipse ? 1.0f
+                                                           : 0.0f;
     const float radius = command.shape == UiShape::Rect ? 0.0f : command.radius;
     const glm::vec2 size = command.localSize;
     const glm::vec2 local[4] = {glyph ? glm::vec2(command.uv.x, command.uv.y) : glm::vec2(0.0f, 0.0f),

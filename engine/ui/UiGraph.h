@@ -1,4 +1,4 @@
-// UiGraph: a plain shape node (rectangle, rounded rectangle or ellipse) with a
+// UiGraph: a plain shape node (rectangle, rounded rectangle, ellipse or star) with a
 // fill and an optional stroke. Backgrounds, bars, touch areas and placeholders
 // are graphs.
 #pragma once

@@ -128,8 +128,10 @@ UiSprite UiLayoutReader::Sprite(const nlohmann::json& def, const std::string& fi
       shape.Shape = UiShape::RoundRect;
     } else if (kind == "ellipse") {
       shape.Shape = UiShape::Ellipse;
+    } else if (kind == "star") {
+      shape.Shape = UiShape::Star;
     } else {
-      Fail(at + ".shape", "rect, roundRect or ellipse");
+      Fail(at + ".shape", "rect, roundRect, ellipse or star");
     }
     if (s.contains("xy")) shape.Position = Vec2(s["xy"], at + ".xy");
     shape.Size = s.contains("size") ? Vec2(s["size"], at + ".size") : sprite.Size;
@@ -264,8 +266,10 @@ UiNodePtr UiLayoutReader::BuildChild(const UiPackage& package, const nlohmann::j
         graph->shape = UiShape::RoundRect;
       } else if (shape == "ellipse") {
         graph->shape = UiShape::Ellipse;
+      } else if (shape == "star") {
+        graph->shape = UiShape::Star;
       } else {
-        Fail(field + ".shape", "rect, roundRect or ellipse");
+        Fail(field + ".shape", "rect, roundRect, ellipse or star");
       }
     }
     if (def.contains("radius")) graph->cornerRadius = Number(def["radius"], field + ".radius");

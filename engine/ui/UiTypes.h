@@ -26,7 +26,8 @@ enum class UiAlign { Left, Center, Right };
 enum class UiVAlign { Top, Middle, Bottom };
 enum class UiAutoSize { None, Both, Height, Shrink };
 // Triangle: three corners, filled flat (pictures made by code, such as a model's portrait).
-enum class UiShape { Rect, RoundRect, Ellipse, Triangle };
+// Star: five points, one up, its corners rounded by the shape's radius.
+enum class UiShape { Rect, RoundRect, Ellipse, Triangle, Star };
 enum class UiButtonMode { Common, Check, Radio };
 
 // Handed to touch and click listeners. Listeners run on the target first and then on

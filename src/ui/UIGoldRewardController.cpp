@@ -24,7 +24,7 @@ constexpr int AutoGoldTitle = 100101;
 constexpr int ClaimText = 100071;
 constexpr int TaskTitle = 100114;
 constexpr int TaskProgressText = 100115;
-constexpr const char* TaskNotReadyTitle = "OK!";
+constexpr int TaskNotReadyText = 100061;
 
 std::string Lang(int id) { return LanguageHelper::GetLanguage(id); }
 
@@ -109,7 +109,7 @@ void UIGoldRewardController::SetText() {
       break;
     case AdTaskState:
       Set(Text_Title, Lang(TaskTitle));
-      Set(Btn_OK, ports.CanGetReward() ? Lang(ClaimText) : TaskNotReadyTitle);
+      Set(Btn_OK, ports.CanGetReward() ? Lang(ClaimText) : Lang(TaskNotReadyText));
       break;
     default: break;
   }
@@ -157,6 +157,9 @@ void UIGoldRewardController::SetCounterText() {
     const std::string text = FormatTwo(Lang(TaskProgressText), rate, std::to_string(ports.GetCurAdTaskMaxRate()));
     Set(Text_DesBg, StringHelper::CColor(text, std::string(StringHelper::OffWhite)));
     if (OkHint != nullptr) OkHint->SetSelectedIndex(ready ? 1 : 0);
+  } else if (nowState == AutoGoldState) {
+    // The button is shared with the task, which may have left it greyed.
+    if (OkHint != nullptr) OkHint->SetSelectedIndex(1);
   }
 }
 

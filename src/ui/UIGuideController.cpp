@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiText.h"
 #include "src/config/LanguageHelper.h"
 #include "src/ui/GamePorts.h"
 #include "src/ui/UIServices.h"
@@ -492,13 +493,13 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   const float preferred = upperHalf ? below : above;
   const float other = upperHalf ? above : below;
   // Then further away on the preferred side, then the screen's ends (a gesture across most of a
-  // tall board leaves only those free): a tip must never hide a button or the hand's way.
+  // tall board leaves only those free): a tip must never hide a button, a text or the hand's way.
   std::vector<float> candidates = {preferred, other};
   const float away = upperHalf ? TipStep : -TipStep;
   for (float y = preferred + away; onScreen(y) == y; y += away) candidates.push_back(y);
   candidates.push_back(onScreen(screenHeight));
   candidates.push_back(onScreen(0.0f));
-  std::vector<ScreenRect> buttons = OtherButtons();
+  std::vector<ScreenRect> buttons = OtherButtonsAndTexts();
   // Nor may it sit over the hole it points at.
   buttons.push_back({position + offset, position + offset + size});
   const auto fits = [&](float y) {
@@ -520,7 +521,7 @@ void UIGuideController::PlaceTip(glm::vec2 position, glm::vec2 size) {
   Com_Tip->SetXY(x, y);
 }
 
-std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtons() const {
+std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtonsAndTexts() const {
   std::vector<ScreenRect> buttons;
   if (!engine::UiRoot::Exists()) return buttons;
   const std::shared_ptr<engine::UiNode> masked = target.lock();
@@ -530,8 +531,10 @@ std::vector<UIGuideController::ScreenRect> UIGuideController::OtherButtons() con
     open.pop_back();
     // The overlay itself and the masked button (with what it holds) are not in the tip's way.
     if (!node->Visible() || node == this || node == masked.get()) continue;
-    // Untouchable ones too: a button waiting for its advertisement is still one the player reads.
-    if (dynamic_cast<const engine::UiButton*>(node) != nullptr) {
+    // Untouchable ones too: a button waiting for its advertisement is still one the player reads,
+    // and so is a text beside the target (the level a start button plays).
+    const auto* text = dynamic_cast<const engine::UiText*>(node);
+    if (dynamic_cast<const engine::UiButton*>(node) != nullptr || (text != nullptr && !text->PlainText().empty())) {
       buttons.push_back({node->LocalToGlobal({0.0f, 0.0f}), node->LocalToGlobal(node->Size())});
       continue;
     }

@@ -124,8 +124,8 @@ private:
     glm::vec2 low;
     glm::vec2 high;
   };
-  // Every shown button on screen in root space, but the masked one and the overlay's.
-  std::vector<ScreenRect> OtherButtons() const;
+  // Every shown button and text on screen in root space, but the masked button and the overlay's.
+  std::vector<ScreenRect> OtherButtonsAndTexts() const;
   // Whether the moving hand would pass under the tip placed at `tipAt`.
   bool HandPassesUnder(glm::vec2 tipAt) const;
   void UpdateHand(float dt);

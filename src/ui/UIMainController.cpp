@@ -155,6 +155,11 @@ void UIMainController::OpenPanel() {
 
 void UIMainController::ClosePanel() {
   engine::Service<TimerService>().OneSecondIncrease -= {this, &UIMainController::CheckHaveAD};
+  // Hiding kills the count with its completion, which is what gives the touches back.
+  if (goldCount.IsActive()) {
+    goldCount.Kill();
+    EndGoldCount();
+  }
   BaseUi::ClosePanel();
 }
 
@@ -225,12 +230,15 @@ void UIMainController::RefreshGold() {
                                   })
                     .SetIgnoreTimeScale(true)
                     .SetTarget(this)
-                    .OnComplete([addition] {
-                      addition->SetVisible(false);
-                      engine::UiRoot::Instance().SetTouchable(true);
-                    });
+                    .OnComplete([this] { EndGoldCount(); });
   }
   SetGoldNub();
+}
+
+void UIMainController::EndGoldCount() {
+  if (Text_Addition != nullptr) Text_Addition->SetVisible(false);
+  SetGoldNub();
+  engine::UiRoot::Instance().SetTouchable(true);
 }
 
 void UIMainController::RefreshAdTask() {

@@ -113,6 +113,7 @@ private:
   void FillLevelList();
   void RefreshLevelSign();
   void SubscribeClicks(bool add);
+  void EndGoldCount();
 
   bool webTimeWatched = false;
   engine::TweenHandle goldCount;

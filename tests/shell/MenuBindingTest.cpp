@@ -13,6 +13,7 @@
 #include "src/battle/BattleServices.h"
 #include "src/battle/LevelServices.h"
 #include "src/config/LevelInfoConfig.h"
+#include "src/player/GoldServices.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AutoplayLauncher.h"
@@ -111,6 +112,41 @@ TEST_F(MenuBindingTest, GoldTextFollowsThePlayersGold) {
   driver.RunFrames(90);
   EXPECT_EQ(GoldText(), std::to_string(data.Gold.Value()));
 }
+
+// The menu holds the touches while won gold counts up or waits to fly; a menu that closes
+// meanwhile must still hand them back, or nothing on screen takes a press again.
+struct LockedMenuCase {
+  const char* name;
+  void (*lock)();
+};
+
+class MenuClosedWhileLockedTest : public MenuBindingTest, public ::testing::WithParamInterface<LockedMenuCase> {};
+
+TEST_P(MenuClosedWhileLockedTest, ClosingTheMenuGivesTheTouchesBack) {
+  Boot();
+  driver.RunFrames(120);
+  ASSERT_TRUE(engine::UiRoot::Instance().Touchable());
+  engine::Service<PlayerDataServices>().AddGold(120);
+  GetParam().lock();
+  driver.RunFrames(1);
+  ASSERT_FALSE(engine::UiRoot::Instance().Touchable()) << "the menu holds the touches while the gold comes in";
+  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
+  driver.RunFrames(150);
+  EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
+
+  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false,
+                                           WindowAnimationType::None);
+  driver.RunFrames(150);
+  EXPECT_EQ(GoldText(), std::to_string(engine::Service<PlayerDataServices>().Gold.Value()))
+      << "the count ends where the gold is";
+  EXPECT_TRUE(driver.Click("Panel_Main/Btn_Start")) << "the reopened menu takes a press";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, MenuClosedWhileLockedTest,
+    ::testing::Values(LockedMenuCase{"GoldCounting", [] { EventServices::Broadcast(CustomEventType::RefreshGold); }},
+                      LockedMenuCase{"FlightWaiting", [] { engine::Service<GoldServices>().TryFlyGold(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace siege::test

@@ -8,6 +8,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiText.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/BuildAI.h"
@@ -212,7 +213,7 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
   EXPECT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
 }
 
-// Every shown button of the open windows but one, in root space.
+// Every shown button and text of the open windows but one button, in root space.
 std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> ButtonsBut(const engine::UiNode* keep) {
   std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> buttons;
   std::vector<const engine::UiNode*> open = {&engine::UiRoot::Instance()};
@@ -220,7 +221,8 @@ std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> ButtonsBut(
     const engine::UiNode* node = open.back();
     open.pop_back();
     if (!node->Visible() || node == keep || node->name == "Panel_Guide") continue;
-    if (dynamic_cast<const engine::UiButton*>(node) != nullptr) {
+    const auto* text = dynamic_cast<const engine::UiText*>(node);
+    if (dynamic_cast<const engine::UiButton*>(node) != nullptr || (text != nullptr && !text->PlainText().empty())) {
       buttons.push_back({node->name, {node->LocalToGlobal({0.0f, 0.0f}), node->LocalToGlobal(node->Size())}});
       continue;
     }
@@ -231,7 +233,7 @@ std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> ButtonsBut(
   return buttons;
 }
 
-TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButton) {
+TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButtonOrText) {
   Boot();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   driver.RunFrames(40);

@@ -223,7 +223,14 @@ TEST_F(RewardWindowsTest, SuperRewardAfterAWinHoldsTheBattleAndClosingPaysTheLev
 }
 
 TEST_F(RewardWindowsTest, DailyGoldIsPaidWhenClaimedAndRunsTheMenuTasks) {
-  Open(2);
+  // The same button answers an unfinished task greyed; the daily gold opened after it is ready to take.
+  Open(3);
+  ui().CloseWindow(UiEnum::Panel_GoldReward);
+  Seconds(0.5f);
+  UIGoldRewardController* window = Open(2);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->OkHint, nullptr);
+  EXPECT_EQ(window->OkHint->SelectedIndex(), 1) << "the claim shows as ready";
   EXPECT_EQ(driver.ReadText("Panel_GoldReward/Btn_OK"), LanguageHelper::GetLanguage(100071));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_OK"));
   EXPECT_EQ(ports->gold, 80);
@@ -231,8 +238,10 @@ TEST_F(RewardWindowsTest, DailyGoldIsPaidWhenClaimedAndRunsTheMenuTasks) {
 }
 
 TEST_F(RewardWindowsTest, TaskRewardIsTakenOnlyWhenTheTaskIsDone) {
+  LanguageHelper::SetSystemLanguage(SystemLanguage::ChineseSimplified);
   Open(3);
-  EXPECT_EQ(driver.ReadText("Panel_GoldReward/Btn_OK"), "OK!");
+  EXPECT_EQ(driver.ReadText("Panel_GoldReward/Btn_OK"), LanguageHelper::GetLanguage(100061))
+      << "an unfinished task's button is acknowledged in the player's language";
   EXPECT_NE(driver.ReadText("Panel_GoldReward/Text_DesBg").find("2"), std::string::npos);
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_OK"));
   EXPECT_EQ(ports->gold, 0);

@@ -4,6 +4,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/ui/UiGraph.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
 #include "src/ui/UIServices.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +78,49 @@ TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   // The sand background shows where nothing is drawn.
   const glm::ivec3 sand = At(rgba, width, {375.0f, 700.0f});
   EXPECT_GT(sand.r, 200);
+}
+
+// A star is filled at its middle and its points and empty between the points, where a disc or a
+// box of the same size would be filled.
+TEST_F(UiScreenshotTest, StarShapeFillsItsFivePointsAndLeavesTheGapsBetweenThem) {
+  if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
+  platform->SetClearColor(1.0f, 1.0f, 1.0f);
+  platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
+  constexpr float Side = 400.0f;
+  const glm::vec2 corner(175.0f, 500.0f);
+  auto star = std::make_shared<engine::UiGraph>();
+  star->shape = engine::UiShape::Star;
+  star->fillColor = engine::UiColor(0.0f, 0.0f, 0.0f, 1.0f);
+  star->SetSize(Side, Side);
+  star->SetXY(corner.x, corner.y);
+  engine::UiRoot::Instance().AddChild(star);
+  for (int i = 0; i < 3; ++i) {
+    platform->PollEvents();
+    engine::World::Current().Frame(1.0f / 60.0f, true);
+    platform->Present();
+  }
+  const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
+  std::filesystem::create_directories(shots);
+  const std::string path = shots + "/ui-star.png";
+  ASSERT_TRUE(platform->SaveScreenshot(path));
+  int width = 0;
+  int height = 0;
+  const auto rgba = DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
+  if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
+  const glm::vec2 centre = corner + glm::vec2(Side * 0.5f);
+  const float radius = Side * 0.5f;
+  // A point `along` of the radius out from the middle, `degrees` clockwise from straight up.
+  auto out = [&](float degrees, float along) {
+    const float a = glm::radians(degrees);
+    return centre + glm::vec2(std::sin(a), -std::cos(a)) * radius * along;
+  };
+  auto filled = [&](glm::vec2 at) { return At(rgba, width, at).r < 128; };
+  EXPECT_TRUE(filled(centre));
+  for (float point : {0.0f, 72.0f, 144.0f, 216.0f, 288.0f}) {
+    EXPECT_TRUE(filled(out(point, 0.85f))) << "the point at " << point << " degrees";
+    EXPECT_FALSE(filled(out(point + 36.0f, 0.75f))) << "the gap at " << point + 36.0f << " degrees";
+  }
+  EXPECT_FALSE(filled(corner + glm::vec2(4.0f))) << "the box's corner";
 }
 
 }  // namespace

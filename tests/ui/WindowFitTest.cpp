@@ -13,6 +13,8 @@
 #include "src/ui/UiWindowCatalog.h"
 #include "ui/UiTestSupport.h"
 
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +144,38 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// A word written into a layout instead of a language id stays English in every language. Only these
+// marks are shown alike everywhere: the advertisement badge, the level abbreviation, the game's name.
+TEST_F(WindowFitTest, NoWindowShowsAnEnglishWordInChinese) {
+  const std::set<std::string> marks = {"AD", "Lv", "SIEGELINE"};
+  const std::regex word("[A-Za-z]{2,}");
+  LanguageHelper::SetSystemLanguage(SystemLanguage::ChineseSimplified);
+  UIServices::ApplyLanguageFace();
+  for (const UiWindowEntry& entry : UiWindowCatalog::Openable()) {
+    for (const UiWindowVariant& variant : entry.Variants) {
+      const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
+      BaseUi* opened =
+          ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
+      ASSERT_NE(opened, nullptr) << window;
+      driver.RunFrames(1);
+      if (variant.Fill) variant.Fill(*opened);
+      driver.RunFrames(2);
+      std::vector<engine::UiText*> texts;
+      CollectTexts(*opened->ContentPane(), texts);
+      for (engine::UiText* text : texts) {
+        if (!Shown(*text)) continue;
+        const std::string plain = text->PlainText();
+        for (auto it = std::sregex_iterator(plain.begin(), plain.end(), word); it != std::sregex_iterator(); ++it) {
+          EXPECT_TRUE(marks.count(it->str()) > 0)
+              << window << " " << PathOf(*text, *opened->ContentPane(), ToString(entry.Id)) << ": \"" << plain << "\"";
+        }
+      }
+      ui().CloseWindow(entry.Id);
+      ASSERT_TRUE(driver.WaitUntil([&] { return !ui().IsWindowOpen(entry.Id); })) << window << " does not close";
+    }
+  }
 }
 
 // The battle's intro banner carries every level's name and tip; the catalog opens the battle window

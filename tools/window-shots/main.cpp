@@ -11,8 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
+#include "src/ads/SDKHelper.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/battle/BattleHooks.h"
 #include "src/battle/BattleServices.h"
@@ -22,6 +24,7 @@
 #include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
+#include "src/ui/UIBattleController.h"
 #include "src/ui/UIServices.h"
 #include "src/ui/UiWindowCatalog.h"
 
@@ -47,6 +50,8 @@ constexpr double BattleLimit = 40.0;
 constexpr double CameraLimit = 5.0;
 constexpr int ShotLevel = 10004;
 constexpr const char* PauseCode = "WindowShots";
+constexpr const char* AdPlace = "BuyCoin";
+constexpr const char* IntroBanner = "Panel_Battle/Com_LevelIntro";
 
 const std::map<std::string, siege::SystemLanguage>& Languages() {
   static const std::map<std::string, siege::SystemLanguage> languages = {
@@ -147,6 +152,10 @@ public:
       std::cerr << "window-shots: the battle did not start\n";
       return false;
     }
+    // The level's intro banner is long gone when a result or the pause is shown; only the battle's own window keeps it.
+    if (entry.NeedsBattle() && entry.Id != siege::UiEnum::Panel_Battle) {
+      if (engine::UiNode* intro = engine::UiAutomation::Find(IntroBanner)) intro->SetVisible(false);
+    }
     if (variant.OverMainMenu && !OpenMainMenu()) {
       std::cerr << "window-shots: the main menu did not open under " << siege::ToString(entry.Id) << "\n";
       return false;
@@ -154,6 +163,8 @@ public:
     siege::BaseUi* window = engine::Service<siege::UIServices>().OpenWindow(
         entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
     Frames(1);
+    // Shot after other battle windows hid it: the banner the battle opens with, shown again.
+    if (auto* hud = dynamic_cast<siege::UIBattleController*>(window)) hud->ShowLevelIntro();
     if (window != nullptr && variant.Fill) variant.Fill(*window);
     Frames(variant.SettleFrames > 0 ? variant.SettleFrames : SettleFrames);
     std::string name = siege::ToString(entry.Id);
@@ -256,6 +267,8 @@ int main(int argc, char** argv) {
     }
     shooter.RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
                      StartLimit);
+    // The advertisement buttons as a player sees them once the network has loaded, not greyed by its start-up.
+    shooter.RunUntil([] { return engine::Service<siege::SDKHelper>().IsHaveAd(AdPlace); }, StartLimit);
 
     std::vector<siege::UiWindowEntry> entries = siege::UiWindowCatalog::Openable();
     const std::vector<std::string> only = SplitList(windowList);
