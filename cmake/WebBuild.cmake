@@ -58,4 +58,5 @@ target_link_libraries(siegeline-battle-bench PRIVATE siegeline_core)
 set_target_properties(siegeline-battle-bench PROPERTIES SUFFIX ".js")
 target_link_options(siegeline-battle-bench PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal)
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']" -lidbfs.js -lopenal)

@@ -67,8 +67,8 @@ void* UiFontManager::OpenFace(const std::string& path, int pixelSize, int faceIn
 const std::vector<std::string>& UiFontManager::KnownFontPaths() {
   static const std::vector<std::string> paths = {
 #ifdef __EMSCRIPTEN__
-      // The browser build packs one face, cut to the characters of the data (scripts/web).
-      "/data/fonts/NotoSansCJK-Bold-subset.otf",
+      // The page fetches the one face its language reads, cut to the characters of the data (scripts/web).
+      "/fonts/game-face.otf",
 #endif
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
