@@ -12,9 +12,10 @@ find_library(MBEDCRYPTO mbedcrypto PATHS "${SIEGELINE_WEB_DEPS}/lib" REQUIRED NO
 find_library(FREETYPE_LIB freetype PATHS "${SIEGELINE_WEB_DEPS}/lib" REQUIRED NO_DEFAULT_PATH)
 
 # The coroutine header is libc++ 13's experimental one (cmake/web-compat/coroutine). Three of
-# clang's own warnings that the desktop's GCC does not give stay visible without failing the build.
-set(SIEGELINE_WARNINGS -Wall -Wextra -Wno-deprecated-experimental-coroutine
-  -Wno-error=overloaded-virtual -Wno-error=unused-private-field -Wno-error=unused-lambda-capture)
+# clang's own warnings that the desktop's GCC does not give stay visible without failing the build;
+# so does shadowing, which the desktop build fails on everywhere but in the browser's own files.
+set(SIEGELINE_WARNINGS -Wall -Wextra -Wshadow -Wno-deprecated-experimental-coroutine
+  -Wno-error=overloaded-virtual -Wno-error=unused-private-field -Wno-error=unused-lambda-capture -Wno-error=shadow)
 if(SIEGELINE_WERROR)
   list(APPEND SIEGELINE_WARNINGS -Werror)
 endif()
@@ -58,4 +59,5 @@ target_link_libraries(siegeline-battle-bench PRIVATE siegeline_core)
 set_target_properties(siegeline-battle-bench PROPERTIES SUFFIX ".js")
 target_link_options(siegeline-battle-bench PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal)
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']" -lidbfs.js -lopenal)

@@ -3,10 +3,13 @@
 // cache of an older build is dropped once this one is active. The player's
 // save is not here: it lives in the page's IndexedDB.
 "use strict";
+importScripts("fonts.js");
 const cacheName = "siegeline-@BUILD_VERSION@";
 const gameFiles = [
   "./", "index.html", "manifest.webmanifest", "siegeline.js", "siegeline.wasm", "siegeline-data.js",
-  "siegeline.data", "icons/icon-192.png", "icons/icon-512.png",
+  "siegeline.data", "fonts.js", "icons/icon-192.png", "icons/icon-512.png",
+  // Only the face this phone's language reads; another language's face is kept once a page fetches it.
+  siegelineFontFile(self.navigator.language),
 ];
 
 self.addEventListener("install", (event) => {
@@ -25,5 +28,8 @@ self.addEventListener("fetch", (event) => {
   // Only the game's own files; the time and analytics services are other origins and always live.
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(cacheName).then((cache) => cache.match(request, {ignoreSearch: true})
-    .then((cached) => cached || fetch(request).catch(() => new Response("", {status: 504, statusText: "offline"})))));
+    .then((cached) => cached || fetch(request).then((reply) => {
+      if (reply.ok && new URL(request.url).pathname.includes("/fonts/")) cache.put(request, reply.clone());
+      return reply;
+    }).catch(() => new Response("", {status: 504, statusText: "offline"})))));
 });

@@ -28,10 +28,14 @@ function percentile(values, share) {
   return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
 }
 
-async function firstVisit(browser, url) {
+// A first visit by a phone set to `language`: the page fetches the one font face it reads.
+async function firstVisit(browser, url, language) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate(phone);
+  await page.evaluateOnNewDocument((tag) => {
+    Object.defineProperty(navigator, "language", {get: () => tag});
+  }, language);
   const session = await page.createCDPSession();
   await session.send("Network.enable");
   await session.send("Network.setCacheDisabled", {cacheDisabled: true});
@@ -70,11 +74,15 @@ async function main() {
     {executablePath: findChromium(), headless: true, args: chromiumArguments(), userDataDir: profile,
      protocolTimeout: 900000});
   try {
-    const visit = await firstVisit(browser, `http://127.0.0.1:${site.address().port}/`);
+    const url = `http://127.0.0.1:${site.address().port}/`;
+    const visit = await firstVisit(browser, url, "en-US");
+    const japanese = await firstVisit(browser, url, "ja-JP");
     const frames = await battle(browser, `http://127.0.0.1:${bench.address().port}/bench.html`);
     const rows = [
       ["Bytes transferred on a first visit (gzip)", `${(visit.bytes / 1048576).toFixed(2)} MB`, "≤ 3 MB",
        visit.bytes <= budgetBytes ? "met" : "missed"],
+      ["Bytes transferred on a first visit in Japanese (gzip)", `${(japanese.bytes / 1048576).toFixed(2)} MB`,
+       "≤ 3 MB", japanese.bytes <= budgetBytes ? "met" : "missed"],
       ["First interactive menu frame after navigation", `${visit.menuMs} ms`, "recorded", ""],
       [`Battle frame CPU, ${frames.soldiers} soldiers (median / 95th percentile)`,
        `${percentile(frames.cpuMs, 0.5).toFixed(1)} / ${percentile(frames.cpuMs, 0.95).toFixed(1)} ms`, "recorded", ""],

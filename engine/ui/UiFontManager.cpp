@@ -67,8 +67,8 @@ void* UiFontManager::OpenFace(const std::string& path, int pixelSize, int faceIn
 const std::vector<std::string>& UiFontManager::KnownFontPaths() {
   static const std::vector<std::string> paths = {
 #ifdef __EMSCRIPTEN__
-      // The browser build packs one face, cut to the characters of the data (scripts/web).
-      "/data/fonts/NotoSansCJK-Bold-subset.otf",
+      // The page fetches the one face its language reads, cut to the characters of the data (scripts/web).
+      "/fonts/game-face.otf",
 #endif
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -194,7 +194,8 @@ UiGlyph UiFontManager::Render(void* handle, int outline, char32_t codepoint) {
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
-        alpha[static_cast<size_t>(y * rgba->w + x)] = pixels[y * rgba->pitch + x * 4 + 3];
+        alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] =
+            pixels[y * rgba->pitch + x * 4 + 3];
       }
     }
     SDL_UnlockSurface(rgba);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries (SDL2, FreeType, SDL2_ttf, mbedTLS) from
 # Debian's own sources with Emscripten, once, into build/web-deps/. A finished
-# build leaves build/web-deps/.done and is reused; delete the folder to rebuild.
+# build leaves build/web-deps/.done and is reused; delete the folder to rebuild
+# (WEB_DEPS_DIR puts it elsewhere, e.g. a cache CI keeps between runs). The
+# libraries that do not need each other build side by side: SDL's configure
+# checks run on one core for minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-deps="$PWD/build/web-deps"
+deps="${WEB_DEPS_DIR:-$PWD/build/web-deps}"
 prefix="$deps/prefix"
 if [ -f "$deps/.done" ]; then
   exit 0
@@ -40,11 +43,17 @@ fetch freetype freetype
 fetch libsdl2-ttf sdl2-ttf
 fetch mbedtls mbedtls
 
-build sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+pids=()
+build sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF &
+pids+=($!)
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_BROTLI=ON &
+pids+=($!)
+build mbedtls -DENABLE_TESTING=OFF -DENABLE_PROGRAMS=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF &
+pids+=($!)
+for pid in "${pids[@]}"; do wait "$pid" || { echo "web-deps: a library failed to build (logs in $deps/src)"; exit 1; }; done
+# SDL2_ttf needs SDL and FreeType installed.
 build sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_INSTALL=ON
-build mbedtls -DENABLE_TESTING=OFF -DENABLE_PROGRAMS=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF
 
 # Header-only libraries come from the host's Debian packages, without the rest of /usr/include.
 mkdir -p "$prefix/include"

@@ -1,20 +1,21 @@
 #!/usr/bin/python3
-"""Cuts the CJK font collection down to the characters the game's data uses.
+"""Cuts the CJK font collection into one face per language that needs one.
 
-usage: subset_fonts.py DATA_DIR SOURCE_TTC OUT_FONT [FACE ...]
+usage: subset_fonts.py DATA_DIR SOURCE_TTC OUT_DIR
 
 Every text file under DATA_DIR (UTF-8) contributes its characters, and so
-does printable ASCII (numbers and names the game formats at run time). The
-faces given (default 2, the Simplified Chinese face, which holds kana and
-Hangul too) are kept in that order. Four faces cost four times the bytes
-(their outlines no longer share one table once cut), so the browser build
-ships one; the game falls back to a file's first face for every language.
+does printable ASCII (numbers and names the game formats at run time). Each
+face of the collection is cut to them and saved on its own as
+OUT_DIR/NotoSansCJK-Bold-<tag>.otf: ja (face 0), ko (1), zh-Hans (2, also
+every language that is not Chinese, Japanese or Korean, as on the desktop)
+and zh-Hant (3). The page fetches only the one its language reads
+(app/web/fonts.js): four faces in one file would cost four times the bytes.
 """
 import pathlib
 import sys
 
 from fontTools import subset
-from fontTools.ttLib import TTCollection, TTFont
+from fontTools.ttLib import TTFont
 
 TEXT_SUFFIXES = {".json", ".tsv", ".txt", ".csv", ".level"}
 
@@ -32,31 +33,27 @@ def data_characters(data_dir):
     return "".join(sorted(c for c in chars if c.isprintable()))
 
 
+FACES = {"ja": 0, "ko": 1, "zh-Hans": 2, "zh-Hant": 3}
+
+
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    data_dir, source, out = sys.argv[1:4]
-    faces = [int(face) for face in sys.argv[4:]] or [2]
+    data_dir, source, out_dir = sys.argv[1:4]
     text = data_characters(data_dir)
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    fonts = []
-    for index in faces:
+    pathlib.Path(out_dir).mkdir(parents=True, exist_ok=True)
+    for tag, index in FACES.items():
         font = TTFont(source, fontNumber=index, lazy=False)
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=text)
         subsetter.subset(font)
-        fonts.append(font)
-    if len(fonts) == 1:
-        fonts[0].save(out)
-    else:
-        collection = TTCollection()
-        collection.fonts = fonts
-        collection.save(out, shareTables=True)
-    size = pathlib.Path(out).stat().st_size
-    print(f"fonts: {len(text)} characters, faces {faces} -> {out} ({size} bytes)")
+        out = pathlib.Path(out_dir) / f"NotoSansCJK-Bold-{tag}.otf"
+        font.save(out)
+        print(f"fonts: {len(text)} characters, face {index} -> {out} ({out.stat().st_size} bytes)")
 
 
 if __name__ == "__main__":

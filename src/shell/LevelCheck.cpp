@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace siege {
@@ -160,6 +161,8 @@ PresetMatchTable PlayPresets(int seeds, int rowLevel, PlayerBot& bot) {
   return table;
 }
 
+std::string PresetSection(const PresetMatchTable& presets, const std::string& ladder);
+
 std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std::string>& broken,
                    const LevelCheckOptions& options, const PresetMatchTable& presets, const std::string& ladder) {
   std::string text =
@@ -188,7 +191,17 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
       "Level sources live in `data/levels/` (format: `docs/levels/format.md`); `siegeline --build-levels` "
       "compiles them.\n\n" +
       LevelCheck::Table(rows) + "\n";
-  if (!presets.Score.empty()) {
+  if (!presets.Score.empty()) text += PresetSection(presets, ladder);
+  text += Screenshots(rows, options.ReportPath);
+  text += broken.empty() ? "All rules hold.\n" : "Broken rules:\n\n";
+  for (const std::string& line : broken) text += "- " + line + "\n";
+  return text;
+}
+
+// The report's part on the presets, from its heading to the next one.
+std::string PresetSection(const PresetMatchTable& presets, const std::string& ladder) {
+  std::string text;
+  {
     text += fmt::format(
         "## Opponent presets\n\n"
         "Every preset, and the player bot's own strong setting (bot), plays every other on mirrored maps that "
@@ -210,13 +223,29 @@ std::string Report(const std::vector<LevelCheckRow>& rows, const std::vector<std
     for (const std::string& note : LevelCheck::PresetRules(presets)) text += "- Finding: " + note + "\n";
     text += "\n";
   }
-  text += Screenshots(rows, options.ReportPath);
-  text += broken.empty() ? "All rules hold.\n" : "Broken rules:\n\n";
-  for (const std::string& line : broken) text += "- " + line + "\n";
   return text;
 }
 
 }  // namespace
+
+std::optional<std::string> LevelCheck::SplicePresets(const std::string& report, const std::string& section,
+                                                     const std::vector<std::string>& broken) {
+  const std::string heading = "## Opponent presets\n";
+  const size_t from = report.find(heading);
+  if (from == std::string::npos) return std::nullopt;
+  size_t to = report.find("\n## ", from + heading.size());
+  to = to == std::string::npos ? report.find("\nAll rules hold.", from) : to + 1;
+  if (to == std::string::npos) to = report.find("\nBroken rules:", from);
+  if (to == std::string::npos) return std::nullopt;
+  if (report[to] == '\n') ++to;
+  std::string part = section;
+  if (!broken.empty()) {
+    part += "The ladder breaks its rules:\n\n";
+    for (const std::string& line : broken) part += "- " + line + "\n";
+    part += "\n";
+  }
+  return report.substr(0, from) + part + report.substr(to);
+}
 
 std::vector<std::array<int, 3>> LevelCheck::UpgradePlan(const UpgradePlanInput& input) {
   std::vector<std::array<int, 3>> plan;
@@ -427,10 +456,20 @@ int LevelCheck::Run(const LevelCheckOptions& options, std::ostream& out) {
     for (const std::string& line : ladder.BrokenRules()) broken.push_back(line);
   }
   for (const std::string& line : broken) out << "RULE BROKEN: " << line << "\n";
-  if (!options.ReportPath.empty() &&
-      !engine::FileSystem::WriteFileAtomic(options.ReportPath, Report(rows, broken, options, presets, ladderTable))) {
-    out << "could not write " << options.ReportPath << "\n";
-    return 1;
+  if (!options.ReportPath.empty()) {
+    std::optional<std::string> text = Report(rows, broken, options, presets, ladderTable);
+    if (options.PresetsOnly) {
+      const std::optional<std::string> old = engine::FileSystem::ReadFile(options.ReportPath);
+      text = old ? SplicePresets(*old, PresetSection(presets, ladderTable), broken) : std::nullopt;
+      if (!text) {
+        out << options.ReportPath << " holds no report of a full run with a part on the presets to rewrite\n";
+        return 1;
+      }
+    }
+    if (!engine::FileSystem::WriteFileAtomic(options.ReportPath, *text)) {
+      out << "could not write " << options.ReportPath << "\n";
+      return 1;
+    }
   }
   return broken.empty() ? 0 : 1;
 }

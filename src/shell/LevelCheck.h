@@ -7,6 +7,7 @@
 #include "src/shell/CheckerBattle.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ public:
   // standard error of the best.
   static std::vector<std::string> PresetRules(const PresetMatchTable& table);
   static std::string PresetTable(const PresetMatchTable& table);
+  // A run of the presets alone rewrites only their part (`section`) of an existing report, with the
+  // ladder's broken rules listed there, and leaves the campaign's table and rules as the last full run
+  // wrote them; none when the report has no such part.
+  static std::optional<std::string> SplicePresets(const std::string& report, const std::string& section,
+                                                  const std::vector<std::string>& broken);
 };
 
 }  // namespace siege

@@ -77,5 +77,30 @@ TEST(LevelCheckTest, PresetRulesAllowNoiseButNotAFall) {
   }
 }
 
+// A run of the presets alone rewrites their part of the last full report and nothing else.
+TEST(LevelCheckTest, APresetsOnlyRunRewritesOnlyThePresetsPartOfTheReport) {
+  const std::string campaign = "# Campaign levels\n\n| level |\n| 10001 |\n\n";
+  const std::string old = "## Opponent presets\n\nold table\n\n";
+  const std::string fresh = "## Opponent presets\n\nnew table\n\n";
+  const std::string broken = "- opponent preset 4 is rated 410\n";
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the presets' part
+  };
+  for (const Case& c :
+       {Case{"screenshots follow", "## Screenshots\n\n- Level 1\n\nAll rules hold.\n"},
+        Case{"the rules follow", "All rules hold.\n"}, Case{"broken rules follow", "Broken rules:\n"}}) {
+    SCOPED_TRACE(c.name);
+    const auto kept = LevelCheck::SplicePresets(campaign + old + c.after, fresh, {});
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, campaign + fresh + c.after);
+    const auto failing = LevelCheck::SplicePresets(campaign + old + c.after, fresh, {"opponent preset 4 is rated 410"});
+    ASSERT_TRUE(failing.has_value());
+    EXPECT_EQ(*failing, campaign + fresh + "The ladder breaks its rules:\n\n" + broken + "\n" + c.after);
+  }
+  EXPECT_FALSE(LevelCheck::SplicePresets(campaign + "All rules hold.\n", fresh, {}).has_value())
+      << "a report without the presets' part has nothing to rewrite";
+}
+
 }  // namespace
 }  // namespace siege::test

@@ -1,12 +1,15 @@
 // The browser build end to end in the system's Chromium with phone emulation
 // (412×915 at device pixel ratio 2.625, touch):
 //   1. a real touch on the start button opens a battle (fresh storage);
-//   2. the first level played from an empty storage, back to the menu with its gold;
-//   3. a reload finds the same gold on screen and the same level in the save;
-//   4. the save read out of the browser decodes with the desktop's key and format
+//   2. the first-hour steps the desktop plays, from an empty storage, several game
+//      frames per drawn frame (the software renderer draws a few frames a second);
+//   3. the save read out of the browser decodes with the desktop's key and format
 //      and agrees with what the desktop build saves after the same steps;
-//   5. the queued analytics records survive the reload;
-//   6. with the network gone, the page starts again from the service worker's cache;
+//   4. with the network gone, the page starts again from the service worker's cache
+//      (no game file reaches the server);
+//   5. a reload finds the same gold on screen and the same level in the save, and
+//      the queued analytics records are still there;
+//   6. a second tab over the same storage waits while the first runs the game;
 //   7. a fresh page pointed at dev-services registers with it through fetch (CORS).
 // usage: node tests/web/first-hour.js --site build/web --modules build/web-test/node_modules
 //          --desktop build/release/siegeline --services build/release/dev-services
@@ -32,6 +35,12 @@ const saveKeys = {level: "201", gold: "802"};
 const startButton = {x: 0.5, y: 0.729};
 const designAspect = 750 / 1624;
 const runLimitMs = 25 * 60 * 1000;
+// Game frames of 1/60 s per drawn frame while the steps play: the same game, only drawn less often.
+const framesPerDraw = Number(process.env.WEB_FRAMES_PER_DRAW || 60);
+// The desktop's first-hour run is seeded; the page gets the same seed.
+const seed = 1;
+// The first-hour screenshots that show the page in docs/web/.
+const shots = {menu: "01-main-menu", battle: "06-second-battle", victory: "04-first-victory"};
 
 function parseArguments(list) {
   const parsed = {shots: "", out: path.join(repo, "build/web-test/run")};
@@ -48,13 +57,21 @@ function fail(message, lines) {
 }
 
 // Loads the page with a step script and waits for the game to end it; returns its console lines.
-async function playSteps(page, label, stepsFile, onLine) {
+async function playSteps(page, label, stepsFile, onLine, query = `?seed=${seed}&frames-per-draw=${framesPerDraw}`) {
   const steps = fs.readFileSync(path.join(repo, stepsFile), "utf8");
   const lines = [];
+  const started = Date.now();
+  let shownAt = 0;
   const listener = (message) => {
     const text = message.text();
     lines.push(text);
     if (onLine) onLine(text);
+    // Progress for a long run: the step the game is on, at most every 20 seconds.
+    const step = /automation\.steps:(\d+): (\S+)/.exec(text);
+    if (step && Date.now() - shownAt > 20000) {
+      shownAt = Date.now();
+      console.log(`first-hour: ${label}: line ${step[1]} (${step[2]}) after ${((shownAt - started) / 1000).toFixed(0)} s`);
+    }
   };
   page.on("console", listener);
   page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
@@ -62,8 +79,7 @@ async function playSteps(page, label, stepsFile, onLine) {
     globalThis.siegelineAutomationSteps = text;
     globalThis.siegelineAutomationOut = "/siegeline/automation";
   }, steps);
-  const started = Date.now();
-  await page.goto(options.url, {waitUntil: "load"});
+  await page.goto(options.url + query, {waitUntil: "load"});
   try {
     await page.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
                                {timeout: runLimitMs, polling: 500});
@@ -96,6 +112,16 @@ async function tapStart(page) {
   await page.touchscreen.touchStart(area.left + startButton.x * area.width, area.top + startButton.y * area.height);
   await new Promise((resolve) => setTimeout(resolve, 250));
   await page.touchscreen.touchEnd();
+}
+
+// The page fetched the face its language reads and the game drew its texts with it.
+function checkFont(lines, tag) {
+  const loaded = lines.filter((line) => /^siegeline: font /.test(line));
+  if (loaded.length !== 1 || !loaded[0].endsWith(`fonts/NotoSansCJK-Bold-${tag}.otf`)) {
+    fail(`the page loaded the fonts [${loaded.join(", ")}] where the ${tag} face alone was expected`, lines);
+  }
+  const missing = lines.find((line) => /no font file found|cannot open font|could not be loaded/.test(line));
+  if (missing) fail(`the game had no usable font: ${missing}`, lines);
 }
 
 function decodeSave(file) {
@@ -132,9 +158,9 @@ async function exportSave(page, file) {
 function desktopSave(stepsFile) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "siegeline-desktop-"));
   childProcess.execFileSync(path.resolve(options.desktop),
-    ["--headless", "--seed", "1", "--log-level", "warning", "--data-dir", dataDir,
+    ["--headless", "--seed", String(seed), "--log-level", "warning", "--data-dir", dataDir,
      "--automation", path.join(repo, stepsFile), "--automation-out", path.join(dataDir, "out")],
-    {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "inherit"]});
+    {env: {...process.env, ALSOFT_DRIVERS: "null"}, stdio: ["ignore", "ignore", "pipe"]});
   return decodeSave(path.join(dataDir, "TarvoloDataSave/GameDataSave.save"));
 }
 
@@ -161,6 +187,74 @@ function startServices(origin) {
   });
 }
 
+// After one visit the page starts again with the network gone, every game file from the service
+// worker's cache: none of them reaches the server (the emulated offline mode may not cover the
+// worker's own fetches, so the server's log is the judge).
+async function startsOffline(page, server) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const reached = [];
+  const count = (request) => reached.push(new URL(request.url, "http://localhost").pathname);
+  server.on("request", count);
+  await page.setOfflineMode(true);
+  try {
+    await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
+  } finally {
+    await page.setOfflineMode(false);
+    server.off("request", count);
+  }
+  // The local services' settings are asked for on every start and are absent offline by design.
+  const served = reached.filter((name) => name !== "/local-settings.json");
+  if (served.length > 0) fail(`offline, the page still fetched ${served.join(", ")} from the server`);
+  if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+    fail("offline, the page started without its service worker");
+  }
+  console.log("first-hour: after one visit the page starts offline from the service worker's cache");
+}
+
+// A second tab over the same storage while the game runs in a first: it says so and starts nothing
+// until the first closes, then starts by itself.
+async function secondTab(browser) {
+  const handSteps = (page, text) => page.evaluateOnNewDocument((value) => {
+    globalThis.siegelineAutomationSteps = value;
+  }, text);
+  const first = await browser.newPage();
+  await first.emulate(phone);
+  let menuUp = false;
+  first.on("console", (message) => {
+    if (/automation\.steps:\d+: wait-seconds$/.test(message.text())) menuUp = true;
+  });
+  await handSteps(first, "wait-window Panel_Main 60\nwait-seconds 3600\n");
+  await first.goto(options.url, {waitUntil: "load"});
+  await first.waitForFunction(() => window.Module && window.Module.siegelineStoredDataReady, {timeout: 120000});
+  const started = Date.now();
+  while (!menuUp && Date.now() - started < 120000) await new Promise((resolve) => setTimeout(resolve, 200));
+  if (!menuUp) fail("two tabs: the first tab's menu did not open");
+
+  const second = await browser.newPage();
+  await second.emulate(phone);
+  const lines = [];
+  second.on("console", (message) => lines.push(message.text()));
+  await handSteps(second, fs.readFileSync(path.join(repo, "tests/e2e/browser-offline.steps"), "utf8"));
+  await second.goto(options.url, {waitUntil: "load"});
+  await second.waitForFunction(() => window.Module && window.Module.siegelineOpenElsewhere === true, {timeout: 30000});
+  const said = await second.evaluate(() => document.getElementById("status-text").textContent);
+  if (!/open in another tab/.test(said)) fail(`two tabs: the second tab says "${said}"`);
+  // Long enough for a game that had started to show its menu.
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const ran = await second.evaluate(() => ({stored: !!window.Module.siegelineStoredDataReady,
+                                             exit: window.Module.siegelineExitCode}));
+  if (ran.stored || ran.exit !== undefined || lines.some((line) => /automation: /.test(line))) {
+    fail("two tabs: the second tab ran the game while the first had it open", lines);
+  }
+  await first.close();
+  await second.waitForFunction(() => window.Module && window.Module.siegelineExitCode !== undefined,
+                               {timeout: 180000, polling: 500});
+  const code = await second.evaluate(() => window.Module.siegelineExitCode);
+  if (code !== 0) fail(`two tabs: the second tab's game ended with code ${code} once the first closed`, lines);
+  await second.close();
+  console.log("first-hour: a second tab waits while the first runs the game, and starts when it closes");
+}
+
 async function main() {
   fs.mkdirSync(options.out, {recursive: true});
   if (options.shots) fs.mkdirSync(options.shots, {recursive: true});
@@ -179,30 +273,35 @@ async function main() {
     await touchPage.emulate(phone);
     // The steps log each command as it starts: the wait after the pause is the wait for the battle.
     let paused = false;
+    // Drawn every frame, as a player sees it: the finger must land in a frame the game draws.
     await playSteps(touchPage, "touch", "tests/e2e/browser-touch.steps", (line) => {
       if (/automation\.steps:\d+: wait-seconds$/.test(line)) paused = true;
       if (paused && /automation\.steps:\d+: wait-window$/.test(line)) {
         paused = false;
         tapStart(touchPage).catch((error) => console.error(error));
       }
-    });
+    }, "");
     await touchContext.close();
 
     const page = await browser.newPage();
     await page.emulate(phone);
-    await playSteps(page, "first-level", "tests/e2e/browser-first-level.steps");
+    const hour = await playSteps(page, "first-hour", "tests/e2e/first-hour.steps");
+    checkFont(hour, "zh-Hans");
+    // Both themes stream from the package (menu and battle), through the browser's Vorbis decoder.
+    const silent = hour.find((line) => /cannot be played|cannot stream/.test(line));
+    if (silent) fail(`the music did not play: ${silent}`, hour);
     // The game's own screenshots, taken in the frame the steps asked for, out of the page's storage.
-    for (const name of options.shots ? ["menu", "battle", "victory"] : []) {
+    for (const [name, shot] of Object.entries(options.shots ? shots : {})) {
       const base64 = await page.evaluate((file) => {
         const bytes = window.FS.readFile(file);
         let text = "";
         for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
         return btoa(text);
-      }, `/siegeline/automation/${name}.png`);
+      }, `/siegeline/automation/${shot}.png`);
       fs.writeFileSync(path.join(options.shots, `${name}.png`), Buffer.from(base64, "base64"));
     }
-    const first = await exportSave(page, path.join(options.out, "browser-first-level.save"));
-    const desktop = desktopSave("tests/e2e/browser-first-level.steps");
+    const first = await exportSave(page, path.join(options.out, "browser-first-hour.save"));
+    const desktop = desktopSave("tests/e2e/first-hour.steps");
     for (const [name, key] of Object.entries(saveKeys)) {
       if (first[key] === undefined) fail(`the browser's save has no ${name} (key ${key})`);
       if (first[key] !== desktop[key]) {
@@ -212,6 +311,8 @@ async function main() {
 
     const queued = await analyticsQueue(page);
     if (Object.keys(queued).length === 0) fail("no analytics records were queued in the page's storage");
+
+    await startsOffline(page, server);
 
     await playSteps(page, "after-reload", "tests/e2e/after-restart.steps");
     const kept = await analyticsQueue(page);
@@ -224,20 +325,22 @@ async function main() {
     }
     console.log(`first-hour: level ${first[saveKeys.level]} and gold ${first[saveKeys.gold]} survive the reload`);
 
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.setOfflineMode(true);
-    await playSteps(page, "offline", "tests/e2e/browser-offline.steps");
-    await page.setOfflineMode(false);
+    // The page holds the stored data until it closes.
+    await page.close();
+    await secondTab(browser);
 
     // Only this page gets the local services: the phases above play without a network, like the desktop run.
     extra["/local-settings.json"] = services.settings;
     const servicesContext = await browser.createBrowserContext();
     const servicesPage = await servicesContext.newPage();
     await servicesPage.emulate(phone);
+    // A phone set to Japanese: the page loads the Japanese face alone.
+    await servicesPage.evaluateOnNewDocument(() => Object.defineProperty(navigator, "language", {get: () => "ja-JP"}));
     const lines = await playSteps(servicesPage, "services", "tests/e2e/browser-services.steps");
     if (!lines.some((line) => /Register Success/.test(line))) {
       fail("the page did not register with dev-services through fetch", lines);
     }
+    checkFont(lines, "ja");
     await servicesContext.close();
   } finally {
     await browser.close();

@@ -57,10 +57,17 @@ def tuning():
         "ExitNumberArea": {"Infantry": [10, 30, 50], "Cavalry": [10, 30, 50], "Pikeman": [10, 30, 50]},
         "DefaultSkin": {"Shield": 1, "Clothes": 0, "Weapon": 2, "Map": 100, "Lance": 4, "Horse": 6, "OnHorseWeapon": 7},
     }
-    # From the plain decisions to ones that look ahead: each preset adds one way of playing them better.
+    # From the plain decisions to ones that look ahead: each preset adds one way of playing them better, in
+    # an order the preset ladder (siegeline --check-levels --presets-only) rates as rising. Cutting unpaid
+    # links is worth the most after looking ahead, so it comes before the smaller skills. Every preset acts
+    # as often as the plain one: the higher ones are smarter, not faster.
     plain = {"StartActTime": 8, "ActWaitTime": 4, "AttackWeight": 1, "SelfAddWeight": 3}
-    skills = ["IsLookAhead", "IsKnowCounters", "IsGangUp", "IsGuardFalling", "IsCutUnpaid"]
+    skills = ["IsLookAhead", "IsKnowCounters", "IsCutUnpaid", "IsGuardFalling", "IsGangUp"]
     presets = [dict(plain, **{skill: True for skill in skills[:count]}) for count in range(len(skills) + 1)]
+    # The level checker's strong player: the best preset's look-ahead, counters and ganging up, deciding every
+    # second and attacking first more often. Guarding and cutting made it wait out battles it led past the limit.
+    bot = dict(presets[-1], StartActTime=2, ActWaitTime=1, AttackWeight=5, SelfAddWeight=2, IsGuardFalling=False,
+               IsCutUnpaid=False)
     ad = {"ActivityTimeRate": 0.5, "FightValueRate": 1.5,
           "SkinADCount": {"Shield": 2, "Clothes": 3, "Weapon": 2, "Lance": 2, "Horse": 3, "OnHorseWeapon": 2},
           "SkinAD_CD": 30, "AutoGoldValue": 2, "GoldValue": 2, "SuperGoldValue": 5,
@@ -97,7 +104,8 @@ def tuning():
            "UniversalRole": "UniversalRole"}
     write("gameconfig", "gameconfig.json", {"assets": [
         {"key": "GameContentValueConfig", "type": "GameContentValueConfig", "value": content},
-        {"key": "GameAILevelConfig", "type": "GameAILevelConfig", "value": {"PlayerAiDatas": presets}},
+        {"key": "GameAILevelConfig", "type": "GameAILevelConfig",
+         "value": {"PlayerAiDatas": presets, "PlayerBotAiData": bot}},
         {"key": "GamegGuideConfigs", "type": "GuideConfigs", "file": "GamegGuideConfigs.json"},
         {"key": "GameADConfig", "type": "GameADConfig", "value": ad},
         {"key": "GameGPUConfig", "type": "GameGPUConfig", "value": gpu},
