@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (checkLevels) {
     context.SetSettingsPath(options.SettingsPath);
-    siege::BotFrames frames(*platform, options);
+    siege::BotFrames botFrames(*platform, options);
     try {
       code = siege::LevelCheck::Run(levelCheck, std::cout);
     } catch (const siege::BotRunStopped& stopped) {

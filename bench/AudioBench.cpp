@@ -23,7 +23,7 @@ void BM_MusicStreamFrame(benchmark::State& state) {
   deck->Play();
   for (auto _ : state) engine::World::Current().Frame(1.0f / 60.0f, false);
   state.counters["played_s"] =
-      static_cast<double>(deck->PlayedFrames()) / static_cast<double>(deck->stream->frequency());
+      static_cast<double>(deck->PlayedFrames()) / static_cast<double>(deck->stream->Frequency());
   state.counters["underruns"] = deck->Underruns();
   engine::World::Reset();
   engine::AudioDevice::Close();

@@ -48,7 +48,7 @@ BuildStartData Tower(int id, GroupType side, glm::vec3 at) {
 }
 
 const BattlePathMeg* SendingView(BuildAI& tower, int pathId) {
-  for (const auto& [id, meg] : tower.AllPtah) {
+  for (const auto& [id, meg] : tower.AllPath) {
     if (id == pathId) return &meg;
   }
   return nullptr;
@@ -142,7 +142,7 @@ BattleSetUp StartBattle(const BattleMap& map, int soldiers, LevelConfig& level, 
       continue;
     }
     ++result.Paths;
-    int id = ta->AllPtah.back().first;
+    int id = ta->AllPath.back().first;
     float half = 0.5f * glm::length(tb->Pos() - ta->Pos());
     ends.push_back({ta, *SendingView(*ta, id), half});
     ends.push_back({tb, *SendingView(*tb, id), half});

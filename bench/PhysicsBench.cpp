@@ -37,7 +37,7 @@ public:
 // Walks straight ahead and wraps around the edges of a square field, so density stays even.
 class Walker : public engine::Component {
 public:
-  Walker(glm::vec3 heading, float half) : heading(heading), half(half) {}
+  Walker(glm::vec3 direction, float fieldHalf) : heading(direction), half(fieldHalf) {}
   void Update(float dt) override { Step(dt); }
   void Step(float dt) {
     engine::Transform& t = GetTransform();

@@ -10,8 +10,8 @@
 #include "src/base/EventServices.h"
 #include "src/battle/BattleAutoplay.h"
 #include "src/shell/AutoplayLauncher.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ void StartGame() {
 
 void BM_PowerUpWindowOpenAndClose(benchmark::State& state) {
   StartGame();
-  UIServices& ui = engine::Service<UIServices>();
+  UiServices& ui = engine::Service<UiServices>();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ui.OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main));
     ui.CloseWindow(UiEnum::Panel_PowerUp);
@@ -48,7 +48,7 @@ BENCHMARK(BM_PowerUpWindowOpenAndClose)->Unit(benchmark::kMicrosecond);
 
 void BM_PowerUpWindowGoldChange(benchmark::State& state) {
   StartGame();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main);
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_PowerUp, UiLayer::Low, UiPackageEnum::Main);
   engine::World::Current().Frame(1.0f / 60.0f, false);
   for (auto _ : state) EventServices::Broadcast(CustomEventType::RefreshGold);
   siege::test::FreshContext();

@@ -15,7 +15,7 @@
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +46,7 @@ void CleanSlate() {
   engine::AppPaths::SetPersistentDataDir(data.string());
 }
 
-bool MenuOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
+bool MenuOpen() { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main); }
 
 // Runs frames until the menu is open; returns the frames taken, or -1 on a start-up error or the cap.
 int RunToMenu(engine::Platform* platform) {

@@ -10,7 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextLayout.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +47,7 @@ BENCHMARK(BM_UiDrawListOfButtons)->Arg(50)->Arg(500);
 
 void BM_UiBusiestWindow(benchmark::State& state) {
   siege::bench::FreshGame();
-  if (!engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main)) {
+  if (!engine::Service<siege::UiServices>().IsWindowOpen(siege::UiEnum::Panel_Main)) {
     state.SkipWithError("the main menu is not open after start-up");
     siege::bench::EndGame();
     return;

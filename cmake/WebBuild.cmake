@@ -12,9 +12,10 @@ find_library(MBEDCRYPTO mbedcrypto PATHS "${SIEGELINE_WEB_DEPS}/lib" REQUIRED NO
 find_library(FREETYPE_LIB freetype PATHS "${SIEGELINE_WEB_DEPS}/lib" REQUIRED NO_DEFAULT_PATH)
 
 # The coroutine header is libc++ 13's experimental one (cmake/web-compat/coroutine). Three of
-# clang's own warnings that the desktop's GCC does not give stay visible without failing the build.
-set(SIEGELINE_WARNINGS -Wall -Wextra -Wno-deprecated-experimental-coroutine
-  -Wno-error=overloaded-virtual -Wno-error=unused-private-field -Wno-error=unused-lambda-capture)
+# clang's own warnings that the desktop's GCC does not give stay visible without failing the build;
+# so does shadowing, which the desktop build fails on everywhere but in the browser's own files.
+set(SIEGELINE_WARNINGS -Wall -Wextra -Wshadow -Wno-deprecated-experimental-coroutine
+  -Wno-error=overloaded-virtual -Wno-error=unused-private-field -Wno-error=unused-lambda-capture -Wno-error=shadow)
 if(SIEGELINE_WERROR)
   list(APPEND SIEGELINE_WARNINGS -Werror)
 endif()

@@ -86,7 +86,7 @@ void ReadEveryEntry() {
   HideLocalDataDouble played(K(PlayerDataKey::TotalPlayedTime), 0);
   LocalDataList<int> events(K(PlayerDataKey::TarvoloCustomEventHis), {});
   LocalDataDic<RoleType, LocalRoleData> roles(K(PlayerDataKey::RoleDate), {});
-  LocalDataDic<RoleType, int> upgrades(K(PlayerDataKey::UpgreadesCount), {});
+  LocalDataDic<RoleType, int> upgrades(K(PlayerDataKey::UpgradesCount), {});
   LocalDataDic<GuideType, LocalGuideData> guides(K(PlayerDataKey::GuideData), {});
   LocalDataCus<LocalAutoGold> autoGold(K(PlayerDataKey::AutoGold), {});
   LocalDataDic<SkinType, std::vector<LocalSkin>> skins(K(PlayerDataKey::GetSkin), {});

@@ -47,7 +47,7 @@ void AudioClip::RegisterAssetType() {
   });
 }
 
-float AudioClip::length() const { return rate > 0 ? static_cast<float>(samples()) / static_cast<float>(rate) : 0.0f; }
+float AudioClip::Length() const { return rate > 0 ? static_cast<float>(Samples()) / static_cast<float>(rate) : 0.0f; }
 
 unsigned int AudioClip::Buffer() {
   if (!AudioDevice::HasContext() || pcm.empty()) return 0;

@@ -22,10 +22,10 @@ public:
                                                 std::string clipName = "");
   static void RegisterAssetType();
 
-  float length() const;
-  int frequency() const { return rate; }
-  int channels() const { return channelCount; }
-  size_t samples() const { return pcm.size() / static_cast<size_t>(channelCount > 0 ? channelCount : 1); }
+  float Length() const;
+  int Frequency() const { return rate; }
+  int Channels() const { return channelCount; }
+  size_t Samples() const { return pcm.size() / static_cast<size_t>(channelCount > 0 ? channelCount : 1); }
   bool Empty() const { return pcm.empty(); }
   const std::vector<int16_t>& Pcm() const { return pcm; }
   // The AL buffer, made on first request; 0 without a device.

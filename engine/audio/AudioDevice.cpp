@@ -30,7 +30,6 @@ struct State {
   std::vector<ALshort> scratch;
   double pendingFrames = 0.0;
   int generation = 0;
-  int64_t mixedFrames = 0;
   int64_t audibleFrames = 0;
 };
 
@@ -112,7 +111,6 @@ void AudioDevice::Close() {
   s.device = nullptr;
   s.mode = AudioMode::Closed;
   s.pendingFrames = 0.0;
-  s.mixedFrames = 0;
   s.audibleFrames = 0;
 }
 
@@ -136,15 +134,12 @@ void AudioDevice::Advance(float seconds) {
 #ifndef __EMSCRIPTEN__
   s.renderSamples(s.device, s.scratch.data(), frames);
 #endif
-  s.mixedFrames += frames;
   for (ALCsizei i = 0; i < frames; ++i) {
     const ALshort left = s.scratch[static_cast<size_t>(i) * StereoChannels];
     const ALshort right = s.scratch[static_cast<size_t>(i) * StereoChannels + 1];
     if (std::abs(left) > AudibleLevel || std::abs(right) > AudibleLevel) ++s.audibleFrames;
   }
 }
-
-int64_t AudioDevice::MixedFrames() { return S().mixedFrames; }
 
 int64_t AudioDevice::AudibleFrames() { return S().audibleFrames; }
 

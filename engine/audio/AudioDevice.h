@@ -21,15 +21,13 @@ public:
   static AudioMode Mode();
   // Opens with Auto if nothing is open yet.
   static AudioMode Ensure();
-  static bool Audible() { return Mode() == AudioMode::Device; }
   // Whether AL calls can be made (a real or output-less device).
   static bool HasContext();
   // Runs the output-less device's mixer for `seconds`; nothing for other modes.
   static void Advance(float seconds);
   static int SampleRate();
-  // Of the output-less device since it opened: frames mixed, and frames in which something
-  // could be heard (a sample above dither level). Tests read them to tell music from silence.
-  static int64_t MixedFrames();
+  // Of the output-less device since it opened: frames in which something could be heard (a
+  // sample above dither level). Tests read them to tell music from silence.
   static int64_t AudibleFrames();
   // Changes at every Open: AL names made under an older device are void.
   static int Generation();

@@ -58,11 +58,11 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (isPlaying()) alSourcePause(source);
+  if (IsPlaying()) alSourcePause(source);
 }
 
 void AudioSource::UnPause() {
-  if (isPaused()) alSourcePlay(source);
+  if (IsPaused()) alSourcePlay(source);
 }
 
 AudioSource::Playback AudioSource::Poll() const {
@@ -80,24 +80,22 @@ AudioSource::Playback AudioSource::Poll() const {
   return now;
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
   if (source == 0 || sourceGeneration != AudioDevice::Generation() || !AudioDevice::HasContext()) return false;
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }
 
-bool AudioSource::isPaused() const {
+bool AudioSource::IsPaused() const {
   if (source == 0 || sourceGeneration != AudioDevice::Generation() || !AudioDevice::HasContext()) return false;
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   return state == AL_PAUSED;
 }
 
-float AudioSource::time() const { return Poll().Seconds; }
-
 void AudioSource::SetTime(float seconds) {
-  if (isPlaying() || isPaused()) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, seconds));
+  if (IsPlaying() || IsPaused()) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, seconds));
 }
 
 void AudioSource::SetMute(bool value) {
@@ -128,7 +126,7 @@ void AudioSource::SetSpatialBlend(float value) {
 void AudioSource::OnEnable() { AudioSystem::Of(GetObject().GetWorld()); }
 
 void AudioSource::LateUpdate(float /*dt*/) {
-  if (blend >= 0.5f && isPlaying()) SetSpatialBlend(blend);
+  if (blend >= 0.5f && IsPlaying()) SetSpatialBlend(blend);
 }
 
 void AudioSource::OnDestroy() { Release(); }

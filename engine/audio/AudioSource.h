@@ -23,10 +23,8 @@ public:
   void Stop();
   void Pause();
   void UnPause();
-  bool isPlaying() const;
-  bool isPaused() const;
-  // Seconds into the clip; 0 once stopped or finished.
-  float time() const;
+  bool IsPlaying() const;
+  bool IsPaused() const;
   // The state and position in one look: each query takes the device's lock.
   struct Playback {
     bool Playing = false;
@@ -36,11 +34,11 @@ public:
   Playback Poll() const;
   void SetTime(float seconds);
 
-  bool mute() const { return muted; }
+  bool Muted() const { return muted; }
   void SetMute(bool value);
-  float volume() const { return gain; }
+  float Volume() const { return gain; }
   void SetVolume(float value);
-  float spatialBlend() const { return blend; }
+  float SpatialBlend() const { return blend; }
   void SetSpatialBlend(float value);
 
   void OnEnable() override;

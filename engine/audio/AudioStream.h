@@ -23,10 +23,10 @@ public:
 
   std::unique_ptr<AudioDecoder> OpenDecoder() const { return AudioDecoder::Open(path); }
   const std::string& Path() const { return path; }
-  int channels() const { return channelCount; }
-  int frequency() const { return rate; }
-  int64_t frames() const { return frameCount; }
-  float length() const { return rate > 0 ? static_cast<float>(frameCount) / static_cast<float>(rate) : 0.0f; }
+  int Channels() const { return channelCount; }
+  int Frequency() const { return rate; }
+  int64_t Frames() const { return frameCount; }
+  float Length() const { return rate > 0 ? static_cast<float>(frameCount) / static_cast<float>(rate) : 0.0f; }
 
 private:
   std::string path;

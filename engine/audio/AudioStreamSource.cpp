@@ -41,7 +41,6 @@ void AudioStreamSource::Release() {
 void AudioStreamSource::Play() {
   Stop();
   playedFrames = 0;
-  decodedFrames = 0;
   underruns = 0;
   if (!stream || AudioDevice::Ensure() == AudioMode::Silent || !AudioDevice::HasContext()) return;
   try {
@@ -82,7 +81,7 @@ void AudioStreamSource::Stop() {
 
 bool AudioStreamSource::Fill(unsigned int buffer, size_t slot) {
   if (!decoder || decoderDone) return false;
-  const auto channels = static_cast<size_t>(stream->channels());
+  const auto channels = static_cast<size_t>(stream->Channels());
   scratch.resize(static_cast<size_t>(BufferFrames) * channels);
   int64_t filled = 0;
   while (filled < BufferFrames) {
@@ -96,10 +95,9 @@ bool AudioStreamSource::Fill(unsigned int buffer, size_t slot) {
     }
   }
   bufferFrames[slot] = filled;
-  decodedFrames += filled;
   if (filled == 0) return false;
   alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch.data(),
-               static_cast<ALsizei>(static_cast<size_t>(filled) * channels * sizeof(int16_t)), stream->frequency());
+               static_cast<ALsizei>(static_cast<size_t>(filled) * channels * sizeof(int16_t)), stream->Frequency());
   return true;
 }
 

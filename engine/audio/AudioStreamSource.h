@@ -32,17 +32,15 @@ public:
   void Play();
   void Stop();
   // True from Play until Stop or, without loop, until the last frame has been heard.
-  bool isPlaying() const { return playing; }
+  bool IsPlaying() const { return playing; }
 
-  bool mute() const { return muted; }
+  bool Muted() const { return muted; }
   void SetMute(bool value);
-  float volume() const { return gain; }
+  float Volume() const { return gain; }
   void SetVolume(float value);
 
   // Frames the device has played since Play, loops included.
   int64_t PlayedFrames() const;
-  // Frames read from the file since Play; ahead of PlayedFrames by at most what the queue holds.
-  int64_t DecodedFrames() const { return decodedFrames; }
   // Times the queue ran dry and the source had to be restarted.
   int Underruns() const { return underruns; }
   int QueuedBuffers() const { return queuedCount; }
@@ -71,7 +69,6 @@ private:
   bool muted = false;
   float gain = 1.0f;
   int64_t playedFrames = 0;
-  int64_t decodedFrames = 0;
   int underruns = 0;
   int queuedCount = 0;
 };

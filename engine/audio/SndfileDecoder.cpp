@@ -17,8 +17,8 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
   return std::make_unique<SndfileDecoder>(file, info.channels, info.samplerate, info.frames);
 }
 
-SndfileDecoder::SndfileDecoder(sf_private_tag* file, int channels, int frequency, int64_t frames)
-    : file(file), channelCount(channels), rate(frequency), frameCount(frames) {}
+SndfileDecoder::SndfileDecoder(sf_private_tag* handle, int channels, int frequency, int64_t frames)
+    : file(handle), channelCount(channels), rate(frequency), frameCount(frames) {}
 
 SndfileDecoder::~SndfileDecoder() { sf_close(file); }
 

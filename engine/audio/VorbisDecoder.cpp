@@ -38,8 +38,8 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::OpenFile(const std::string& path) 
   return std::make_unique<VorbisDecoder>(stream, info.channels, static_cast<int>(info.sample_rate), frames);
 }
 
-VorbisDecoder::VorbisDecoder(stb_vorbis* stream, int channels, int frequency, int64_t frames)
-    : stream(stream), channelCount(channels), rate(frequency), frameCount(frames) {}
+VorbisDecoder::VorbisDecoder(stb_vorbis* handle, int channels, int frequency, int64_t frames)
+    : stream(handle), channelCount(channels), rate(frequency), frameCount(frames) {}
 
 VorbisDecoder::~VorbisDecoder() { stb_vorbis_close(stream); }
 

@@ -18,11 +18,6 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
   return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
-void AnimationCurve::AddKey(const Keyframe& key) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
-  keys.insert(it, key);
-}
-
 float AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return 0.0f;
   if (time <= keys.front().time) return keys.front().value;

@@ -23,8 +23,6 @@ public:
   static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
   float Evaluate(float time) const;
-  void AddKey(const Keyframe& key);
-  const std::vector<Keyframe>& Keys() const { return keys; }
   bool Empty() const { return keys.empty(); }
 
 private:

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -57,10 +58,11 @@ public:
   }
 
   // A lambda with its own identity: equal only to copies of this delegate.
-  template <typename F>
-  requires(std::is_invocable_r_v<R, F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
-           !std::is_same_v<std::decay_t<F>, Delegate>) Delegate(F&& function)
-      : call(std::forward<F>(function)), key(DelegateKey::Unique()) {}
+  // The constraint sits in an enable_if, where tools see that it keeps the copy and move constructors.
+  template <typename F, std::enable_if_t<std::is_invocable_r_v<R, F, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+                                             !std::is_same_v<std::decay_t<F>, Delegate>,
+                                         int> = 0>
+  Delegate(F&& function) : call(std::forward<F>(function)), key(DelegateKey::Unique()) {}
 
   // A lambda with an explicit identity, for listeners added and removed by key.
   template <typename F>

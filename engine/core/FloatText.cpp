@@ -67,9 +67,9 @@ std::string FixedFrom(float value, const std::string& digits, int exponent, bool
     std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
     return whole;
   } else {
-    out += digits.substr(0, static_cast<size_t>(exponent + 1));
+    out += digits.substr(0, static_cast<size_t>(exponent) + 1);
     out += '.';
-    out += digits.substr(static_cast<size_t>(exponent + 1));
+    out += digits.substr(static_cast<size_t>(exponent) + 1);
   }
   return out;
 }

@@ -28,8 +28,8 @@ void Component::SetEnabled(bool value) {
   }
 }
 
-Object::Object(World& world, std::string name, uint64_t id)
-    : world(&world), id(id), transform(*this), name(std::move(name)) {}
+Object::Object(World& ownerWorld, std::string objectName, uint64_t objectId)
+    : world(&ownerWorld), id(objectId), transform(*this), name(std::move(objectName)) {}
 
 Object::~Object() = default;
 

@@ -31,7 +31,6 @@ public:
 
   // The template object (inactive in the hierarchy); rebuilt if the world was reset.
   Object* Template();
-  const nlohmann::json& Description() const { return description; }
 
   // Checks the whole description without building it; throws DataError.
   void Validate() const;

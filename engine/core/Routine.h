@@ -47,7 +47,6 @@ public:
   ~Routine();
 
   Handle Release() { return std::exchange(handle, {}); }
-  bool Valid() const { return static_cast<bool>(handle); }
 
   // Awaiting a routine runs it as part of the awaiting one, on the same host.
   // Control passes between the two through the scheduler's trampoline

@@ -161,19 +161,6 @@ Transform* Transform::Find(const std::string& childName) const {
   return nullptr;
 }
 
-int Transform::SiblingIndex() const {
-  if (!parent) return 0;
-  auto it = std::find(parent->children.begin(), parent->children.end(), this);
-  return static_cast<int>(it - parent->children.begin());
-}
-
-void Transform::SetAsLastSibling() {
-  if (!parent) return;
-  auto& siblings = parent->children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  siblings.push_back(this);
-}
-
 void Transform::Invalidate() {
   ++version;
   dirty = true;

@@ -15,7 +15,7 @@ class Object;
 
 class Transform {
 public:
-  explicit Transform(Object& owner) : owner(&owner) {}
+  explicit Transform(Object& ownerObject) : owner(&ownerObject) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -44,7 +44,6 @@ public:
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = glm::vec3(0, 1, 0));
 
   const glm::mat4& LocalToWorld() const;
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -55,8 +54,6 @@ public:
   size_t ChildCount() const { return children.size(); }
   Transform* GetChild(size_t index) const { return children.at(index); }
   Transform* Find(const std::string& childName) const;
-  int SiblingIndex() const;
-  void SetAsLastSibling();
 
   // World-matrix invalidation counter; colliders and renderers compare it to skip work.
   uint64_t Version() const { return version; }

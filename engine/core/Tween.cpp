@@ -20,26 +20,10 @@ float ApplyEase(Ease ease, float t) {
       return 1.0f + c3 * u * u * u + c1 * u * u;
     }
     case Ease::InOutSine: return -(std::cos(std::numbers::pi_v<float> * t) - 1.0f) / 2.0f;
-    case Ease::Curve: return t;
   }
   return t;
 }
 
-TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (data) data->EaseType = ease;
-  return *this;
-}
-TweenHandle& TweenHandle::SetCurve(AnimationCurve curve) {
-  if (data) {
-    data->Curve = std::move(curve);
-    data->EaseType = Ease::Curve;
-  }
-  return *this;
-}
-TweenHandle& TweenHandle::SetDelay(float seconds) {
-  if (data) data->Delay = seconds;
-  return *this;
-}
 TweenHandle& TweenHandle::SetTarget(const void* target) {
   if (data) data->Target = target;
   return *this;
@@ -94,16 +78,9 @@ void TweenSystem::LateFrame(float dt, float unscaledDt) {
   for (auto& t : snapshot) {
     if (t->Killed || t->Completed) continue;
     float step = t->IgnoreTimeScale ? unscaledDt : dt;
-    if (t->Delay > 0.0f) {
-      t->Delay -= step;
-      if (t->Delay > 0.0f) continue;
-      step = -t->Delay;
-      t->Delay = 0.0f;
-    }
     t->Elapsed += step;
     float progress = t->Duration > 0.0f ? std::min(t->Elapsed / t->Duration, 1.0f) : 1.0f;
-    float eased = t->EaseType == Ease::Curve ? t->Curve.Evaluate(progress) : ApplyEase(t->EaseType, progress);
-    if (t->Apply) t->Apply(eased);
+    if (t->Apply) t->Apply(progress);
     if (progress >= 1.0f && !t->Killed) {
       t->Completed = true;
       if (t->OnComplete) t->OnComplete();

@@ -1,10 +1,9 @@
-// Tween: value animations (float, vector, colour) over a duration with an ease
-// or a curve, per-step and completion callbacks, optional real-time running
+// Tween: value animations (float, vector, colour) over a duration, linear,
+// with per-step and completion callbacks, optional real-time running
 // (ignoring the game's time scale) and cancellation by target. The
 // TweenSystem advances them once per frame after LateUpdate.
 #pragma once
 
-#include "engine/core/AnimationCurve.h"
 #include "engine/core/World.h"
 
 #include <glm/glm.hpp>
@@ -15,7 +14,7 @@
 
 namespace engine {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack, InOutSine, Curve };
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack, InOutSine };
 
 float ApplyEase(Ease ease, float t);
 
@@ -25,10 +24,7 @@ struct TweenData {
   uint64_t Id = 0;
   const void* Target = nullptr;
   float Duration = 0.0f;
-  float Delay = 0.0f;
   float Elapsed = 0.0f;
-  Ease EaseType = Ease::Linear;
-  AnimationCurve Curve;
   bool IgnoreTimeScale = false;
   bool Killed = false;
   bool Completed = false;
@@ -40,10 +36,7 @@ struct TweenData {
 class TweenHandle {
 public:
   TweenHandle() = default;
-  explicit TweenHandle(std::shared_ptr<TweenData> data) : data(std::move(data)) {}
-  TweenHandle& SetEase(Ease ease);
-  TweenHandle& SetCurve(AnimationCurve curve);
-  TweenHandle& SetDelay(float seconds);
+  explicit TweenHandle(std::shared_ptr<TweenData> tweenData) : data(std::move(tweenData)) {}
   TweenHandle& SetTarget(const void* target);
   TweenHandle& SetIgnoreTimeScale(bool value);
   TweenHandle& OnComplete(std::function<void()> callback);

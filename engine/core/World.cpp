@@ -136,7 +136,6 @@ void World::DestroyNow(Object* object) {
     if (component->awoken) component->OnDestroy();
   }
   if (object->hostedRoutines > 0 && !tearingDown) routines.StopAllOn(object->id);
-  for (auto& system : systems) system->OnObjectDestroyed(*object);
   if (Transform* parent = object->transform.Parent()) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform), siblings.end());
@@ -173,7 +172,6 @@ void World::RegisterLive(Component& component) {
   component.live = true;
   component.liveIndex = live.size();
   live.push_back(&component);
-  ++liveCount;
   for (int phase = 0; phase < Component::PhaseCount; ++phase) {
     // Start runs in the update pass, so a component that was never started needs it once.
     bool unused = (component.unusedHooks & (1u << phase)) != 0;
@@ -216,7 +214,6 @@ void World::UnregisterLive(Component& component) {
     live[component.liveIndex] = nullptr;
     liveHasHoles = true;
   }
-  --liveCount;
   for (int phase = 0; phase < Component::PhaseCount; ++phase) RemoveFromPhase(component, phase);
 }
 

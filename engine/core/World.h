@@ -31,7 +31,6 @@ public:
   // Before any system draws: the last chance to bring drawn state up to date.
   virtual void BeforeRender() {}
   virtual void Render() {}
-  virtual void OnObjectDestroyed(Object& /*object*/) {}
 };
 
 // The answer of an asynchronous scene load: done on the frame after it starts.
@@ -97,7 +96,6 @@ public:
   // Registration of enabled components on active objects for the per-frame calls.
   void RegisterLive(Component& component);
   void UnregisterLive(Component& component);
-  size_t LiveComponentCount() const { return liveCount; }
 
 private:
   friend class Object;
@@ -113,7 +111,6 @@ private:
   std::unordered_map<uint64_t, std::unique_ptr<Object>> objects;
   std::vector<Object*> pendingDestroy;
   std::vector<Component*> live;
-  size_t liveCount = 0;
   bool liveHasHoles = false;
   // Per hook, the live components that use it; a component leaves a list once
   // its base (empty) hook has run.

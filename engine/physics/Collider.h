@@ -31,7 +31,6 @@ public:
   uint64_t InstanceId() const { return instanceId; }
 
   const WorldShape& GetWorldShape() const;
-  const Bounds& GetBounds() const { return GetWorldShape().WorldBounds; }
   // A ray against this collider alone, whatever its layer; a ray starting inside does not hit.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit) const;
   // Registered with the physics system: enabled, on an active object.

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform(float frameStep) : frameStep(DefaultFrameStep) {
-  SetFrameStep(frameStep);
+HeadlessPlatform::HeadlessPlatform(float step) : frameStep(DefaultFrameStep) {
+  SetFrameStep(step);
   Screen::SetSize(Screen::DesignWidth, Screen::DesignHeight);
   ownsSignals = Signals::Install();
 }

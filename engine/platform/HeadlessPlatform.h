@@ -21,7 +21,7 @@ public:
 
   void PollEvents() override;
   float FrameDelta() override { return frameStep; }
-  void Present() override { ++presentedFrames; }
+  void Present() override {}
   bool QuitRequested() const override;
   void RequestQuit() override { quitRequested = true; }
   bool HasWindow() const override { return false; }
@@ -29,7 +29,6 @@ public:
   // Non-positive or non-finite steps are refused and the step is left as it was.
   void SetFrameStep(float seconds);
   float FrameStep() const { return frameStep; }
-  long long PresentedFrames() const { return presentedFrames; }
   // Stands in for the window going to the background and back: broadcasts
   // application pause to the world when the state changes.
   void SetApplicationPaused(bool paused);
@@ -37,7 +36,6 @@ public:
 
 private:
   float frameStep;
-  long long presentedFrames = 0;
   bool quitRequested = false;
   bool applicationPaused = false;
   bool ownsSignals = false;

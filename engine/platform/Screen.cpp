@@ -10,7 +10,6 @@ struct ScreenState {
   int width = Screen::DesignWidth;
   int height = Screen::DesignHeight;
   int sleepTimeout = Screen::SystemSetting;
-  bool fullScreen = false;
 };
 
 ScreenState& State() { return engine::Service<ScreenState>(); }
@@ -28,7 +27,5 @@ void Screen::SetSize(int width, int height) {
 
 int Screen::SleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
-bool Screen::FullScreen() { return State().fullScreen; }
-void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
 
 }  // namespace engine

@@ -20,10 +20,6 @@ public:
   // NeverSleep keeps the display awake; the window platform applies it.
   static int SleepTimeout();
   static void SetSleepTimeout(int timeout);
-  // The game's wish for a full-screen display. On a desktop the player
-  // chooses with F11, so the window platform records but does not apply it.
-  static bool FullScreen();
-  static void SetFullScreen(bool fullScreen);
 };
 
 }  // namespace engine

@@ -110,7 +110,6 @@ std::string TimestampNow() {
 struct SdlPlatform::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GlApi api = GlApi::Core33;
   RenderCallback render;
   MultisampleTarget multisample;
   float clear[3] = {0.118f, 0.161f, 0.231f};
@@ -157,7 +156,6 @@ struct SdlPlatform::Impl {
       window = nullptr;
       return false;
     }
-    api = candidate;
     return true;
   }
 
@@ -485,17 +483,8 @@ void SdlPlatform::SetClearColor(float red, float green, float blue) {
 }
 
 ViewportRect SdlPlatform::Viewport() const { return impl->viewport; }
-int SdlPlatform::DrawableWidth() const { return impl->drawableWidth; }
-int SdlPlatform::DrawableHeight() const { return impl->drawableHeight; }
 void SdlPlatform::SetFullscreen(bool fullscreen) { impl->SetFullscreen(fullscreen); }
-bool SdlPlatform::Fullscreen() const { return impl->fullscreen; }
 bool SdlPlatform::ApplicationPaused() const { return impl->paused; }
-GlApi SdlPlatform::Api() const { return impl->api; }
-
-std::string SdlPlatform::VideoDriver() const {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver ? driver : "";
-}
 
 void SdlPlatform::SetScreenshotDirectory(std::string directory) { impl->screenshotDirectory = std::move(directory); }
 

@@ -60,14 +60,9 @@ public:
   void SetClearColor(float red, float green, float blue);
   // The game area inside the drawable area, origin top-left.
   ViewportRect Viewport() const;
-  int DrawableWidth() const;
-  int DrawableHeight() const;
   void SetFullscreen(bool fullscreen);
-  bool Fullscreen() const;
   bool ApplicationPaused() const;
-  GlApi Api() const;
   // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
-  std::string VideoDriver() const;
   // Where F12 writes; <data-dir>/screenshots unless set.
   void SetScreenshotDirectory(std::string directory);
 

@@ -9,7 +9,8 @@ WebRequestTransfers& WebRequestTransfers::Get() {
   return transfers;
 }
 
-WebRequest::WebRequest(Method method, std::string url) : method(method), url(std::move(url)) {}
+WebRequest::WebRequest(Method requestMethod, std::string requestUrl)
+    : method(requestMethod), url(std::move(requestUrl)) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::shared_ptr<WebRequest>(new WebRequest(Method::Get, std::move(url)));

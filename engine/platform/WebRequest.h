@@ -35,7 +35,6 @@ public:
   void Abort();
 
   const std::string& Url() const { return url; }
-  Method GetMethod() const { return method; }
   bool IsDone() const { return done; }
   // The HTTP status of the reply, 0 when none arrived.
   long ResponseCode() const { return responseCode; }

@@ -48,7 +48,6 @@ public:
   void Play(const std::string& clip);
   void Update(float dt) override;
 
-  bool IsPlaying() const { return playing; }
   const std::string& CurrentClip() const { return clipName; }
   // 0 to 1 through the current clip.
   float NormalizedTime() const;

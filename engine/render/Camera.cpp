@@ -24,7 +24,7 @@ glm::vec2 ScreenSize() {
 
 }  // namespace
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
   Camera* first = nullptr;
   for (Camera* camera : Cameras()) {
     if (camera->GetObject().tag == "MainCamera") return camera;
@@ -32,8 +32,6 @@ Camera* Camera::main() {
   }
   return first;
 }
-
-const std::vector<Camera*>& Camera::AllCameras() { return Cameras(); }
 
 void Camera::OnEnable() {
   auto& cameras = Cameras();
@@ -73,12 +71,12 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
+  const glm::vec4 viewPoint = ViewMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = ProjectionMatrix() * viewPoint;
   const glm::vec2 size = ScreenSize();
-  if (std::abs(clip.w) < 1e-6f) return {0.0f, 0.0f, -view.z};
+  if (std::abs(clip.w) < 1e-6f) return {0.0f, 0.0f, -viewPoint.z};
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y, -view.z};
+  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y, -viewPoint.z};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

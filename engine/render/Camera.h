@@ -21,8 +21,7 @@ struct Ray {
 
 class Camera : public ClonableComponent<Camera> {
 public:
-  static Camera* main();
-  static const std::vector<Camera*>& AllCameras();
+  static Camera* Main();
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;

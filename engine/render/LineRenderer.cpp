@@ -23,15 +23,10 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
   positions[static_cast<size_t>(index)] = position;
 }
 
-glm::vec3 LineRenderer::GetPosition(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= positions.size()) return glm::vec3(0.0f);
-  return positions[static_cast<size_t>(index)];
-}
-
 void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   if (positions.size() < 2) return;
-  const Material* shared = sharedMaterial().get();
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const Material* shared = SharedMaterial().get();
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   float total = 0.0f;
   for (size_t i = 1; i < positions.size(); ++i) total += glm::distance(positions[i - 1], positions[i]);
   if (total <= 0.0f) return;
@@ -46,8 +41,8 @@ void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   auto texture = shared ? shared->GetTexture("_MainTex") : nullptr;
   queue.BeginStream(texture, static_cast<int>(shared ? shared->blend : BlendMode::Alpha), SortingLayerId(),
                     sortingOrder);
-  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(), StreamGeometry::MaterialColor(shared, block),
-                         StreamGeometry::TextureScale(shared));
+  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(),
+                         StreamGeometry::MaterialColor(shared, propertyBlock), StreamGeometry::TextureScale(shared));
 }
 
 }  // namespace engine

@@ -23,10 +23,8 @@ public:
   glm::vec4 endColor{1.0f};
   bool useWorldSpace = true;
 
-  int positionCount() const { return static_cast<int>(positions.size()); }
   void SetPositionCount(int count);
   void SetPosition(int index, const glm::vec3& position);
-  glm::vec3 GetPosition(int index) const;
   void SetPositions(const std::vector<glm::vec3>& points) { positions = points; }
   const std::vector<glm::vec3>& Positions() const { return positions; }
 

@@ -20,8 +20,7 @@ Material::Material(const Material& other)
       depthWrite(other.depthWrite),
       shader(other.shader),
       id(NextId()),
-      table(other.table),
-      keywords(other.keywords) {}
+      table(other.table) {}
 
 void Material::SetColor(const std::string& key, const glm::vec4& value) {
   table.SetVector(ShaderProperties::PropertyToID(key), value);

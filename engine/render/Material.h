@@ -1,5 +1,5 @@
 // Material: a shader by name ("Lit", "LitVat", "Unlit") with its shared
-// values, keywords and blending. Renderers share materials; per-renderer
+// values and blending. Renderers share materials; per-renderer
 // differences go into property blocks. Created in code or from bundle data.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include <memory>
-#include <set>
 #include <string>
 
 namespace engine {
@@ -46,10 +45,6 @@ public:
   void SetTextureScale(const std::string& name, const glm::vec2& scale);
   glm::vec2 GetTextureScale(const std::string& name) const;
 
-  void EnableKeyword(const std::string& keyword) { keywords.insert(keyword); }
-  void DisableKeyword(const std::string& keyword) { keywords.erase(keyword); }
-  bool IsKeywordEnabled(const std::string& keyword) const { return keywords.count(keyword) > 0; }
-
   const PropertyTable& Table() const { return table; }
 
 private:
@@ -57,7 +52,6 @@ private:
   std::string shader;
   uint64_t id;
   PropertyTable table;
-  std::set<std::string> keywords;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ public:
   float GetFloat(const std::string& name) const;
   float GetFloat(int id) const;
   bool HasProperty(const std::string& name) const;
-  bool isEmpty() const { return table.Empty(); }
+  bool IsEmpty() const { return table.Empty(); }
   void Clear() { table.Clear(); }
   const PropertyTable& Table() const { return table; }
 

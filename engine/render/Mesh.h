@@ -40,7 +40,6 @@ public:
   void RecalculateBounds();
   const glm::vec3& BoundsMin() const { return boundsMin; }
   const glm::vec3& BoundsMax() const { return boundsMax; }
-  size_t TriangleCount() const { return vertices.size() / 3; }
 
 private:
   uint64_t id;

@@ -13,7 +13,7 @@ namespace engine {
 
 class MeshBuilder {
 public:
-  explicit MeshBuilder(Mesh& mesh) : mesh(mesh) {}
+  explicit MeshBuilder(Mesh& target) : mesh(target) {}
 
   MeshBuilder& Color(const glm::vec4& rgba);
   MeshBuilder& Shade(float factor);

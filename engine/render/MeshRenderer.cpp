@@ -52,13 +52,13 @@ void MeshRenderer::ResolveInstance(const Material& material, const MaterialPrope
 void MeshRenderer::Collect(RenderQueue& queue, const Camera& /*camera*/) {
   if (!mesh) return;
   const glm::mat4& model = GetTransform().LocalToWorld();
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   const int layer = SortingLayerId();
   for (const auto& shared : sharedMaterials) {
     if (!shared) continue;
     InstanceData& instance = queue.AddInstance(mesh, shared, layer, sortingOrder);
     instance.model = model;
-    ResolveInstance(*shared, block, instance);
+    ResolveInstance(*shared, propertyBlock, instance);
   }
 }
 

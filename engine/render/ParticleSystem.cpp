@@ -113,9 +113,9 @@ void ParticleSystem::Collect(RenderQueue& queue, const Camera& camera) {
   const Transform& eye = camera.GetTransform();
   const glm::vec3 right = eye.Right();
   const glm::vec3 up = eye.Up();
-  const Material* shared = sharedMaterial().get();
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
-  const glm::vec4 tint = StreamGeometry::MaterialColor(shared, block);
+  const Material* shared = SharedMaterial().get();
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const glm::vec4 tint = StreamGeometry::MaterialColor(shared, propertyBlock);
   queue.BeginStream(shared ? shared->GetTexture("_MainTex") : nullptr,
                     static_cast<int>(shared ? shared->blend : BlendMode::Additive), SortingLayerId(), sortingOrder);
   for (const Particle& p : particles) {

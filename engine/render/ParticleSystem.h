@@ -46,9 +46,8 @@ public:
   void Stop();
   void Clear();
   void Emit(int count);
-  bool isPlaying() const { return playing; }
-  bool isStopped() const { return !playing && particles.empty(); }
-  size_t particleCount() const { return particles.size(); }
+  bool IsPlaying() const { return playing; }
+  bool IsStopped() const { return !playing && particles.empty(); }
 
   void OnEnable() override;
   void Update(float dt) override;

@@ -25,7 +25,6 @@ public:
   // Bumped by every change so a renderer can tell that its block moved on.
   uint64_t Version() const { return version; }
   const std::vector<std::pair<int, glm::vec4>>& Vectors() const { return vectors; }
-  const std::vector<std::pair<int, std::shared_ptr<Texture>>>& Textures() const { return textures; }
 
 private:
   std::vector<std::pair<int, glm::vec4>> vectors;

@@ -327,7 +327,7 @@ bool RenderDevice::BeginFrame(int x, int y, int width, int height, const FrameSe
 void RenderDevice::DrawInstanced(const Mesh& mesh, const Material& material, const InstanceData* instances,
                                  size_t count) {
   if (!impl->inFrame || count == 0 || mesh.vertices.empty()) return;
-  const bool vat = material.ShaderName() == "LitVat" || material.IsKeywordEnabled("VAT");
+  const bool vat = material.ShaderName() == "LitVat";
   const bool unlit = material.ShaderName() == "Unlit";
   // Baked soldiers get a dark rim in the same draw: their bodies again, swollen and set back behind themselves.
   const bool rim = vat && !unlit;

@@ -30,7 +30,7 @@ void RenderSystem::Remove(Renderer* renderer) {
 }
 
 void RenderSystem::Render() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::Main();
   if (!camera) {
     queue.Clear();
     hasCamera = false;

@@ -30,7 +30,7 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() { Unlist(); }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const {
+std::shared_ptr<Material> Renderer::SharedMaterial() const {
   return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
 }
 
@@ -43,9 +43,9 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> value) {
   ownsMaterial = false;
 }
 
-std::shared_ptr<Material> Renderer::material() {
+std::shared_ptr<Material> Renderer::OwnMaterial() {
   if (!ownsMaterial) {
-    auto copy = sharedMaterial() ? std::make_shared<Material>(*sharedMaterial()) : std::make_shared<Material>();
+    auto copy = SharedMaterial() ? std::make_shared<Material>(*SharedMaterial()) : std::make_shared<Material>();
     SetSharedMaterial(std::move(copy));
     ownsMaterial = true;
   }
@@ -54,7 +54,7 @@ std::shared_ptr<Material> Renderer::material() {
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& value) {
   block = value;
-  hasBlock = !value.isEmpty();
+  hasBlock = !value.IsEmpty();
   ++blockVersion;
 }
 

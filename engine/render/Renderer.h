@@ -28,10 +28,10 @@ public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 
-  std::shared_ptr<Material> sharedMaterial() const;
+  std::shared_ptr<Material> SharedMaterial() const;
   void SetSharedMaterial(std::shared_ptr<Material> value);
   // This renderer's own copy of its first material, made on first use (changes touch only this renderer).
-  std::shared_ptr<Material> material();
+  std::shared_ptr<Material> OwnMaterial();
 
   void SetPropertyBlock(const MaterialPropertyBlock& block);
   // Copies the renderer's block into `block`; an empty block when none was set.

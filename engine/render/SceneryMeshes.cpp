@@ -185,13 +185,4 @@ void SceneryMeshes::Register(MeshLibrary& library) {
   library.Register("Logo", Logo);
 }
 
-const std::vector<std::string>& SceneryMeshes::MapNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const MapTheme& theme : Themes) all.emplace_back(theme.name);
-    return all;
-  }();
-  return names;
-}
-
 }  // namespace engine

@@ -13,7 +13,6 @@ class MeshLibrary;
 class SceneryMeshes {
 public:
   static void Register(MeshLibrary& library);
-  static const std::vector<std::string>& MapNames();
 };
 
 }  // namespace engine

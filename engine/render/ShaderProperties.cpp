@@ -29,13 +29,6 @@ int ShaderProperties::PropertyToID(const std::string& name) {
   return id;
 }
 
-const std::string& ShaderProperties::NameOf(int id) {
-  static const std::string unknown;
-  const Registry& r = Reg();
-  if (id < 0 || static_cast<size_t>(id) >= r.names.size()) return unknown;
-  return r.names[static_cast<size_t>(id)];
-}
-
 void ShaderProperties::SetGlobalVector(const std::string& name, const glm::vec4& value) {
   Reg().globals[PropertyToID(name)] = value;
 }
@@ -51,7 +44,5 @@ glm::vec4 ShaderProperties::GetGlobalVector(const std::string& name) {
 }
 
 float ShaderProperties::GetGlobalFloat(const std::string& name) { return GetGlobalVector(name).x; }
-
-void ShaderProperties::ResetGlobals() { Reg().globals.clear(); }
 
 }  // namespace engine

@@ -13,14 +13,11 @@ class ShaderProperties {
 public:
   // The same name always gives the same id for the whole run.
   static int PropertyToID(const std::string& name);
-  static const std::string& NameOf(int id);
 
   static void SetGlobalVector(const std::string& name, const glm::vec4& value);
   static void SetGlobalFloat(const std::string& name, float value);
   static glm::vec4 GetGlobalVector(const std::string& name);
   static float GetGlobalFloat(const std::string& name);
-  // Forgets every global value. A test facility.
-  static void ResetGlobals();
 };
 
 }  // namespace engine

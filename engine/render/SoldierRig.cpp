@@ -177,7 +177,7 @@ void SoldierRig::Apply(const Pose& pose, const Mesh& rest, Mesh& posed) {
   posed.vertices.resize(rest.vertices.size());
   for (size_t i = 0; i < rest.vertices.size(); ++i) {
     const MeshVertex& v = rest.vertices[i];
-    int bone = static_cast<int>(v.bone + 0.5f);
+    int bone = static_cast<int>(std::lround(v.bone));
     if (bone < 0 || bone >= BoneCount) bone = Root;
     const BoneMotion& m = pose[static_cast<size_t>(bone)];
     MeshVertex& out = posed.vertices[i];

@@ -21,8 +21,8 @@ void SpriteRenderer::Collect(RenderQueue& queue, const Camera& /*camera*/) {
   const glm::vec3 scale = t.LossyScale();
   const glm::vec3 right = t.Right() * extent.x * scale.x * 0.5f;
   const glm::vec3 up = t.Up() * extent.y * scale.y * 0.5f;
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
-  const glm::vec4 c = color * StreamGeometry::MaterialColor(sharedMaterial().get(), block);
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const glm::vec4 c = color * StreamGeometry::MaterialColor(SharedMaterial().get(), propertyBlock);
   queue.BeginStream(sprite, static_cast<int>(BlendMode::Alpha), SortingLayerId(), sortingOrder);
   queue.Quad({center - right - up, c, {0, 0}}, {center + right - up, c, {1, 0}}, {center + right + up, c, {1, 1}},
              {center - right + up, c, {0, 1}});

@@ -12,7 +12,7 @@ namespace {
 constexpr int Size = 64;
 constexpr float Full = 255.0f;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * Full + 0.5f); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * Full)); }
 
 std::shared_ptr<Texture> Paint(const std::string& name, int w, int h, const std::function<glm::vec4(float, float)>& f) {
   auto texture = std::make_shared<Texture>(w, h, name);

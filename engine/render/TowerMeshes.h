@@ -15,7 +15,7 @@ class MeshLibrary;
 
 class TowerMeshes {
 public:
-  // The heights the tuning's TowerBottomHight and TowerFloorHight should match.
+  // The heights the tuning's TowerBottomHeight and TowerFloorHeight should match.
   static constexpr float BottomHeight = 0.5f;
   static constexpr float FloorHeight = 0.3f;
 

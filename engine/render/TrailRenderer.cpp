@@ -36,12 +36,12 @@ void TrailRenderer::Collect(RenderQueue& queue, const Camera& camera) {
     scratch.push_back(
         {it->position, startWidth + (endWidth - startWidth) * t, startColor + (endColor - startColor) * t, t});
   }
-  const Material* shared = sharedMaterial().get();
-  const MaterialPropertyBlock* block = HasPropertyBlock() ? &PropertyBlock() : nullptr;
+  const Material* shared = SharedMaterial().get();
+  const MaterialPropertyBlock* propertyBlock = HasPropertyBlock() ? &PropertyBlock() : nullptr;
   queue.BeginStream(shared ? shared->GetTexture("_MainTex") : nullptr,
                     static_cast<int>(shared ? shared->blend : BlendMode::Additive), SortingLayerId(), sortingOrder);
-  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(), StreamGeometry::MaterialColor(shared, block),
-                         glm::vec2(1.0f));
+  StreamGeometry::Ribbon(queue, scratch, camera.GetTransform().Position(),
+                         StreamGeometry::MaterialColor(shared, propertyBlock), glm::vec2(1.0f));
 }
 
 }  // namespace engine

@@ -26,7 +26,6 @@ public:
   bool emitting = true;
 
   void Clear();
-  size_t positionCount() const { return points.size(); }
 
   void LateUpdate(float dt) override;
   void Collect(RenderQueue& queue, const Camera& camera) override;

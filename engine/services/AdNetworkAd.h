@@ -22,7 +22,6 @@ public:
   AdNetworkAd& operator=(const AdNetworkAd&) = delete;
 
   const std::string& PlacementId() const { return placementId; }
-  Format GetFormat() const { return format; }
 
   // Starts a load; the outcome arrives as OnAdLoaded or OnAdFailedToLoad.
   void Load(const AdNetworkRequest& request);

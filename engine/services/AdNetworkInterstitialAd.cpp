@@ -6,7 +6,7 @@ std::shared_ptr<AdNetworkInterstitialAd> AdNetworkInterstitialAd::Create(const s
   return std::shared_ptr<AdNetworkInterstitialAd>(new AdNetworkInterstitialAd(placementId));
 }
 
-AdNetworkInterstitialAd::AdNetworkInterstitialAd(const std::string& placementId)
-    : AdNetworkAd(placementId, Format::Interstitial) {}
+AdNetworkInterstitialAd::AdNetworkInterstitialAd(const std::string& placement)
+    : AdNetworkAd(placement, Format::Interstitial) {}
 
 }  // namespace engine

@@ -21,7 +21,6 @@ public:
   // Whole seconds shown on the countdown (0 once it has ended).
   int SecondsLeft() const;
   double RemainingSeconds() const { return remaining; }
-  bool CountdownFinished() const { return visible && remaining <= 0.0; }
 
   // The close button. Closing before the countdown ends forfeits the reward.
   void Close();

@@ -6,6 +6,6 @@ std::shared_ptr<AdNetworkRewardedAd> AdNetworkRewardedAd::Create(const std::stri
   return std::shared_ptr<AdNetworkRewardedAd>(new AdNetworkRewardedAd(placementId));
 }
 
-AdNetworkRewardedAd::AdNetworkRewardedAd(const std::string& placementId) : AdNetworkAd(placementId, Format::Rewarded) {}
+AdNetworkRewardedAd::AdNetworkRewardedAd(const std::string& placement) : AdNetworkAd(placement, Format::Rewarded) {}
 
 }  // namespace engine

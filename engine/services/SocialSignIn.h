@@ -52,7 +52,6 @@ public:
   void LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                 std::function<void(const SocialLoginResult&)> callback);
   bool IsLoggedIn() const { return loggedIn; }
-  void LogOut() { loggedIn = false; }
   // Only GET of the profile path is served.
   void GraphRequest(const std::string& path, const std::string& method,
                     std::function<void(const SocialGraphReply&)> callback);

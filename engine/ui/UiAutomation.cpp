@@ -6,6 +6,7 @@
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiText.h"
 
+#include <cmath>
 #include <deque>
 
 namespace engine {
@@ -111,7 +112,8 @@ void UiAutomation::RunFrames(int count) {
 }
 
 bool UiAutomation::WaitUntil(const std::function<bool()>& condition, float seconds) {
-  for (float waited = 0.0f; waited < seconds; waited += frameTime) {
+  const int frames = static_cast<int>(std::ceil(seconds / frameTime));
+  for (int i = 0; i < frames; ++i) {
     if (condition()) return true;
     RunFrames(1);
   }

@@ -29,7 +29,6 @@ public:
   void SetIcon(const std::string& url) override;
   bool Selected() const { return selected; }
   void SetSelected(bool value);
-  bool Pressed() const { return pressed; }
 
   // Finds the title, icon and state controller among the built children.
   void OnConstructed() override;

@@ -63,12 +63,6 @@ UiNodePtr UiComponent::RemoveChild(UiNode* child) {
   return owned;
 }
 
-void UiComponent::RemoveChildren() {
-  std::vector<UiNodePtr> old;
-  old.swap(children);
-  for (auto& child : old) child->parent = nullptr;
-}
-
 UiNode* UiComponent::GetChildAt(int index) const {
   if (index < 0 || index >= NumChildren()) return nullptr;
   return children[static_cast<size_t>(index)].get();
@@ -162,8 +156,8 @@ UiNode* UiComponent::HitTestLocal(glm::vec2 local) {
   return opaque && ContainsLocal(local) ? this : nullptr;
 }
 
-void UiComponent::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  for (const auto& child : children) child->Draw(list, matrix, alpha, grayed);
+void UiComponent::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
+  for (const auto& child : children) child->Draw(list, matrix, parentAlpha, parentGrayed);
 }
 
 }  // namespace engine

@@ -23,7 +23,6 @@ public:
   UiNode* AddChildAt(UiNodePtr child, int index);
   // Takes the child out and hands back the owning pointer (null when it is not a child).
   UiNodePtr RemoveChild(UiNode* child);
-  void RemoveChildren();
   int NumChildren() const { return static_cast<int>(children.size()); }
   UiNode* GetChildAt(int index) const;
   int GetChildIndex(const UiNode* child) const;

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-UiController::UiController(UiComponent& owner, std::string name, std::vector<std::string> pageNames)
-    : owner(&owner), name(std::move(name)), pages(std::move(pageNames)) {}
+UiController::UiController(UiComponent& ownerComponent, std::string controllerName, std::vector<std::string> pageNames)
+    : owner(&ownerComponent), name(std::move(controllerName)), pages(std::move(pageNames)) {}
 
 void UiController::SetSelectedIndex(int index) {
   if (index < 0 || index >= PageCount() || index == selected) return;

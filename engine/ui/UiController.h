@@ -46,14 +46,12 @@ public:
   const std::string& Name() const { return name; }
   UiComponent& Owner() const { return *owner; }
   int PageCount() const { return static_cast<int>(pages.size()); }
-  const std::vector<std::string>& PageNames() const { return pages; }
 
   int SelectedIndex() const { return selected; }
   // Out-of-range indices are ignored; choosing the current page changes nothing.
   void SetSelectedIndex(int index);
   std::string SelectedPage() const;
   void SetSelectedPage(const std::string& pageName);
-  int PreviousIndex() const { return previous; }
 
   Event<UiController&> onChanged;
 

@@ -194,7 +194,8 @@ UiGlyph UiFontManager::Render(void* handle, int outline, char32_t codepoint) {
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
-        alpha[static_cast<size_t>(y * rgba->w + x)] = pixels[y * rgba->pitch + x * 4 + 3];
+        alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] =
+            pixels[y * rgba->pitch + x * 4 + 3];
       }
     }
     SDL_UnlockSurface(rgba);

@@ -47,7 +47,6 @@ public:
   std::string Resolve(const std::string& family) const;
   const std::string& FilePath(const std::string& family) const;
   void SetDefaultFont(const std::string& family) { defaultFont = family; }
-  const std::string& DefaultFont() const { return defaultFont; }
 
   void SetFace(int faceIndex);
   int Face() const { return face; }

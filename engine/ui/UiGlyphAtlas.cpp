@@ -5,7 +5,7 @@
 
 namespace engine {
 
-UiGlyphAtlas::UiGlyphAtlas(int size) : size(size), pixels(static_cast<size_t>(size) * static_cast<size_t>(size), 0) {}
+UiGlyphAtlas::UiGlyphAtlas(int side) : size(side), pixels(static_cast<size_t>(side) * static_cast<size_t>(side), 0) {}
 
 std::optional<UiGlyphAtlas::Rect> UiGlyphAtlas::Allocate(int width, int height) {
   const int paddedWidth = width + Padding * 2;

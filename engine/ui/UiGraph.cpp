@@ -19,12 +19,6 @@ void UiGraph::DrawRoundRect(float width, float height, const UiColor& fill, floa
   fillColor = fill;
 }
 
-void UiGraph::DrawEllipse(float width, float height, const UiColor& fill) {
-  SetSize(width, height);
-  shape = UiShape::Ellipse;
-  fillColor = fill;
-}
-
 bool UiGraph::ContainsLocal(glm::vec2 local) const {
   if (!UiNode::ContainsLocal(local)) return false;
   if (shape != UiShape::Ellipse) return true;
@@ -33,11 +27,11 @@ bool UiGraph::ContainsLocal(glm::vec2 local) const {
   return d.x * d.x + d.y * d.y <= 1.0f;
 }
 
-void UiGraph::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  UiColor fill = grayed ? UiDrawList::Gray(fillColor) : fillColor;
-  UiColor stroke = grayed ? UiDrawList::Gray(strokeColor) : strokeColor;
-  fill.a *= alpha;
-  stroke.a *= alpha;
+void UiGraph::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
+  UiColor fill = parentGrayed ? UiDrawList::Gray(fillColor) : fillColor;
+  UiColor stroke = parentGrayed ? UiDrawList::Gray(strokeColor) : strokeColor;
+  fill.a *= parentAlpha;
+  stroke.a *= parentAlpha;
   list.AddShape(matrix, glm::vec2(0.0f), Size(), shape, cornerRadius, fill, stroke, strokeWidth);
 }
 

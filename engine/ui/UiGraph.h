@@ -19,7 +19,6 @@ public:
   UiColor Color() const { return fillColor; }
   void DrawRect(float width, float height, float lineSize, const UiColor& lineColor, const UiColor& fill);
   void DrawRoundRect(float width, float height, const UiColor& fill, float radius);
-  void DrawEllipse(float width, float height, const UiColor& fill);
 
   bool ContainsLocal(glm::vec2 local) const override;
 

@@ -8,8 +8,8 @@ UiImage::UiImage() { SetTouchable(false); }
 
 void UiImage::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
-void UiImage::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  if (sprite) sprite->Draw(list, matrix, Size(), color, alpha, grayed, fillAmount);
+void UiImage::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
+  if (sprite) sprite->Draw(list, matrix, Size(), color, parentAlpha, parentGrayed, fillAmount);
 }
 
 }  // namespace engine

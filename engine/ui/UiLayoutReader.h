@@ -14,7 +14,7 @@ namespace engine {
 
 class UiLayoutReader {
 public:
-  explicit UiLayoutReader(std::string file) : file(std::move(file)) {}
+  explicit UiLayoutReader(std::string layoutFile) : file(std::move(layoutFile)) {}
 
   UiNodePtr BuildComponent(const UiPackage& package, const UiPackage::Item& item, const UiObjectFactory::Creator& make);
   // Builds the item and drops it, tolerating references to packages not loaded yet.

@@ -158,11 +158,11 @@ void UiList::TouchMovedInternal(UiEventContext& context) {
 
 void UiList::TouchEndedInternal(UiEventContext& /*context*/) {}
 
-void UiList::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
+void UiList::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
   const glm::vec2 a = glm::vec2(matrix * glm::vec3(0.0f, 0.0f, 1.0f));
   const glm::vec2 b = glm::vec2(matrix * glm::vec3(Size(), 1.0f));
   list.PushClip(glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
-  UiComponent::DrawSelf(list, matrix, alpha, grayed);
+  UiComponent::DrawSelf(list, matrix, parentAlpha, parentGrayed);
   list.PopClip();
 }
 

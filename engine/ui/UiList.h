@@ -26,8 +26,6 @@ public:
   Event<UiNode&> onClickItem;
 
   void SetVirtual();
-  bool IsVirtual() const { return isVirtual; }
-  int NumItems() const { return numItems; }
   // Makes (or, virtual, accounts for) that many items and fills them through the renderer.
   void SetNumItems(int count);
   // The item showing this index, or null when it is not made (virtual and out of view).

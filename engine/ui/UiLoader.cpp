@@ -20,13 +20,13 @@ bool UiLoader::HasContent() const {
 
 void UiLoader::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
-void UiLoader::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
+void UiLoader::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
   if (!HasContent() || sprite->Size.x <= 0.0f || sprite->Size.y <= 0.0f) return;
   const float fit = std::min(Width() / sprite->Size.x, Height() / sprite->Size.y);
   const glm::vec2 shown = sprite->Size * fit;
   glm::mat3 offset(1.0f);
   offset[2] = glm::vec3((Size() - shown) * 0.5f, 1.0f);
-  sprite->Draw(list, matrix * offset, shown, color, alpha, grayed, fillAmount);
+  sprite->Draw(list, matrix * offset, shown, color, parentAlpha, parentGrayed, fillAmount);
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@ public:
   std::string Icon() const override { return url; }
   void SetIcon(const std::string& value) override;
   const std::string& Url() const { return url; }
-  void SetUrl(const std::string& value) { SetIcon(value); }
   // Whether the URL led to something to show.
   bool HasContent() const;
   void SetColor(const UiColor& value) override { color = value; }

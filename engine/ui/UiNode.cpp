@@ -137,14 +137,6 @@ TweenHandle UiNode::TweenScale(glm::vec2 to, float duration) {
   });
 }
 
-TweenHandle UiNode::TweenMove(glm::vec2 to, float duration) {
-  const glm::vec2 from = position;
-  return TweenValue(0.0f, 1.0f, duration, [from, to](UiNode& node, float t) {
-    const glm::vec2 value = from + (to - from) * t;
-    node.SetXY(value.x, value.y);
-  });
-}
-
 void UiNode::Draw(UiDrawList& list, const glm::mat3& parentMatrix, float parentAlpha, bool parentGrayed) const {
   if (!IsShown()) return;
   const float drawAlpha = parentAlpha * alpha;

@@ -116,7 +116,6 @@ public:
   // Linear tweens of the node's properties; they stop by themselves when the node goes.
   TweenHandle TweenFade(float to, float duration);
   TweenHandle TweenScale(glm::vec2 to, float duration);
-  TweenHandle TweenMove(glm::vec2 to, float duration);
   TweenHandle TweenValue(float from, float to, float duration, std::function<void(UiNode&, float)> step);
 
   // Appends what the node looks like; parentMatrix maps its parent's space to the root's.

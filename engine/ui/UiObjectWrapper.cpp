@@ -4,7 +4,7 @@ namespace engine {
 
 UiObjectWrapper::UiObjectWrapper() { SetTouchable(false); }
 
-UiObjectWrapper::UiObjectWrapper(Object* target) : UiObjectWrapper() { SetWrapTarget(target); }
+UiObjectWrapper::UiObjectWrapper(Object* wrapped) : UiObjectWrapper() { SetWrapTarget(wrapped); }
 
 void UiObjectWrapper::SetWrapTarget(Object* value) { target = ObjectRef(value); }
 

@@ -16,7 +16,6 @@ public:
   explicit UiObjectWrapper(Object* target);
 
   void SetWrapTarget(Object* target);
-  Object* WrapTarget() const { return target.Get(); }
   // Maps the node's root position to the object's world position; the battle HUD sets one.
   std::function<glm::vec3(glm::vec2 rootPosition)> placeInWorld;
   // Moves the object to the node (called by the UI system after the frame's touches).

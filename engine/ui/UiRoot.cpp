@@ -33,9 +33,9 @@ float UiRoot::ContentScale() const {
 }
 
 void UiRoot::RefreshSize() {
-  const float scale = ContentScale();
+  const float contentScale = ContentScale();
   const int height = Screen::Height();
-  SetSize(UiDesignWidth, height > 0 ? static_cast<float>(height) / scale : UiDesignHeight);
+  SetSize(UiDesignWidth, height > 0 ? static_cast<float>(height) / contentScale : UiDesignHeight);
   modalLayer->SetSize(Width(), Height());
   modalLayer->fillColor = modalLayerColor;
 }

@@ -38,9 +38,6 @@ public:
   // Needs a current GL context; does nothing in headless runs.
   static void DrawFrame(int viewportX, int viewportY, int width, int height);
 
-  // Number of fingers currently held by the tree.
-  size_t ActiveTouchCount() const { return touches.size(); }
-
 private:
   struct TouchState {
     std::vector<std::weak_ptr<UiNode>> Chain;  // the touched node, then its parents

@@ -82,10 +82,10 @@ void UiText::OnSizeChanged() {
   if (!relayouting) Relayout();
 }
 
-UiTextLayout::Options UiText::LayoutOptions(float size) const {
+UiTextLayout::Options UiText::LayoutOptions(float pointSize) const {
   UiTextLayout::Options options;
   options.Font = font;
-  options.FontSize = size;
+  options.FontSize = pointSize;
   options.Rich = rich;
   options.SingleLine = singleLine;
   options.LineSpacing = lineSpacing;
@@ -113,7 +113,7 @@ void UiText::Relayout() {
   relayouting = false;
 }
 
-void UiText::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
+void UiText::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float parentAlpha, bool parentGrayed) const {
   if (layout.Glyphs.empty()) return;
   UiFontManager& fonts = engine::Service<UiFontManager>();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(drawnSize * list.pixelScale)));
@@ -135,8 +135,8 @@ void UiText::DrawSelf(UiDrawList& list, const glm::mat3& matrix, float alpha, bo
       const UiGlyph& glyph = fonts.Glyph(font, pixelSize, outline, laid.Codepoint);
       if (!glyph.Drawable) continue;
       UiColor tint = isOutline ? outlineColor : laid.Color.value_or(color);
-      if (grayed) tint = UiDrawList::Gray(tint);
-      tint.a *= alpha;
+      if (parentGrayed) tint = UiDrawList::Gray(tint);
+      tint.a *= parentAlpha;
       const glm::vec2 pen(lineX(laid.Line) + laid.X,
                           top + static_cast<float>(laid.Line) * (layout.LineHeight + lineSpacing));
       const glm::vec2 origin = pen + glm::vec2(glyph.OffsetX, glyph.OffsetY) * toDesign;

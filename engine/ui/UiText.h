@@ -25,19 +25,14 @@ public:
   void SetFont(const std::string& family);
   float FontSize() const { return fontSize; }
   void SetFontSize(float value);
-  UiAlign Align() const { return align; }
   void SetAlign(UiAlign value) { align = value; }
-  UiVAlign VAlign() const { return valign; }
   void SetVAlign(UiVAlign value) { valign = value; }
-  UiAutoSize AutoSize() const { return autoSize; }
   void SetAutoSize(UiAutoSize value);
   bool Rich() const { return rich; }
   void SetRich(bool value);
   bool SingleLine() const { return singleLine; }
   void SetSingleLine(bool value);
   void SetOutline(const UiColor& outlineColor, float width);
-  UiColor OutlineColor() const { return outlineColor; }
-  float OutlineWidth() const { return outlineWidth; }
   void SetLineSpacing(float value);
   void SetLetterSpacing(float value);
 

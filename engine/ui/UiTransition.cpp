@@ -18,7 +18,8 @@ float ValueAt(const std::vector<float>& values, size_t index, float fallback) {
 }
 }  // namespace
 
-UiTransition::UiTransition(UiComponent& owner, std::string name) : owner(&owner), name(std::move(name)) {}
+UiTransition::UiTransition(UiComponent& ownerComponent, std::string transitionName)
+    : owner(&ownerComponent), name(std::move(transitionName)) {}
 
 UiTransition::~UiTransition() { Unregister(); }
 
@@ -163,11 +164,6 @@ void UiTransition::AdvanceAll(float scaledDt, float unscaledDt) {
     if (transition != nullptr) transition->Advance(transition->ignoreTimeScale ? unscaledDt : scaledDt);
   }
   active.erase(std::remove(active.begin(), active.end(), nullptr), active.end());
-}
-
-int UiTransition::PlayingCount() {
-  const auto& active = Active();
-  return static_cast<int>(std::count_if(active.begin(), active.end(), [](auto* t) { return t != nullptr; }));
 }
 
 }  // namespace engine

@@ -55,7 +55,6 @@ public:
   // setToComplete jumps to the end state; processCallback runs the completion callback.
   void Stop(bool setToComplete = true, bool processCallback = false);
   bool Playing() const { return playing; }
-  bool Reversed() const { return reversed; }
   float TotalDuration() const;
 
   // Replaces the values of the keyframe labelled `label`; false when no keyframe has it.
@@ -65,7 +64,6 @@ public:
   void Advance(float dt);
   // Advances every playing transition with the clock it follows.
   static void AdvanceAll(float scaledDt, float unscaledDt);
-  static int PlayingCount();
 
 private:
   void Start(bool reverse, int times, float delay, std::function<void()> onComplete);

@@ -1,9 +1,5 @@
 #include "engine/ui/UiTypes.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -28,11 +24,6 @@ UiColor ParseUiColor(std::string_view text) {
     parts[part] = static_cast<float>(high * 16 + low) / 255.0f;
   }
   return UiColor(parts[0], parts[1], parts[2], parts[3]);
-}
-
-std::string UiColorToHex(const UiColor& color) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return fmt::format("#{:02X}{:02X}{:02X}", byte(color.r), byte(color.g), byte(color.b));
 }
 
 }  // namespace engine

@@ -20,7 +20,6 @@ using UiColor = glm::vec4;
 
 // "#RRGGBB" or "#RRGGBBAA"; anything else throws std::invalid_argument.
 UiColor ParseUiColor(std::string_view text);
-std::string UiColorToHex(const UiColor& color);
 
 enum class UiAlign { Left, Center, Right };
 enum class UiVAlign { Top, Middle, Bottom };

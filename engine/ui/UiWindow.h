@@ -19,7 +19,6 @@ public:
   void SetModal(bool value);
   // On the root, from Show until the hide has finished.
   bool IsShowing() const;
-  bool IsInited() const { return inited; }
 
   void Show();
   // Runs DoHideAnimation while showing; nothing otherwise.

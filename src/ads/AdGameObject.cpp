@@ -56,7 +56,7 @@ void AdGameObject::Tick() {
 
   if (!engine::HasService<NetworkAdController>() || !engine::HasService<AdGroupController>()) return;
   AdBase* ended = nullptr;
-  if (engine::Service<NetworkAdController>().GetcurrentShowingAd(ended) && ended != nullptr) {
+  if (engine::Service<NetworkAdController>().GetCurrentShowingAd(ended) && ended != nullptr) {
     engine::Log::Info("检查广告关闭");
     engine::Service<AdGroupController>().OnUnitClosed(ended->UnitId, ended->IsShowSuccess);
   }

@@ -19,7 +19,7 @@ namespace {
 constexpr std::array<int, 7> VideoMilestones{3, 6, 8, 12, 18, 25, 30};
 constexpr std::array<int, 7> NewPlayerVideoMilestones{1, 3, 5, 10, 20, 30, 40};
 constexpr std::array<int, 5> ClickMilestones{1, 3, 5, 10, 20};
-constexpr int WaitTicks = static_cast<int>(AdGroupController::WaitTime / AdGameObject::TickSeconds + 0.5);
+const int WaitTicks = static_cast<int>(std::lround(AdGroupController::WaitTime / AdGameObject::TickSeconds));
 constexpr int UnlabelledNetwork = 8;
 constexpr int LastLabelledNetwork = 9;
 

@@ -57,7 +57,6 @@ public:
 
   bool IsInit() const { return _isInit; }
   bool IsInWait() const { return _isInWait; }
-  const std::string& CurSceneId() const { return _curSceneId; }
   int VideoTimes() const { return _videoTimes; }
   int VideoClickTimes() const { return _videoClickTimes; }
   // The groups serving a scene in waterfall order; null when the tables lack the scene or its type.

@@ -69,7 +69,7 @@ void NetworkAdController::SetNoFill(int adsType, const std::string& placementId,
   if (AdBase* loader = FindLoader(adsType, placementId)) loader->SetNoFillEndTime(endTime);
 }
 
-bool NetworkAdController::GetcurrentShowingAd(AdBase*& ad) {
+bool NetworkAdController::GetCurrentShowingAd(AdBase*& ad) {
   ad = nullptr;
   for (auto& entry : rewardedAds) {
     if (entry.second->currentShowingAd) {

@@ -32,7 +32,7 @@ public:
   void SetNoFill(int adsType, const std::string& placementId, double endTime);
   // The first rewarded, then interstitial, loader whose show has ended; its flag is cleared.
   // True only when one was found and the SDK is initialised.
-  bool GetcurrentShowingAd(AdBase*& ad);
+  bool GetCurrentShowingAd(AdBase*& ad);
 
   void OnAdLoadReady(const std::string& placementId);
   void OnAdLoadError(const std::string& placementId, bool isNoFill, const std::string& error);

@@ -86,14 +86,6 @@ void HttpSender::HttpPost(engine::Object* holder, const std::string& switcher, c
       std::move(onCompleted), timeoutSeconds);
 }
 
-void HttpSender::HttpPostWithHeader(engine::Object* holder, const std::string& switcher,
-                                    const std::vector<uint8_t>& buffer, const Form& headerToBuild, Callback onCompleted,
-                                    int timeoutSeconds) {
-  auto request = engine::WebRequest::Post(BaseUrl + switcher, std::string(buffer.begin(), buffer.end()), "");
-  for (const auto& [name, value] : headerToBuild) request->SetRequestHeader(name, value);
-  Run(holder, std::move(request), std::move(onCompleted), timeoutSeconds);
-}
-
 void HttpSender::Run(engine::Object* holder, std::shared_ptr<engine::WebRequest> request, Callback onCompleted,
                      int timeoutSeconds) {
   if (!engine::DeviceInfo::NetworkReachable()) {

@@ -37,9 +37,6 @@ public:
   // POST of raw bytes with the given Content-Type.
   void HttpPost(engine::Object* holder, const std::string& switcher, const std::vector<uint8_t>& buffer,
                 const std::string& contentType, Callback onCompleted, int timeoutSeconds);
-  // POST of raw bytes with every pair set as a request header.
-  void HttpPostWithHeader(engine::Object* holder, const std::string& switcher, const std::vector<uint8_t>& buffer,
-                          const Form& headerToBuild, Callback onCompleted, int timeoutSeconds);
 
   // key "=" value joined by "&"; empty for none.
   static std::string HttpArgsJoin(const Form* form);

@@ -150,7 +150,7 @@ void OnWebTimeAnswer(HttpResponse& response) {
 
 }  // namespace
 
-std::string TimeHelper::SencondToHoursSplit(int timeSecond) {
+std::string TimeHelper::SecondToHoursSplit(int timeSecond) {
   // A cool-down that has just run out may be a second below zero when shown.
   int t = timeSecond < 0 ? 0 : timeSecond;
   int withinHour = t % SecondsPerHour;
@@ -217,7 +217,7 @@ int TimeHelper::TodayTime() {
 
 int TimeHelper::TomorrowTime() { return TodayTime() + OneDayMax; }
 
-bool TimeHelper::isGetWebTime() { return engine::Service<WebTimeState>().isGetWebTime; }
+bool TimeHelper::IsGetWebTime() { return engine::Service<WebTimeState>().isGetWebTime; }
 
 void TimeHelper::SetDeviceClockDayAllowed(bool allowed) { deviceClockDayAllowed = allowed; }
 

@@ -15,7 +15,7 @@ class TimeHelper {
 public:
   // "hh:mm:ss" for a count-down; hours grow past two digits as needed
   // (90000 -> "25:00:00"). A negative count reads as 0.
-  static std::string SencondToHoursSplit(int timeSecond);
+  static std::string SecondToHoursSplit(int timeSecond);
   // Whole calendar days from `start` to `now` (negative when `start` is
   // later); a `start` of 0 counts as `now`. A number that is not a calendar
   // date throws std::invalid_argument.
@@ -35,7 +35,7 @@ public:
   // Seconds from 1970 to the start of NetTime's date, minus the time-zone shift.
   static int TodayTime();
   static int TomorrowTime();
-  static bool isGetWebTime();
+  static bool IsGetWebTime();
   // No web time could be had (both sources failed, or none is set): the day follows the device
   // clock until one answers.
   static bool IsDayFromDeviceClock();

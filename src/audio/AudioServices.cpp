@@ -73,7 +73,7 @@ void AudioServices::Play2DSound(int id, std::function<void()> action) {
   }
   if (config->Priority <= 0 && CountPlaying(id) >= playingIdenticalCount) return;
   AudioSourceBase* emitter = TakeEmitter();
-  if (emitter->AudioSource->mute() != IsMute) emitter->AudioSource->SetMute(IsMute);
+  if (emitter->AudioSource->Muted() != IsMute) emitter->AudioSource->SetMute(IsMute);
   auto data = engine::Service<SoundServices>().GetSoundData();
   data->Config = config;
   data->Complete = [this, emitter, action = std::move(action)] { ReturnToEffectPool(emitter, action); };

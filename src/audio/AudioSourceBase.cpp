@@ -13,7 +13,7 @@ bool AudioSourceBase::PlaySound(const std::shared_ptr<SoundData>& data, bool all
     if (auto complete = data->Complete) complete();
     return false;
   }
-  length = clip->length();
+  length = clip->Length();
   currentTime = -1.0f;
   AudioSource->clip = clip;
   AudioSource->SetSpatialBlend(allowSpatial ? static_cast<float>(data->Config->SpatialBlend) : 0.0f);

@@ -25,7 +25,7 @@ void MusicPlayer::Play(const std::string& key, std::shared_ptr<engine::AudioStre
     return;
   }
   // Going back to a theme that is still fading out turns it round where it is.
-  if (Deck* back = DeckFor(key); back && back->source->isPlaying()) {
+  if (Deck* back = DeckFor(key); back && back->source->IsPlaying()) {
     active = static_cast<size_t>(back - decks.data());
   } else {
     active = decks[active].key.empty() ? active : 1 - active;

@@ -85,7 +85,7 @@ enum class PathFunctionType : int { N = 0, Attack = 1, BeAttack = 2, Aid = 3, Be
 enum class AiDataType : int { Custom = 0, Inside = 1 };
 enum class GPUAnimaArmsType : int { DAOBIN = 0, QIANGBIN = 1, QIBING = 2 };
 enum class MoveActionType : int { Null = 0, House = 1, Screen = 2 };
-enum class ColorState : int { Red = 0, Bule = 1 };
+enum class ColorState : int { Red = 0, Blue = 1 };
 enum class GuideType : int {
   Null = 0,
   FirstGame = 1,

@@ -4,8 +4,9 @@
 
 namespace siege {
 
-Clock::Clock(float time, float interval, std::function<bool()> onTimer, std::function<void()> onComplete)
-    : time(time), interval(interval), onTimer(std::move(onTimer)), onComplete(std::move(onComplete)) {}
+Clock::Clock(float totalTime, float tickInterval, std::function<bool()> timerAction,
+             std::function<void()> completeAction)
+    : time(totalTime), interval(tickInterval), onTimer(std::move(timerAction)), onComplete(std::move(completeAction)) {}
 
 bool Clock::Tick(float dt) {
   sum += dt;

@@ -25,7 +25,7 @@ SIEGE_CONTAINER(SkinEntity, "[SkinEntity]", true)
 SIEGE_CONTAINER(DropEquip, "[DropEquip]", true)
 SIEGE_CONTAINER(Sound, "[Sound]", true)
 SIEGE_CONTAINER(Effect, "[Effect]", true)
-SIEGE_CONTAINER(UIRecycle, "[UIRecycle]", true)
+SIEGE_CONTAINER(UiRecycle, "[UIRecycle]", true)
 SIEGE_CONTAINER(Maps, "[Maps]", true)
 SIEGE_CONTAINER(Line, "[Line]", true)
 SIEGE_CONTAINER(Barrier, "[Barrier]", false)
@@ -41,7 +41,7 @@ int Define::ComputePerformance(bool isAndroid, int processorFrequencyMHz, int sy
   return systemMemoryMB < 3000 ? 2 : 3;
 }
 
-int Define::performance() {
+int Define::Performance() {
   if (performanceLevel < 0) {
     performanceLevel = ComputePerformance(IsAndroid, engine::DeviceInfo::ProcessorFrequencyMHz(),
                                           engine::DeviceInfo::SystemMemoryMB());

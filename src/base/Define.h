@@ -24,13 +24,13 @@ public:
   static engine::Object* DropEquip();
   static engine::Object* Sound();
   static engine::Object* Effect();
-  static engine::Object* UIRecycle();
+  static engine::Object* UiRecycle();
   static engine::Object* Maps();
   static engine::Object* Line();
   static engine::Object* Barrier();
 
   // 1, 2 or 3; computed once from the device and cached.
-  static int performance();
+  static int Performance();
   // Thresholds as a pure function so the rules can be checked for any device.
   static int ComputePerformance(bool isAndroid, int processorFrequencyMHz, int systemMemoryMB);
   // Forgets the cached level. A test facility.

@@ -52,7 +52,7 @@ void BattleFlow::OnCloudLoadComplete() {
   BattleServices& battle = engine::Service<BattleServices>();
   IBattleWindow& window = engine::Service<BattleHooks>().Window();
   if (battle.IsInScene(GameType::Main)) {
-    if (window.IsPanelMainOpen()) window.RefreshMainUI();
+    if (window.IsPanelMainOpen()) window.RefreshMainUi();
     if (window.IsPanelSettingOpen()) window.RefreshSettingState();
   } else if (battle.IsInScene(GameType::Battle)) {
     OnCameraBackMainMenu(CameraType::Battle);

@@ -64,7 +64,7 @@ std::vector<BattleFraming::Item> BattleFraming::LevelItems(const LevelConfig& le
   std::vector<Item> items;
   for (const BuildStartData& tower : level.BuildStartDatas) {
     const int floors = values.OneLevelNum > 0 ? tower.MaxNum / values.OneLevelNum : 0;
-    const float topY = values.TowerBottomHight + values.TowerFloorHight * static_cast<float>(floors);
+    const float topY = values.TowerBottomHeight + values.TowerFloorHeight * static_cast<float>(floors);
     for (float y : {0.0f, topY + TopPieceHeight}) {
       for (float dx : {-TowerHalfWidth, TowerHalfWidth}) {
         for (float dz : {-TowerHalfWidth, TowerHalfWidth}) items.push_back({tower.Pos + glm::vec3(dx, y, dz)});

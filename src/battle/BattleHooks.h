@@ -49,12 +49,12 @@ public:
   virtual void OpenPanelMain() {}
   virtual void ClosePanelMain() {}
   virtual bool IsPanelMainOpen() const { return false; }
-  virtual void RefreshMainUI() {}
+  virtual void RefreshMainUi() {}
   virtual bool IsPanelSettingOpen() const { return false; }
   virtual void RefreshSettingState() {}
   // The result window "Panel_Victor" with its one argument.
   virtual void OpenVictor(bool /*victory*/) {}
-  // UIServices.OpenGoldReward(type, victory, layer Low).
+  // UiServices.OpenGoldReward(type, victory, layer Low).
   virtual void OpenGoldReward(int /*type*/, bool /*victory*/) {}
   virtual void ShowToast(int /*languageId*/) {}
   virtual void SetPauseButtonVisible(bool /*visible*/) {}
@@ -104,7 +104,7 @@ public:
   // The model of the skin table row `id` (clothes rows 0, 5 and 3 are the kinds' default clothes).
   virtual std::string SkinModelOfRow(int id) const = 0;
   // A random pick among the slot's skins, handed back to GetSkinConfigModel.
-  virtual int GetRanmSkin(SkinType slot) const = 0;
+  virtual int GetRandomSkin(SkinType slot) const = 0;
   virtual std::string GetSkinConfigModel(SkinType slot, int pick) const = 0;
   virtual std::string MapModel(int skinId) const = 0;
   virtual void Recycle() = 0;

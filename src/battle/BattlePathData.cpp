@@ -77,9 +77,9 @@ void BattlePathData::Remove(bool useIsA) {
 
 void BattlePathData::Remove(GroupType group) {
   if (DetectionGroupType(group)) {
-    if (A->HaveUsePtah(ID)) {
+    if (A->HaveUsePath(ID)) {
       Remove(true);
-    } else if (B->HaveUsePtah(ID)) {
+    } else if (B->HaveUsePath(ID)) {
       Remove(false);
     } else {
       engine::Log::Error("不可接受的错误");

@@ -137,8 +137,8 @@ void BattlePathServices::RemovePath(int id, BuildAI* from) {
   if (!path) return;
   path->Remove(from);
   auto carries = [](const BuildAI* end) {
-    int id = end->BuildStartData.BuildId;
-    return id == RemoveID[0] || id == RemoveID[1];
+    int endId = end->BuildStartData.BuildId;
+    return endId == RemoveID[0] || endId == RemoveID[1];
   };
   if (!carries(path->A) && !carries(path->B)) engine::Log::Error("移除路径错误");
 }

@@ -44,7 +44,8 @@ std::string Exact(double value) { return fmt::format("{}", value); }
 // Reads one line's words and says where it went wrong.
 class LineReader {
 public:
-  LineReader(const std::string& file, int line, const std::string& text) : file(file), line(line), words(text) {}
+  LineReader(const std::string& fileName, int lineNumber, const std::string& text)
+      : file(fileName), line(lineNumber), words(text) {}
 
   std::string Word(const char* field) {
     std::string word;

@@ -136,7 +136,7 @@ void BattleServices::PushCom_BuildMeg(Com_BuildMeg* com_BuildMeg) {
     if (widget != com_BuildMeg) continue;
     if (engine::Object* object = host.Get()) {
       object->SetActive(false);
-      object->GetTransform().SetParent(&Define::UIRecycle()->GetTransform(), false);
+      object->GetTransform().SetParent(&Define::UiRecycle()->GetTransform(), false);
     }
     return;
   }
@@ -210,7 +210,7 @@ void BattleServices::SetGroupRoleSkinMeg() {
   for (GroupType side : AllGroupTypes) {
     if (side == GroupType::One) continue;
     auto& looks = GroupRoleMeg[side];
-    std::string clothes = skins.GetSkinConfigModel(SkinType::Clothes, skins.GetRanmSkin(SkinType::Clothes));
+    std::string clothes = skins.GetSkinConfigModel(SkinType::Clothes, skins.GetRandomSkin(SkinType::Clothes));
     for (RoleType kind : {RoleType::Infantry, RoleType::Cavalry, RoleType::Pikeman})
       looks[kind][SkinType::Clothes] = clothes;
     looks[RoleType::Infantry][SkinType::Shield] = defaults[SkinType::Shield];

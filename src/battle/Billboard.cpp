@@ -10,7 +10,7 @@ namespace siege {
 void Billboard::LateUpdate(float /*dt*/) { Face(); }
 
 bool Billboard::Face() {
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::Main();
   if (!camera) return false;
   const engine::Transform& view = camera->GetTransform();
   // The camera's own up keeps the turn defined when it looks straight down on the map.

@@ -48,7 +48,7 @@ void BuildAI::Init(const siege::BuildStartData& data) {
   BuildData = siege::BuildData{{}, data.GroupType, data.TowerType};
   GetTransform().SetPosition(data.Pos);
   Collider = GetObject().GetComponent<engine::BoxCollider>();
-  Numner = glm::ivec2(data.StartNum, data.MaxNum);
+  Number = glm::ivec2(data.StartNum, data.MaxNum);
   LastCheckNum = data.StartNum;
   NumberChangeType = 0;
   floorNumber = glm::ivec2(FloorsFor(data.StartNum));
@@ -72,25 +72,25 @@ void BuildAI::RunTimeInit() {
   bool guideRunning = !engine::Service<BattleHooks>().Guide().IsGuideOver(GuideType::FirstGame);
   guideNumberHook = guideSideHook = guideRunning;
   GroupTypeAction = {[this](GroupType target) { OnChangeGroupType(target); }};
-  NumnerAction.clear();
+  NumberAction.clear();
   if (guideRunning) {
     GroupTypeAction.push_back([this](GroupType) {
       if (!guideSideHook) return;
       guideSideHook = false;
       engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideChangeSideCode);
     });
-    NumnerAction.push_back([this] {
-      if (!guideNumberHook || BuildStartData.StartNum - Numner.x < GuideLostSoldiers) return;
+    NumberAction.push_back([this] {
+      if (!guideNumberHook || BuildStartData.StartNum - Number.x < GuideLostSoldiers) return;
       guideNumberHook = false;
       engine::Service<BattleHooks>().Guide().DoGuide(GuideType::FirstGame, GuideLostTwoCode);
     });
   }
-  NumnerAction.push_back([this] { ChangeFloor(); });
-  NumnerAction.push_back([this] { UpdateActivityTime(); });
+  NumberAction.push_back([this] { ChangeFloor(); });
+  NumberAction.push_back([this] { UpdateActivityTime(); });
 
-  myUIBuildMeg = engine::Service<BattleServices>().GetCom_BuildMeg(&Top->GetTransform());
-  if (myUIBuildMeg) {
-    myUIBuildMeg->InitData(*this);
+  myUiBuildMeg = engine::Service<BattleServices>().GetCom_BuildMeg(&Top->GetTransform());
+  if (myUiBuildMeg) {
+    myUiBuildMeg->InitData(*this);
     ShowExitsForSide();
   }
   exitData.x = -1;
@@ -101,8 +101,8 @@ void BuildAI::RunTimeInit() {
 }
 
 void BuildAI::ShowExitsForSide() {
-  if (myUIBuildMeg) {
-    myUIBuildMeg->SetShowDot(!(IsGroup(GroupType::Zero) && BuildData.TowerType == TowerGainType::Normal));
+  if (myUiBuildMeg) {
+    myUiBuildMeg->SetShowDot(!(IsGroup(GroupType::Zero) && BuildData.TowerType == TowerGainType::Normal));
   }
 }
 
@@ -119,7 +119,7 @@ void BuildAI::SetProperty() {
 }
 
 void BuildAI::UpdateActivityTime() {
-  float interval = ActivityTimeConfig.z - ActivityTimeConfig.x * static_cast<float>(Numner.x);
+  float interval = ActivityTimeConfig.z - ActivityTimeConfig.x * static_cast<float>(Number.x);
   interval = std::clamp(interval, ActivityTimeConfig.y, ActivityTimeConfig.z);
   BattleServices& battle = engine::Service<BattleServices>();
   if (IsGroup(GroupType::One) && battle.IsADStart()) interval *= battle.ActivityTimeRate;
@@ -131,16 +131,16 @@ void BuildAI::Update(float dt) {
   if (!(ActivityTime.y < ActivityTime.x)) return;
   if (HavePath()) {
     UpdateShowRole();
-  } else if (!IsGroup(GroupType::Zero) && Numner.x < Numner.y) {
+  } else if (!IsGroup(GroupType::Zero) && Number.x < Number.y) {
     AddNumber(1);
   }
   ActivityTime.x = 0.0f;
 }
 
 bool BuildAI::GetPathData(BattlePathMeg& meg) {
-  if (AllPtah.empty()) return false;
-  if (pathIndex >= static_cast<int>(AllPtah.size())) pathIndex = 0;
-  meg = AllPtah[pathIndex].second;
+  if (AllPath.empty()) return false;
+  if (pathIndex >= static_cast<int>(AllPath.size())) pathIndex = 0;
+  meg = AllPath[pathIndex].second;
   ++pathIndex;
   return true;
 }
@@ -159,10 +159,10 @@ void BuildAI::UpdateShowRole() {
 }
 
 void BuildAI::AddNumber(int value) {
-  if (Numner.x + value > Numner.y) value = Numner.y - Numner.x;
-  SetNumber(Numner.x + value);
+  if (Number.x + value > Number.y) value = Number.y - Number.x;
+  SetNumber(Number.x + value);
   // A callback may be added while the list runs (never removed), so walk by index.
-  for (size_t i = 0; i < NumnerAction.size(); ++i) NumnerAction[i]();
+  for (size_t i = 0; i < NumberAction.size(); ++i) NumberAction[i]();
 }
 
 void BuildAI::SetNumber(int value) {
@@ -170,10 +170,10 @@ void BuildAI::SetNumber(int value) {
     value = 0;
     changeGroupType = true;
   }
-  Numner.x = value;
+  Number.x = value;
   UpdateExitState();
   UpdateExitNumber(true);
-  if (myUIBuildMeg) myUIBuildMeg->SyncNumber();
+  if (myUiBuildMeg) myUiBuildMeg->SyncNumber();
 }
 
 void BuildAI::CreateBuild() {
@@ -212,11 +212,11 @@ void BuildAI::RemoveFloor() {
 float BuildAI::GetBuildY(FloorBuildType type) const {
   if (type == FloorBuildType::Bottom) return 0.0f;
   const GameContentValueConfig& values = *engine::Service<GameConfigService>().GameContentValueConfig;
-  return values.TowerBottomHight + values.TowerFloorHight * static_cast<float>(BuildData.Builds.size());
+  return values.TowerBottomHeight + values.TowerFloorHeight * static_cast<float>(BuildData.Builds.size());
 }
 
 void BuildAI::ChangeFloor() {
-  floorNumber.x = FloorsFor(Numner.x);
+  floorNumber.x = FloorsFor(Number.x);
   if (floorNumber.x == floorNumber.y) return;
   if (floorNumber.x < floorNumber.y) {
     engine::Service<BattleHooks>().Sound().PlaySound(FloorLostSound);
@@ -243,7 +243,7 @@ void BuildAI::OnChangeFloor() {
 
 void BuildAI::UpdateExitState() {
   for (size_t i = 0; i < exitNumberArea.size(); ++i) {
-    int state = Numner.x < exitNumberArea[i] ? 0 : (static_cast<int>(i) > exitData.x ? 1 : 2);
+    int state = Number.x < exitNumberArea[i] ? 0 : (static_cast<int>(i) > exitData.x ? 1 : 2);
     SetExitState(static_cast<int>(i), state);
   }
 }
@@ -251,25 +251,25 @@ void BuildAI::UpdateExitState() {
 void BuildAI::SetExitState(int index, int state) {
   if (index < 0 || index >= static_cast<int>(ExitState.size())) return;
   ExitState[index] = state;
-  if (myUIBuildMeg) myUIBuildMeg->SyncExitState(index);
+  if (myUiBuildMeg) myUiBuildMeg->SyncExitState(index);
 }
 
-void BuildAI::UpdateExitNumber(bool toUI) {
+void BuildAI::UpdateExitNumber(bool toUi) {
   int open = 0;
   for (int threshold : exitNumberArea) {
-    if (Numner.x >= threshold) ++open;
+    if (Number.x >= threshold) ++open;
   }
   exitData.z = open;
-  int residue = open - static_cast<int>(AllPtah.size());
+  int residue = open - static_cast<int>(AllPath.size());
   exitData.y = residue > 0 ? residue : 0;
-  if (toUI && myUIBuildMeg) myUIBuildMeg->SyncExitNumber();
+  if (toUi && myUiBuildMeg) myUiBuildMeg->SyncExitNumber();
 }
 
 bool BuildAI::CanAddPath() const { return exitData.y > 0 && exitData.x < exitData.z - 1; }
 
 bool BuildAI::AddPath(const std::shared_ptr<BattlePathData>& pathData, BuildAI* target) {
-  if (HaveUsePtah(pathData->ID)) return false;
-  AllPtah.emplace_back(pathData->ID, BattlePathMeg{pathData, this, target});
+  if (HaveUsePath(pathData->ID)) return false;
+  AllPath.emplace_back(pathData->ID, BattlePathMeg{pathData, this, target});
   exitData.x += 1;
   SetExitState(exitData.x, 2);
   UpdateExitNumber(false);
@@ -277,21 +277,21 @@ bool BuildAI::AddPath(const std::shared_ptr<BattlePathData>& pathData, BuildAI* 
 }
 
 void BuildAI::RemovePath(int id) {
-  for (auto it = AllPtah.begin(); it != AllPtah.end(); ++it) {
+  for (auto it = AllPath.begin(); it != AllPath.end(); ++it) {
     if (it->first != id) continue;
-    AllPtah.erase(it);
-    SetExitState(exitData.x, exitData.z >= static_cast<int>(AllPtah.size()) ? 1 : 0);
+    AllPath.erase(it);
+    SetExitState(exitData.x, exitData.z >= static_cast<int>(AllPath.size()) ? 1 : 0);
     exitData.x -= 1;
     pathIndex = 0;
-    if (AllPtah.empty()) ActivityTime.x = 0.0f;
+    if (AllPath.empty()) ActivityTime.x = 0.0f;
     UpdateExitNumber(false);
     return;
   }
   engine::Log::Warning("移除路劲失败:\n路径{0}:::::建筑{1}", id, BuildStartData.BuildId);
 }
 
-bool BuildAI::HaveUsePtah(int id) const {
-  for (const auto& entry : AllPtah) {
+bool BuildAI::HaveUsePath(int id) const {
+  for (const auto& entry : AllPath) {
     if (entry.first == id) return true;
   }
   return false;
@@ -299,7 +299,7 @@ bool BuildAI::HaveUsePtah(int id) const {
 
 std::vector<int> BuildAI::OnUsePath() const {
   std::vector<int> ids;
-  for (const auto& entry : AllPtah) ids.push_back(entry.first);
+  for (const auto& entry : AllPath) ids.push_back(entry.first);
   return ids;
 }
 
@@ -362,8 +362,8 @@ bool BuildAI::OnJoinRole(RoleAI& role) {
   addValue = static_cast<int>(h / f);
   addHP = std::fmod(h, f);
   if (sameSide) {
-    if (Numner.x >= Numner.y) {
-      if (HavePath() && role.AddshiftNumber()) {
+    if (Number.x >= Number.y) {
+      if (HavePath() && role.AddShiftNumber()) {
         BattlePathMeg next;
         GetPathData(next);
         role.SetPath(next);
@@ -410,10 +410,10 @@ void BuildAI::OnChangeGroupType(GroupType target) {
         "Effect_Change", "UiEffect", Top->GetTransform().Position() + glm::vec3(0.0f, ChangeEffectHeight, 0.0f),
         "_TintColor", engine::Service<BattleServices>().GetGroupColor(target, 0));
   }
-  Numner.x = 0;
+  Number.x = 0;
   ActivityTime.x = 0.0f;
   engine::Service<BattlePathServices>().OnChangeGroupType(OnUsePath(), this);
-  AllPtah.clear();
+  AllPath.clear();
   engine::Service<ReplayRecorder>().TowerChanged(BuildStartData.BuildId, old, target);
   if (engine::FindService<ReplayPlayer>())
     engine::FindService<ReplayPlayer>()->TowerChanged(BuildStartData.BuildId, old, target);
@@ -421,7 +421,7 @@ void BuildAI::OnChangeGroupType(GroupType target) {
   exitData.x = -1;
   BuildData.GroupType = target;
   engine::Service<BuildServices>().ChangeTowerColor(*this);
-  if (myUIBuildMeg) myUIBuildMeg->SetData(*this);
+  if (myUiBuildMeg) myUiBuildMeg->SetData(*this);
   UpdateExitState();
   UpdateRecordPath();
   SetProperty();
@@ -430,16 +430,16 @@ void BuildAI::OnChangeGroupType(GroupType target) {
 }
 
 void BuildAI::CheckNumberChangeType() {
-  if (Numner.x < LastCheckNum) {
+  if (Number.x < LastCheckNum) {
     NumberChangeType = -1;
-  } else if (Numner.x == Numner.y) {
+  } else if (Number.x == Number.y) {
     NumberChangeType = 2;
-  } else if (Numner.x == LastCheckNum || Numner.x <= SteadyNumberLimit) {
+  } else if (Number.x == LastCheckNum || Number.x <= SteadyNumberLimit) {
     NumberChangeType = 0;
   } else {
     NumberChangeType = 1;
   }
-  LastCheckNum = Numner.x;
+  LastCheckNum = Number.x;
 }
 
 void BuildAI::ReturnPiece(Floor*& piece) {
@@ -449,11 +449,11 @@ void BuildAI::ReturnPiece(Floor*& piece) {
 
 void BuildAI::Recycle() {
   SetEnabled(false);
-  AllPtah.clear();
+  AllPath.clear();
   RecordPath.clear();
   ActivityTime.x = 0.0f;
-  if (myUIBuildMeg) engine::Service<BattleServices>().PushCom_BuildMeg(myUIBuildMeg);
-  myUIBuildMeg = nullptr;
+  if (myUiBuildMeg) engine::Service<BattleServices>().PushCom_BuildMeg(myUiBuildMeg);
+  myUiBuildMeg = nullptr;
   ReturnPiece(Bottom);
   ReturnPiece(Top);
   for (Floor*& floor : BuildData.Builds) ReturnPiece(floor);

@@ -45,13 +45,13 @@ public:
   double HP = 0.0;
   glm::vec3 ActivityTimeConfig{0.0f};
   glm::vec2 ActivityTime{0.0f, 0.0f};
-  glm::ivec2 Numner{0, 65};
+  glm::ivec2 Number{0, 65};
   glm::ivec2 floorNumber{0, 0};
-  std::vector<std::function<void()>> NumnerAction;
+  std::vector<std::function<void()>> NumberAction;
   std::vector<std::function<void(GroupType)>> GroupTypeAction;
   int pathIndex = 0;
   // Outgoing paths by id, in the order they were opened.
-  std::vector<std::pair<int, BattlePathMeg>> AllPtah;
+  std::vector<std::pair<int, BattlePathMeg>> AllPath;
   std::map<PathFunctionType, std::vector<BuildAI*>> RecordPath;
   double getValue = 0.0;
   int addValue = 0;
@@ -59,9 +59,9 @@ public:
   bool changeGroupType = false;
   std::vector<int> ExitState;
   std::vector<int> exitNumberArea;
-  // x: index of the last exit in use, y: ResidueExit, z: MaxExit.
+  // x: index of the last exit in use, y: exits left, z: MaxExit.
   glm::ivec3 exitData{-1, 0, 0};
-  Com_BuildMeg* myUIBuildMeg = nullptr;
+  Com_BuildMeg* myUiBuildMeg = nullptr;
   int LastCheckNum = 0;
   int NumberChangeType = 0;
 
@@ -74,7 +74,6 @@ public:
   // Number and floors.
   void AddNumber(int value);
   void SetNumber(int value);
-  void ResetAddTime() { ActivityTime.x = 0.0f; }
   void CreateBuild();
   void AddFloor(FloorBuildType type);
   void RemoveFloor();
@@ -87,15 +86,14 @@ public:
   // Exits.
   void UpdateExitState();
   void SetExitState(int index, int state);
-  void UpdateExitNumber(bool toUI);
+  void UpdateExitNumber(bool toUi);
   bool CanAddPath() const;
   int MaxExit() const { return exitData.z; }
-  int ResidueExit() const { return exitData.y; }
 
   // Paths.
   bool AddPath(const std::shared_ptr<BattlePathData>& pathData, BuildAI* target);
   void RemovePath(int id);
-  bool HaveUsePtah(int id) const;
+  bool HaveUsePath(int id) const;
   std::vector<int> OnUsePath() const;
   bool GetPathData(BattlePathMeg& meg);
   void ChangeRecordPath(bool isAdd, PathFunctionType type, BuildAI* buildAI);
@@ -124,7 +122,7 @@ public:
   glm::vec3 Pos() const;
   GroupType MyGroupType() const { return BuildData.GroupType; }
   double FightValue() const;
-  bool HavePath() const { return !AllPtah.empty(); }
+  bool HavePath() const { return !AllPath.empty(); }
 
   // Sounds of the tower.
   static constexpr int FloorLostSound = 10009;

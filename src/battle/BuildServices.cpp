@@ -97,7 +97,7 @@ engine::Routine BuildServices::ProLoadPlanePool() {
   co_await engine::NextFrame();
 }
 
-engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
+engine::Object* BuildServices::GetGridFromPool(GridPlaneType type) {
   const std::string name = ToString(type);
   ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   if (!pools.HasPool(name)) InitPool(type, 0);
@@ -106,7 +106,7 @@ engine::Object* BuildServices::GetBridFromPool(GridPlaneType type) {
   return tile;
 }
 
-void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInlevel*/, bool /*isShowSide*/) {
+void BuildServices::CreateMapPlane(const MapPlaneData& data, bool /*isInLevel*/, bool /*isShowSide*/) {
   // With a window the board runs on to the screen's top and bottom, so the space the framing
   // leaves above and below the towers is board rather than empty field. Headless nothing draws,
   // and the bots' battles lay exactly the level's cells.
@@ -152,7 +152,7 @@ GridPlaneType BuildServices::LaidType(const MapPlaneData& data, int x, int y) co
 
 engine::Object* BuildServices::CreateMapPlaneGrid(GridPlaneStyleType /*styleTypes*/, GridPlaneType planeTypes,
                                                   glm::ivec2 posIndex) {
-  engine::Object* tile = GetBridFromPool(planeTypes);
+  engine::Object* tile = GetGridFromPool(planeTypes);
   if (MapPlaneData::IsNone(planeTypes)) {
     MapPlaneMeg* meg = tile->GetComponent<MapPlaneMeg>();
     if (!meg) meg = tile->AddComponent<MapPlaneMeg>();
@@ -180,7 +180,7 @@ void BuildServices::ChangePlaneColor(PlaneStyle style, engine::Object* obj, int 
   for (Floor* floor : floors) floor->SetPartColor(0, color);
 }
 
-void BuildServices::PushAllBrid() {
+void BuildServices::PushAllGrid() {
   groundBatch.Clear();
   ObjectPoolHelper& pools = engine::Service<ObjectPoolHelper>();
   for (auto& [type, tiles] : curUsingObj) {
@@ -288,7 +288,7 @@ void BuildServices::Recycle(bool isResetGame) {
     entry.second->Recycle();
     engine::Service<ObjectPoolHelper>().Push(&entry.second->GetObject());
   }
-  if (isResetGame) PushAllBrid();
+  if (isResetGame) PushAllGrid();
   allBuild.clear();
 }
 

@@ -49,11 +49,11 @@ public:
 
   engine::Routine ProLoadPlanePool();
   void InitPool(GridPlaneType type, int count);
-  void CreateMapPlane(const MapPlaneData& data, bool isInlevel, bool isShowSide);
+  void CreateMapPlane(const MapPlaneData& data, bool isInLevel, bool isShowSide);
   engine::Object* CreateMapPlaneGrid(GridPlaneStyleType styleTypes, GridPlaneType planeTypes, glm::ivec2 posIndex);
-  engine::Object* GetBridFromPool(GridPlaneType type);
+  engine::Object* GetGridFromPool(GridPlaneType type);
   void ChangePlaneColor(PlaneStyle style, engine::Object* obj, int type);
-  void PushAllBrid();
+  void PushAllGrid();
   engine::Object* MapGrids();
   // Rows drawn before the board's first row (x) and past its last (y) in a window, reaching the
   // screen's bottom and top; the level's grid keeps its own cells.

@@ -123,8 +123,8 @@ bool CameraController::SetCamera(CameraType target) {
   switch (target) {
     case CameraType::Main:
       engine::Service<BuildServices>().MapMoveUp(true);
-      PosTargte = preset.Pos;
-      AngleTargte = preset.Angle;
+      PosTarget = preset.Pos;
+      AngleTarget = preset.Angle;
       nowFieldOfView = preset.FieldOfView;
       engine::Service<BattleHooks>().Skins().ShowRole(true);
       if (engine::Object* show = ShowObj.Get()) show->SetActive(true);
@@ -133,8 +133,8 @@ bool CameraController::SetCamera(CameraType target) {
       battle.SetShowBtn_Pause(false);
       engine::Service<BuildServices>().MapMoveUp(false);
       const CameraSaveData& record = engine::Service<LevelServices>().CurLevelConfig().CameraSaveData;
-      PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
-      AngleTargte = record.Rotation;
+      PosTarget = ScreenFramed(record.Rotation).value_or(record.Position);
+      AngleTarget = record.Rotation;
       engine::Service<BattleHooks>().Skins().ShowRole(false);
       if (engine::Object* show = ShowObj.Get()) show->SetActive(false);
       nowFieldOfView = CurCameraFieldView;
@@ -147,8 +147,8 @@ bool CameraController::SetCamera(CameraType target) {
     }
     case CameraType::SkinShop:
       EventServices::Broadcast<bool>(CustomEventType::IsShowLogo, false);
-      PosTargte = glm::vec3(0.0f, targetY, preset.Pos.z);
-      AngleTargte = preset.Angle;
+      PosTarget = glm::vec3(0.0f, targetY, preset.Pos.z);
+      AngleTarget = preset.Angle;
       nowFieldOfView = preset.FieldOfView;
       break;
     case CameraType::BattleModel_0: {
@@ -157,15 +157,15 @@ bool CameraController::SetCamera(CameraType target) {
       const MapPlaneData& map = engine::Service<LevelServices>().CurLevelConfig().MyMapPlaneData;
       float z = (map.MapPos + map.MapPosAmend).z + static_cast<float>(map.MapSize.y) * 0.5f;
       if (map.MapSize.y % 2 == 0) z += EvenRowShift;
-      PosTargte = ScreenFramed(StraightDownAngles).value_or(glm::vec3(PosTargte.x, PosTargte.y, z));
-      AngleTargte = StraightDownAngles;
+      PosTarget = ScreenFramed(StraightDownAngles).value_or(glm::vec3(PosTarget.x, PosTarget.y, z));
+      AngleTarget = StraightDownAngles;
       break;
     }
     case CameraType::BattleModel_1: {
       FVCamera = CameraType::BattleModel_1;
       const CameraSaveData& record = engine::Service<LevelServices>().CurLevelConfig().CameraSaveData;
-      PosTargte = ScreenFramed(record.Rotation).value_or(record.Postion);
-      AngleTargte = record.Rotation;
+      PosTarget = ScreenFramed(record.Rotation).value_or(record.Position);
+      AngleTarget = record.Rotation;
       break;
     }
     case CameraType::MainToBattleModel_0: break;
@@ -187,8 +187,8 @@ bool CameraController::SetCamera(CameraType target) {
       [this, startPos, startAngles, startFov, startShadow](float v) {
         const CameraMeg& meg = nowCameraMeg;
         float d = meg.DefaultAnimationCurve.Evaluate(v);
-        GetTransform().SetPosition(Lerp(startPos, PosTargte, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
-        GetTransform().SetEulerAngles(Lerp(startAngles, AngleTargte, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
+        GetTransform().SetPosition(Lerp(startPos, PosTarget, meg.MyPos ? meg.PosAnimationCurve.Evaluate(v) : d));
+        GetTransform().SetEulerAngles(Lerp(startAngles, AngleTarget, meg.MyRote ? meg.RoteAnimaCur.Evaluate(v) : d));
         if (MyCameraType == CameraType::BattleModel_1) {
           SetVertexPosOffset(1.0f - v);
         } else if (MyCameraType == CameraType::BattleModel_0) {

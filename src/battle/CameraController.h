@@ -39,8 +39,8 @@ public:
   CameraType OldCameraType = CameraType::Main;
   CameraType FVCamera = CameraType::BattleModel_1;
   CameraMeg nowCameraMeg;
-  glm::vec3 PosTargte{0.0f};
-  glm::vec3 AngleTargte{0.0f};
+  glm::vec3 PosTarget{0.0f};
+  glm::vec3 AngleTarget{0.0f};
   float nowFieldOfView = 60.0f;
   // The battle's field of view; the window manager sets it from the tuning when it starts, which may
   // be before this controller exists.

@@ -42,9 +42,9 @@ void Com_BuildMeg::OnDisable() {
   if (view) view->Hide();
 }
 
-int Com_BuildMeg::Number() const { return myBuildAI ? myBuildAI->Numner.x : 0; }
+int Com_BuildMeg::Number() const { return myBuildAI ? myBuildAI->Number.x : 0; }
 
-int Com_BuildMeg::MaxNumber() const { return myBuildAI ? myBuildAI->Numner.y : 0; }
+int Com_BuildMeg::MaxNumber() const { return myBuildAI ? myBuildAI->Number.y : 0; }
 
 TowerGainType Com_BuildMeg::GainType() const {
   return myBuildAI ? myBuildAI->BuildData.TowerType : TowerGainType::Normal;

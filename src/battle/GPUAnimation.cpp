@@ -34,13 +34,13 @@ void GPUAnimation::Init() {
 }
 
 void GPUAnimation::Setup() {
-  m_meshRender = GetObject().GetComponent<engine::MeshRenderer>();
-  m_mats = m_meshRender ? m_meshRender->sharedMaterials : std::vector<std::shared_ptr<engine::Material>>{};
-  m_colorID = engine::ShaderProperties::PropertyToID("_Color");
-  m_darkColorID = engine::ShaderProperties::PropertyToID("_DarkColor");
-  m_vatTimeID = engine::ShaderProperties::PropertyToID("_vatTime");
+  meshRender = GetObject().GetComponent<engine::MeshRenderer>();
+  mats = meshRender ? meshRender->sharedMaterials : std::vector<std::shared_ptr<engine::Material>>{};
+  colorId = engine::ShaderProperties::PropertyToID("_Color");
+  darkColorId = engine::ShaderProperties::PropertyToID("_DarkColor");
+  vatTimeId = engine::ShaderProperties::PropertyToID("_vatTime");
   if (Config) {
-    for (const auto& material : m_mats) {
+    for (const auto& material : mats) {
       if (!material) continue;
       material->SetFloat("_posMax", Config->GlobalParam.PositionMax);
       material->SetFloat("_posMin", Config->GlobalParam.PositionMin);
@@ -51,7 +51,7 @@ void GPUAnimation::Setup() {
       if (Config->GlobalParam.NormalTex) material->SetTexture("_NormalTex", Config->GlobalParam.NormalTex);
     }
   }
-  m_materialPropertyBlock = engine::MaterialPropertyBlock();
+  materialPropertyBlock = engine::MaterialPropertyBlock();
 }
 
 void GPUAnimation::Play(const std::string& name, std::function<void()> onComplete) {
@@ -78,7 +78,7 @@ void GPUAnimation::Play(const std::string& name, std::function<void()> onComplet
   isLoop = clip->isLoop;
   onCompleteAction = std::move(onComplete);
   nowFrame = myFrame.x;
-  m_materialPropertyBlock.SetFloat(m_vatTimeID, myFrame.x);
+  materialPropertyBlock.SetFloat(vatTimeId, myFrame.x);
   Apply();
 }
 
@@ -88,7 +88,7 @@ void GPUAnimation::Update(float dt) {
   // A clip of no length is over as soon as it has started.
   const float t = timer.y > 0.0f ? timer.x / timer.y : 1.0f;
   nowFrame = myFrame.x + (myFrame.y - myFrame.x) * myGPUCurve.Evaluate(t);
-  m_materialPropertyBlock.SetFloat(m_vatTimeID, nowFrame);
+  materialPropertyBlock.SetFloat(vatTimeId, nowFrame);
   Apply();
   if (t < 1.0f) return;
   if (isLoop) {
@@ -104,17 +104,17 @@ void GPUAnimation::Update(float dt) {
 }
 
 void GPUAnimation::SetMaterialColor(const glm::vec4& color) {
-  m_materialPropertyBlock.SetColor(m_colorID, color);
+  materialPropertyBlock.SetColor(colorId, color);
   Apply();
 }
 
 void GPUAnimation::SetDarkMaterialColor(const glm::vec4& color) {
-  m_materialPropertyBlock.SetColor(m_darkColorID, color);
+  materialPropertyBlock.SetColor(darkColorId, color);
   Apply();
 }
 
 void GPUAnimation::Apply() {
-  if (m_meshRender) m_meshRender->SetPropertyBlock(m_materialPropertyBlock);
+  if (meshRender) meshRender->SetPropertyBlock(materialPropertyBlock);
 }
 
 }  // namespace siege

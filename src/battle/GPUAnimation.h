@@ -45,24 +45,21 @@ public:
   void Play(const std::string& name, std::function<void()> onComplete = nullptr);
   void SetMaterialColor(const glm::vec4& color);
   void SetDarkMaterialColor(const glm::vec4& color);
-  engine::MaterialPropertyBlock& GetMatPropertyBlock() { return m_materialPropertyBlock; }
 
   void Update(float dt) override;
 
   bool OnPlay() const { return onPlay; }
   bool IsLoop() const { return isLoop; }
-  float NowFrame() const { return nowFrame; }
   const std::string& AniName() const { return aniName; }
-  glm::vec2 MyFrame() const { return myFrame; }
   glm::vec2 Timer() const { return timer; }
 
 private:
   void Setup();
   void Apply();
 
-  std::vector<std::shared_ptr<engine::Material>> m_mats;
-  engine::MeshRenderer* m_meshRender = nullptr;
-  engine::MaterialPropertyBlock m_materialPropertyBlock;
+  std::vector<std::shared_ptr<engine::Material>> mats;
+  engine::MeshRenderer* meshRender = nullptr;
+  engine::MaterialPropertyBlock materialPropertyBlock;
   bool onPlay = false;
   bool isLoop = false;
   glm::vec2 myFrame{0.0f};
@@ -71,9 +68,9 @@ private:
   std::function<void()> onCompleteAction;
   float nowFrame = 0.0f;
   std::string aniName;
-  int m_colorID = engine::ShaderProperties::PropertyToID("_Color");
-  int m_darkColorID = engine::ShaderProperties::PropertyToID("_DarkColor");
-  int m_vatTimeID = engine::ShaderProperties::PropertyToID("_vatTime");
+  int colorId = engine::ShaderProperties::PropertyToID("_Color");
+  int darkColorId = engine::ShaderProperties::PropertyToID("_DarkColor");
+  int vatTimeId = engine::ShaderProperties::PropertyToID("_vatTime");
 };
 
 }  // namespace siege

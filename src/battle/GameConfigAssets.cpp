@@ -21,8 +21,9 @@ using nlohmann::json;
 // Reads fields of one JSON object, naming file and field path in every error.
 class Reader {
 public:
-  Reader(const json& value, std::string file, std::string path) : value(value), file(std::move(file)), path(path) {
-    if (!value.is_object()) Fail("", "an object");
+  Reader(const json& node, std::string fileName, std::string keyPath)
+      : value(node), file(std::move(fileName)), path(keyPath) {
+    if (!node.is_object()) Fail("", "an object");
   }
 
   [[noreturn]] void Fail(const std::string& field, const std::string& expected) const {
@@ -361,8 +362,8 @@ std::shared_ptr<GameContentValueConfig> GameConfigAssets::ParseContentValues(con
     config->PlaneColors[style] = ReadColor(Reader(r.At("PlaneColors").at(ToString(style)), file, field));
   });
   config->OneLevelNum = r.Int("OneLevelNum");
-  config->TowerBottomHight = r.Float("TowerBottomHight");
-  config->TowerFloorHight = r.Float("TowerFloorHight");
+  config->TowerBottomHeight = r.Float("TowerBottomHight");
+  config->TowerFloorHeight = r.Float("TowerFloorHight");
   Reader speeds = r.Child("RoleMoveSpeed");
   for (RoleType kind : Kinds) config->RoleMoveSpeed[kind] = speeds.Float(ToString(kind));
   r.EachKey("RoleToRoleAmend", Kinds, [&](RoleType attack, const std::string& field) {
@@ -436,7 +437,7 @@ std::shared_ptr<GameCameraConfig> GameConfigAssets::ParseCamera(const json& valu
   if (r.Has("MianRolePos")) {
     for (const json& p : r.At("MianRolePos")) {
       if (!p.is_array() || p.size() != 3) r.Fail("MianRolePos", "a list of [x, y, z]");
-      config->MianRolePos.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+      config->MainRolePos.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
     }
   }
   return config;

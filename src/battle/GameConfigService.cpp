@@ -16,7 +16,7 @@ GameConfigService::GameConfigService() {
   resources->LoadBundle(bundle);
   GameContentValueConfig = resources->GetAsset<siege::GameContentValueConfig>("GameContentValueConfig", bundle);
   GameAILevelConfig = resources->GetAsset<siege::GameAILevelConfig>("GameAILevelConfig", bundle);
-  GamegGuideConfigs = resources->GetAsset<GuideConfigs>("GamegGuideConfigs", bundle);
+  GameGuideConfigs = resources->GetAsset<GuideConfigs>("GamegGuideConfigs", bundle);
   GameADConfig = resources->GetAsset<siege::GameADConfig>("GameADConfig", bundle);
   GameGPUConfig = resources->GetAsset<siege::GameGPUConfig>("GameGPUConfig", bundle);
   GameCameraConfig = resources->GetAsset<siege::GameCameraConfig>("GameCameraConfig", bundle);
@@ -84,9 +84,9 @@ int GameConfigService::GetDefaultSkin(SkinType type) const {
 }
 
 const GuideConfig* GameConfigService::GetGuideMeg(GuideType type, bool isLog) const {
-  if (GamegGuideConfigs) {
-    auto it = GamegGuideConfigs->AllGuide.find(type);
-    if (it != GamegGuideConfigs->AllGuide.end()) return &it->second;
+  if (GameGuideConfigs) {
+    auto it = GameGuideConfigs->AllGuide.find(type);
+    if (it != GameGuideConfigs->AllGuide.end()) return &it->second;
   }
   if (isLog) engine::Log::Error("没有配置:\n{0}", ToString(type));
   return nullptr;
@@ -99,7 +99,7 @@ CameraMeg GameConfigService::GetCameraMeg(CameraType type) const {
 }
 
 const std::vector<glm::vec3>& GameConfigService::GetMainRoleMeg() const {
-  return Require(GameCameraConfig).MianRolePos;
+  return Require(GameCameraConfig).MainRolePos;
 }
 
 const std::vector<GPUAnimaClipInfoConfig>& GameConfigService::GetGPUClipInfos(GPUAnimaArmsType type) const {

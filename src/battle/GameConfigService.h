@@ -22,7 +22,7 @@ public:
   std::shared_ptr<siege::GameGPUConfig> GameGPUConfig;
   std::shared_ptr<siege::GameCameraConfig> GameCameraConfig;
   std::shared_ptr<siege::GameConfig> GameConfig;
-  std::shared_ptr<GuideConfigs> GamegGuideConfigs;
+  std::shared_ptr<GuideConfigs> GameGuideConfigs;
 
   // Missing keys throw std::out_of_range unless a fallback is named.
   float GetRoleMoveSpeed(RoleType type) const;

@@ -27,8 +27,8 @@ public:
   std::map<GroupType, TowerColor> TowerColors;
   std::map<PlaneStyle, TowerColor> PlaneColors;
   int OneLevelNum = 10;
-  float TowerBottomHight = 0.6f;
-  float TowerFloorHight = 0.4f;
+  float TowerBottomHeight = 0.6f;
+  float TowerFloorHeight = 0.4f;
   std::map<RoleType, float> RoleMoveSpeed;
   std::map<RoleType, std::map<RoleType, float>> RoleToRoleAmend;
   std::map<TowerGainType, float> RoleInBuildAmend;
@@ -105,7 +105,7 @@ class GameCameraConfig : public engine::Asset {
 public:
   std::map<CameraType, CameraMeg> CameraMegs;
   glm::vec2 CameraFieldView{50.0f, 55.0f};
-  std::vector<glm::vec3> MianRolePos;
+  std::vector<glm::vec3> MainRolePos;
 };
 
 struct GPUAnimaClipInfoConfig {

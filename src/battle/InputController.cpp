@@ -31,8 +31,8 @@ void AddRingMarker(engine::Object& ring) {
   renderer->SetSharedMaterial(std::make_shared<engine::Material>("Unlit", RingMesh));
   renderer->sortingLayerName = "Line";
   engine::MaterialPropertyBlock block;
-  block.SetColor("_Color", IndicatorServices::PlayerUseingColor);
-  block.SetColor("_DarkColor", IndicatorServices::PlayerUseingColor * 0.6f);
+  block.SetColor("_Color", IndicatorServices::PlayerUsingColor);
+  block.SetColor("_DarkColor", IndicatorServices::PlayerUsingColor * 0.6f);
   renderer->SetPropertyBlock(block);
 }
 }  // namespace
@@ -50,7 +50,7 @@ void InputController::Awake() {
   _effectY = 0.1f;
   _defaultPos = glm::vec3(2000.0f, 0.1f, 0.0f);
   _actionTypeType = MoveActionType::Null;
-  _curState = ColorState::Bule;
+  _curState = ColorState::Blue;
   for (engine::ObjectRef* marker : {&TouchEffectHead, &TouchEffectTail}) {
     engine::Object* ring = engine::World::Create("Indicator");
     ring->GetTransform().SetParent(&Define::Line()->GetTransform(), false);
@@ -69,7 +69,7 @@ void InputController::Awake() {
     if (auto* box = child.GetComponent<engine::Collider>()) box->SetEnabled(false);
   }
   if (!_inputLine) _inputLine = line->AddComponent<engine::LineRenderer>();
-  SetLineColor(*_inputLine, IndicatorServices::PlayerUseingColor);
+  SetLineColor(*_inputLine, IndicatorServices::PlayerUsingColor);
   ClearLineStrip(*_inputLine);
   HideTouchEffect();
 }
@@ -162,7 +162,7 @@ void InputController::ChangeColor(ColorState state) {
   if (state == _curState) return;
   if (_inputLine) {
     SetLineColor(*_inputLine,
-                 state == ColorState::Bule ? IndicatorServices::PlayerUseingColor : IndicatorServices::WarningColor);
+                 state == ColorState::Blue ? IndicatorServices::PlayerUsingColor : IndicatorServices::WarningColor);
   }
   _curState = state;
 }
@@ -218,7 +218,7 @@ void BattleTouchArea::TouchAreaMove(const glm::vec2& screen) {
   if (source && source->CanAddPath()) {
     glm::vec3 cover = battle.CheckBuildPathCover(_movePos);
     if (cover == BattleServices::DefaultCover || (_target && cover == _target->Pos())) {
-      color = ColorState::Bule;
+      color = ColorState::Blue;
     } else {
       input.ChangeColor(ColorState::Red);
       _target = nullptr;

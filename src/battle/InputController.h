@@ -22,7 +22,7 @@ class BuildAI;
 
 // The two drag-line colours.
 struct IndicatorServices {
-  static constexpr glm::vec4 PlayerUseingColor{0.0f, 0.0f, 1.0f, 1.0f};
+  static constexpr glm::vec4 PlayerUsingColor{0.0f, 0.0f, 1.0f, 1.0f};
   static constexpr glm::vec4 WarningColor{1.0f, 0.0f, 0.0f, 1.0f};
 };
 
@@ -39,7 +39,7 @@ public:
   engine::LineRenderer* _inputLine = nullptr;
   glm::vec3 _defaultPos{2000.0f, 0.1f, 0.0f};
   MoveActionType _actionTypeType = MoveActionType::Null;
-  ColorState _curState = ColorState::Bule;
+  ColorState _curState = ColorState::Blue;
   glm::vec3 _lastPos{0.0f};
   std::function<void(const glm::vec3&)> _moveToPos;
   bool _linkStart = false;

@@ -58,7 +58,7 @@ struct BarrierData {
 };
 
 struct CameraSaveData {
-  glm::vec3 Postion{0.0f};
+  glm::vec3 Position{0.0f};
   glm::vec3 Rotation{0.0f};
   float FieldOfView = 50.0f;
 };

@@ -51,10 +51,6 @@ void LevelServices::SetLevelData() {
   CurInfoConfig = engine::Service<ConfigService>().Get<LevelInfoConfig>(CurLevelConfigPtr->LevelId);
 }
 
-const LevelConfig& LevelServices::GetLevelData(int levelConfigId) const {
-  return LevelConfigCategory->GetData(levelConfigId);
-}
-
 void LevelServices::DoStartLevel(bool isResetGame) {
   Victory = false;
   Decided = false;

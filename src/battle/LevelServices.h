@@ -31,7 +31,6 @@ public:
 
   const LevelConfig& CurLevelConfig() const;
   void SetLevelData();
-  const LevelConfig& GetLevelData(int levelConfigId) const;
   void DoStartLevel(bool isResetGame);
   void CheckLevelRate();
   void LevelComplete(bool victory, int addGold);

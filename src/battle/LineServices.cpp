@@ -15,7 +15,7 @@ namespace siege {
 
 void SetLineStrip(engine::LineRenderer& line, const glm::vec3& from, const glm::vec3& to) {
   line.SetPositions({from, to});
-  line.material()->SetTextureScale("_MainTex", glm::vec2(glm::distance(from, to), 1.0f));
+  line.OwnMaterial()->SetTextureScale("_MainTex", glm::vec2(glm::distance(from, to), 1.0f));
 }
 
 void SetLineColor(engine::LineRenderer& line, const glm::vec4& color) {

@@ -94,7 +94,7 @@ void PlayerAI::CheckAllBuilds() {
   NeedBackUpBuilds.clear();
   // Equal numbers keep their table order so that a seed replays the same battle.
   std::stable_sort(MyBuilds.begin(), MyBuilds.end(),
-                   [](const BuildAI* a, const BuildAI* b) { return a->Numner.x > b->Numner.x; });
+                   [](const BuildAI* a, const BuildAI* b) { return a->Number.x > b->Number.x; });
   for (BuildAI* tower : MyBuilds) {
     tower->CheckNumberChangeType();
     if (tower->IsInNeedOut()) {
@@ -170,9 +170,9 @@ bool PlayerAI::LookAheadAttack(BuildAI* tower, BuildAI* focus, const PlayerAIFor
     }
   }
   // A full tower grows no more, so its soldiers cost nothing: they wear down the weakest target meanwhile.
-  if (!best && tower->Numner.x >= tower->Numner.y && !tower->HavePath()) {
+  if (!best && tower->Number.x >= tower->Number.y && !tower->HavePath()) {
     for (const auto& [from, target] : CanAttackPath) {
-      if (!best || target->Numner.x < best->Numner.x) best = target;
+      if (!best || target->Number.x < best->Number.x) best = target;
     }
   }
   if (!best) return false;
@@ -220,11 +220,11 @@ BuildAI* PlayerAI::GangTarget(const PlayerAIForesight& sight) {
 
 // Help goes to a tower that is not full and needs it, or from a full tower whose soldiers would go to waste.
 bool PlayerAI::HelpPays(BuildAI& from, BuildAI& target) const {
-  if (target.Numner.x >= target.Numner.y) return false;
+  if (target.Number.x >= target.Number.y) return false;
   const PlayerAIForesight sight(AiData.IsKnowCounters);
   if (AiData.IsGuardFalling && sight.FallTime(from) < PlayerAIForesight::Never) return false;
   if (!Grown(from)) return sight.FallTime(target, &from) < PlayerAIForesight::Never;
-  return from.Numner.x >= from.Numner.y || target.Numner.x < SafeNumber ||
+  return from.Number.x >= from.Number.y || target.Number.x < SafeNumber ||
          sight.FallTime(target, &from) < PlayerAIForesight::Never;
 }
 
@@ -232,7 +232,7 @@ bool PlayerAI::HelpPays(BuildAI& from, BuildAI& target) const {
 // could grow instead, or help to a tower that no longer needs it.
 bool PlayerAI::DoCutUnpaid(const PlayerAIForesight& sight) {
   for (BuildAI* tower : MyBuilds) {
-    const bool full = tower->Numner.x >= tower->Numner.y;
+    const bool full = tower->Number.x >= tower->Number.y;
     std::vector<BuildAI*> attacked = tower->AttackPath();
     for (BuildAI* target : attacked) {
       // Soldiers that meet the target's own on the way keep them off this tower.
@@ -277,7 +277,7 @@ bool PlayerAI::DoGuardFalling(const PlayerAIForesight& sight) {
   double nearest = PlayerAIForesight::Never;
   for (BuildAI* own : MyBuilds) {
     if (own == needy || !own->IsCanLink(needy->BuildStartData.BuildId) || Sends(own, needy)) continue;
-    if (sight.FallTime(*own) < PlayerAIForesight::Never || own->Numner.x <= BuildAI::SteadyNumberLimit) continue;
+    if (sight.FallTime(*own) < PlayerAIForesight::Never || own->Number.x <= BuildAI::SteadyNumberLimit) continue;
     if (!own->CanAddPath() && !(AiData.IsTryingCutPath && !own->AttackPath().empty())) continue;
     const double travel = sight.Travel(*own, *needy);
     if (travel < nearest) {
@@ -308,8 +308,8 @@ bool PlayerAI::DoSelfAdd(int pass) {
       if (dir != PathDirType::N && dir != PathDirType::BtoA) continue;
       if (AiData.IsLookAhead && !HelpPays(*t, *o)) continue;
       if (dir == PathDirType::BtoA) {
-        bool tFull = t->Numner.x >= t->Numner.y;
-        bool oFull = o->Numner.x >= o->Numner.y;
+        bool tFull = t->Number.x >= t->Number.y;
+        bool oFull = o->Number.x >= o->Number.y;
         if (!(o->IsInNeedBackUp() || (tFull && !oFull))) continue;
       }
       if (t->CanAddPath() || TryCutSelfAddPath(t)) {
@@ -326,7 +326,7 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
   for (BuildAI* target : targets) {
     bool full = target->NumberChangeType == 2;
     bool growing = target->NumberChangeType == 1;
-    double ratio = static_cast<double>(target->Numner.x) / static_cast<double>(target->Numner.y);
+    double ratio = static_cast<double>(target->Number.x) / static_cast<double>(target->Number.y);
     bool qualifies = full || (growing && (ratio > WithdrawFullRatio || target->BeSelfAddPath().size() > 1 ||
                                           target->BeAttackPath().empty()));
     if (qualifies) {
@@ -338,12 +338,12 @@ bool PlayerAI::TryCutSelfAddPath(BuildAI* tower) {
 }
 
 bool PlayerAI::Grown(const BuildAI& tower) const {
-  return !AiData.IsGrowFirst || tower.Numner.x >= tower.Numner.y || tower.ActivityTime.y <= tower.ActivityTimeConfig.y;
+  return !AiData.IsGrowFirst || tower.Number.x >= tower.Number.y || tower.ActivityTime.y <= tower.ActivityTimeConfig.y;
 }
 
 int PlayerAI::GetAllBuildPoints() const {
   int sum = 0;
-  for (const BuildAI* tower : MyBuilds) sum += tower->Numner.x;
+  for (const BuildAI* tower : MyBuilds) sum += tower->Number.x;
   return sum;
 }
 

@@ -9,7 +9,7 @@
 namespace siege {
 
 double PlayerAIForesight::Flow(const BuildAI& from, int extraLinks) const {
-  const int links = static_cast<int>(from.AllPtah.size()) + extraLinks;
+  const int links = static_cast<int>(from.AllPath.size()) + extraLinks;
   const float interval = from.ActivityTime.y;
   if (links <= 0 || interval <= 0.0f) return 0.0;
   // The tower sends one soldier a production step, taking its links in turn.
@@ -42,7 +42,7 @@ double PlayerAIForesight::Travel(const BuildAI& from, const BuildAI& target) con
 double PlayerAIForesight::Gain(BuildAI& tower) const {
   if (tower.IsGroup(GroupType::Zero)) return 0.0;
   double gain = 0.0;
-  if (!tower.HavePath() && tower.Numner.x < tower.Numner.y && tower.ActivityTime.y > 0.0f) {
+  if (!tower.HavePath() && tower.Number.x < tower.Number.y && tower.ActivityTime.y > 0.0f) {
     gain += 1.0 / static_cast<double>(tower.ActivityTime.y);
   }
   for (BuildAI* helper : tower.BeSelfAddPath()) gain += Flow(*helper) * Worth(*helper, tower);
@@ -76,7 +76,7 @@ double PlayerAIForesight::CaptureTime(BuildAI& target, GroupType side, const std
   const double gain = Gain(target);
   if (pressure <= gain || firstArrival == Never) return Never;
   // Until the new soldiers arrive only the present attacks wear the target down.
-  const double left = std::max(0.0, target.Numner.x + 1.0 + (gain - present) * firstArrival);
+  const double left = std::max(0.0, target.Number.x + 1.0 + (gain - present) * firstArrival);
   return firstArrival + left / (pressure - gain);
 }
 
@@ -86,7 +86,7 @@ double PlayerAIForesight::FallTime(BuildAI& tower, const BuildAI* without) const
     if (helper == without) loss += Flow(*helper) * Worth(*helper, tower);
   }
   if (loss <= 0.0) return Never;
-  return (tower.Numner.x + 1.0) / loss;
+  return (tower.Number.x + 1.0) / loss;
 }
 
 }  // namespace siege

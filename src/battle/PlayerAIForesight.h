@@ -17,8 +17,8 @@ class PlayerAIForesight {
 public:
   static constexpr double Never = std::numeric_limits<double>::infinity();
 
-  // Without `knowsCounters` a soldier is thought to hit every kind of tower alike.
-  explicit PlayerAIForesight(bool knowsCounters) : knowsCounters(knowsCounters) {}
+  // Without `counters` known a soldier is thought to hit every kind of tower alike.
+  explicit PlayerAIForesight(bool counters) : knowsCounters(counters) {}
 
   // Soldiers per second `from` sends along each of its links once it has `extraLinks` more.
   double Flow(const BuildAI& from, int extraLinks = 0) const;

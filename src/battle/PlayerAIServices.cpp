@@ -40,14 +40,14 @@ void PlayerAIServices::Update() {
 }
 
 std::map<GroupType, float> PlayerAIServices::GetGroupsPoints(int& total) {
-  _groupPoins.clear();
+  _groupPoints.clear();
   total = 0;
   for (const auto& ai : _playerAis) {
     int points = ai->GetAllBuildPoints();
-    _groupPoins[ai->PlayerAiData.GroupType] = static_cast<float>(points);
+    _groupPoints[ai->PlayerAiData.GroupType] = static_cast<float>(points);
     total += points;
   }
-  return _groupPoins;
+  return _groupPoints;
 }
 
 bool PlayerAIServices::CheckSelf() const { return Player && !Player->MyBuilds.empty(); }

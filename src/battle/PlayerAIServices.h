@@ -35,7 +35,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<PlayerAI>> _playerAis;
-  std::map<GroupType, float> _groupPoins;
+  std::map<GroupType, float> _groupPoints;
 };
 
 }  // namespace siege

@@ -40,8 +40,6 @@ glm::vec3 RoleAI::Pos() const { return Walk ? Walk->Position[WalkIndex] : GetTra
 
 bool RoleAI::Moving() const { return Walk && Walk->Moving[WalkIndex] != 0; }
 
-float RoleAI::MoveSpeed() const { return Walk ? Walk->Speed[WalkIndex] : 0.0f; }
-
 glm::vec2 RoleAI::MoveDis() const {
   return Walk ? glm::vec2(Walk->Walked[WalkIndex], Walk->Arrival[WalkIndex]) : glm::vec2(0.0f);
 }
@@ -121,7 +119,7 @@ void RoleAI::OnTriggerEnter(engine::Collider& other) {
   if (enemy->HP <= DeadHp) enemy->OnDie(true);
 }
 
-bool RoleAI::AddshiftNumber() {
+bool RoleAI::AddShiftNumber() {
   shiftNumber.x += 1;
   if (shiftNumber.x <= shiftNumber.y) return true;
   shiftNumber.x = 0;

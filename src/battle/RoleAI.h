@@ -81,12 +81,11 @@ public:
   void PlayIdle();
   void OnAttackOver();
   void OnDieOver();
-  bool AddshiftNumber();
+  bool AddShiftNumber();
   void SetActivityState(int state);
   void OnDie(bool playAnimation);
   glm::vec3 Pos() const;
   bool Moving() const;
-  float MoveSpeed() const;
   // Squared distance walked and the squared distance of arrival.
   glm::vec2 MoveDis() const;
   // Moves the soldier `distance` further along its path at once (set-ups that start mid-path).

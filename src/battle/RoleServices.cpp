@@ -52,7 +52,7 @@ RoleAI* RoleServices::CreateRole() {
   engine::PhysicsSystem::Get(object->GetWorld()).SetPairedBySource(*capsule, true);
   object->SetLayer(BattleLayers::RoleLayer);
   role->myCollider = capsule;
-  AllRole[capsule->InstanceId()] = role;
+  rolesByCollider[capsule->InstanceId()] = role;
   allRoles.push_back(role);
   object->name = fmt::format("Role_{0}", role->ID);
   engine::Object* container = Define::Role();
@@ -110,14 +110,8 @@ void RoleServices::FindContacts(engine::PhysicsSystem& system) {
 }
 
 RoleAI* RoleServices::FindRoleData(uint64_t colliderInstanceId) const {
-  auto it = AllRole.find(colliderInstanceId);
-  return it == AllRole.end() ? nullptr : it->second;
-}
-
-RoleAI* RoleServices::GetRoleData(uint64_t colliderInstanceId) const {
-  RoleAI* role = FindRoleData(colliderInstanceId);
-  if (!role) throw std::out_of_range("the collider is no soldier's");
-  return role;
+  auto it = rolesByCollider.find(colliderInstanceId);
+  return it == rolesByCollider.end() ? nullptr : it->second;
 }
 
 void RoleServices::Recycle(RoleAI* role) {

@@ -39,8 +39,6 @@ public:
   // Returns the soldier sent.
   RoleAI* ShowRole(const BattlePathMeg& path, const std::map<SkinType, std::string>* skins, RoleType kind,
                    double strength);
-  // Throws std::out_of_range for a collider that is no soldier's.
-  RoleAI* GetRoleData(uint64_t colliderInstanceId) const;
   RoleAI* FindRoleData(uint64_t colliderInstanceId) const;
   void Recycle(RoleAI* role);
   void Recycle();
@@ -75,7 +73,7 @@ public:
 private:
   RoleAI* CreateRole();
   void NoteCollider(RoleAI& role);
-  std::unordered_map<uint64_t, RoleAI*> AllRole;
+  std::unordered_map<uint64_t, RoleAI*> rolesByCollider;
   std::vector<RoleAI*> allRoles;
   std::deque<RoleAI*> rolePool;
   // Soldiers whose clips are timed, in the order they started; ticked from a second buffer

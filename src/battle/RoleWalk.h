@@ -28,7 +28,6 @@ public:
   void Delist(uint32_t i);
   // The soldier's object is gone: the entry stays, empty and never walked.
   void Forget(uint32_t i);
-  bool Enlisted(uint32_t i) const { return orderSlot[i] != None; }
 
   // Soldiers enlisted after this, during the update pass, wait for the next frame.
   void BeginUpdate() { snapshot = order.size(); }

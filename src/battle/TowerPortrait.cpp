@@ -62,9 +62,10 @@ std::shared_ptr<const engine::UiSprite> TowerPortrait::Draw(GroupType side, Role
   std::vector<engine::MeshPortraitPart> parts;
   AddPiece(parts, piece(FloorBuildType::Bottom), 0.0f, main, dark);
   for (int floor = 0; floor < floors; ++floor) {
-    AddPiece(parts, piece(FloorBuildType::Floor), values.TowerBottomHight + values.TowerFloorHight * floor, main, dark);
+    AddPiece(parts, piece(FloorBuildType::Floor), values.TowerBottomHeight + values.TowerFloorHeight * floor, main,
+             dark);
   }
-  AddPiece(parts, piece(FloorBuildType::Top), values.TowerBottomHight + values.TowerFloorHight * floors, main, dark);
+  AddPiece(parts, piece(FloorBuildType::Top), values.TowerBottomHeight + values.TowerFloorHeight * floors, main, dark);
   return std::make_shared<const engine::UiSprite>(engine::MeshPortrait::Draw(parts, ViewAngles, box));
 }
 

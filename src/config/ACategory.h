@@ -21,8 +21,6 @@ public:
   // The row with `id`, or null.
   virtual std::shared_ptr<IConfig> TryGet(int id) const = 0;
   virtual void BeginInit();
-  virtual void EndInit();
-  virtual void ConvertToContentList(const std::vector<std::shared_ptr<IConfig>>& list);
   virtual void ClearData();
 
   // Rows by id, built by BeginInit.

@@ -10,8 +10,8 @@ constexpr char ListSeparator = '|';
 
 }  // namespace
 
-ConfigRowReader::ConfigRowReader(const ConfigCells& cells, const std::vector<std::string>& columns)
-    : cells(cells), columns(columns) {}
+ConfigRowReader::ConfigRowReader(const ConfigCells& rowCells, const std::vector<std::string>& columnNames)
+    : cells(rowCells), columns(columnNames) {}
 
 const std::string& ConfigRowReader::Text(size_t column) const {
   static const std::string empty;

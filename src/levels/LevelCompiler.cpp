@@ -75,7 +75,7 @@ CameraSaveData LevelCompiler::CameraFor(int columns, int rows) {
   float centreZ = 0.5f * static_cast<float>(rows - 1);
   float back = height * std::tan((90.0f - CameraPitch) * Degrees);
   CameraSaveData camera;
-  camera.Postion = glm::vec3(centreX, height, centreZ - back);
+  camera.Position = glm::vec3(centreX, height, centreZ - back);
   camera.Rotation = glm::vec3(CameraPitch, 0.0f, 0.0f);
   camera.FieldOfView = CameraFieldOfView;
   return camera;
@@ -210,7 +210,7 @@ json LevelCompiler::ToJson(const LevelConfig& level) {
             {"Cells", cells}}},
           {"BarrierDatas", barriers},
           {"CameraSaveData",
-           {{"Postion", Vec(level.CameraSaveData.Postion)},
+           {{"Postion", Vec(level.CameraSaveData.Position)},
             {"Rotation", Vec(level.CameraSaveData.Rotation)},
             {"FieldOfView", level.CameraSaveData.FieldOfView}}}};
 }

@@ -15,7 +15,7 @@ constexpr int LargestTower = 999;
 
 class LineReader {
 public:
-  LineReader(const std::string& file, int line) : file(file), line(line) {}
+  LineReader(const std::string& fileName, int lineNumber) : file(fileName), line(lineNumber) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
     throw engine::DataError(file, line, field, problem);

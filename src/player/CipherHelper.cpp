@@ -69,7 +69,7 @@ std::string Run(std::string_view key, std::string_view input, bool encrypt) {
       EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
     throw CipherError("the cipher failed");
   }
-  output.resize(static_cast<size_t>(written + finalWritten));
+  output.resize(static_cast<size_t>(written) + static_cast<size_t>(finalWritten));
   return output;
 }
 #endif

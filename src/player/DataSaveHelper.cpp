@@ -36,7 +36,7 @@ std::optional<SaveJson> Decode(const std::string& text, std::string& problem) {
   std::string trimmed = TrimEnd(text);
   if (trimmed.empty()) return SaveJson::object();
   try {
-    SaveJson value = ParseSaveJson(SaveCipher::Uncode(trimmed));
+    SaveJson value = ParseSaveJson(SaveCipher::Decode(trimmed));
     if (value.is_object()) return value;
     problem = "the decoded text is not a JSON object";
   } catch (const std::exception& error) {

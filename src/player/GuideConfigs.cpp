@@ -49,7 +49,7 @@ GuideStepMeg ReadStep(const json& item, const std::string& file, const std::stri
   }
   step.MyGuideStepType = static_cast<GuideStepType>(type);
   step.FunctionIndex = Read<int>(item, "FunctionIndex", 0, file, field);
-  step.HvaeStartAstrict = Read<bool>(item, "HvaeStartAstrict", false, file, field);
+  step.HaveStartAstrict = Read<bool>(item, "HvaeStartAstrict", false, file, field);
   step.LevelAstrict = Read<int>(item, "LevelAstrict", 0, file, field);
   step.UseVictory = Read<bool>(item, "UseVictory", false, file, field);
   step.IsVictory = Read<bool>(item, "IsVictory", false, file, field);

@@ -51,13 +51,15 @@ float CutHalfWidthClearOfTowers(IPlayerHost& host, const glm::vec3& middle, cons
     glm::vec3 top{0.0f};
     if (host.TowerTop(id, top)) tops.push_back(top);
   }
-  for (float width = CutHalfWidth; width > CutMinHalfWidth; width -= CutWidthStep) {
+  float width = CutHalfWidth;
+  while (width > CutMinHalfWidth) {
     const glm::vec3 a = middle + side * width;
     const glm::vec3 b = middle - side * width;
     const bool clear = std::all_of(tops.begin(), tops.end(), [&](const glm::vec3& top) {
       return GroundDistanceToSegment(top, a, b) >= CutTowerClearance;
     });
     if (clear) return width;
+    width -= CutWidthStep;
   }
   return CutMinHalfWidth;
 }
@@ -123,7 +125,7 @@ bool GuideService::StartGuide(GuideType type, bool skipInGuide) {
   }
   if (findStepIndex >= config->MaxStep()) findStepIndex = 0;
   const GuideStepMeg& first = config->Function[static_cast<size_t>(findStepIndex)];
-  if (first.HvaeStartAstrict) {
+  if (first.HaveStartAstrict) {
     IPlayerHost& host = PlayerBindings::Host();
     if (host.CurLevelInfoId() != first.LevelAstrict) return false;
     if (first.UseVictory && host.Victory() != first.IsVictory) return false;

@@ -20,7 +20,7 @@ struct GuideStepMeg {
   uint32_t Code = 0;
   GuideStepType MyGuideStepType = GuideStepType::N;
   int FunctionIndex = 0;
-  bool HvaeStartAstrict = false;
+  bool HaveStartAstrict = false;
   int LevelAstrict = 0;
   bool UseVictory = false;
   bool IsVictory = false;

@@ -21,7 +21,7 @@ public:
   // Main menu: the advertisement-task display and the flying gold.
   virtual void RefreshAdTask() = 0;
   virtual void ShowFlyItem() = 0;
-  // UIServices.OpenGoldReward(type, state) on the Low layer.
+  // UiServices.OpenGoldReward(type, state) on the Low layer.
   virtual void OpenGoldReward(int type, bool state) = 0;
   virtual void ShowToast(int textId) = 0;
   virtual void SetTouchable(bool touchable) = 0;

@@ -4,7 +4,7 @@
 
 namespace siege {
 
-bool JsonHelper::TryPrase(const std::string& jsonStr, SaveJson& jsonObject) {
+bool JsonHelper::TryParse(const std::string& jsonStr, SaveJson& jsonObject) {
   try {
     SaveJson parsed = ParseSaveJson(jsonStr);
     if (!parsed.is_object()) throw std::invalid_argument("the JSON text is not an object");

@@ -13,7 +13,7 @@ class JsonHelper {
 public:
   // Parses a JSON object into `jsonObject`. Text that is not JSON, or JSON that is not
   // an object, logs the error, sets `jsonObject` to null and returns false.
-  static bool TryPrase(const std::string& jsonStr, SaveJson& jsonObject);
+  static bool TryParse(const std::string& jsonStr, SaveJson& jsonObject);
 };
 
 }  // namespace siege

@@ -34,7 +34,7 @@ int64_t NetworkPlayerClock::TomorrowTime() const {
 }
 
 bool NetworkPlayerClock::IsGetWebTime() const {
-  return TimeHelper::isGetWebTime() || TimeHelper::IsDayFromDeviceClock();
+  return TimeHelper::IsGetWebTime() || TimeHelper::IsDayFromDeviceClock();
 }
 
 }  // namespace siege

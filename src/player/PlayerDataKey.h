@@ -37,7 +37,7 @@ struct PlayerDataKey {
   static constexpr std::string_view CurLevel = "801";
   static constexpr std::string_view Gold = "802";
   static constexpr std::string_view IsShake = "803";
-  static constexpr std::string_view UpgreadesCount = "804";
+  static constexpr std::string_view UpgradesCount = "804";
   static constexpr std::string_view CurUpgradeType = "805";
   static constexpr std::string_view NewPlayerTime = "806";
   static constexpr std::string_view DataVersion = "807";

@@ -46,28 +46,28 @@ int PlayerDataServices::GetRoleCombineLevel(RoleType kind) {
   return GetRoleLevel(kind) + engine::Service<SkinServices>().GetSkinAddition(kind);
 }
 
-void PlayerDataServices::CheckUpgreadesCount() {
-  auto& counts = UpgreadesCount.Mutable();
+void PlayerDataServices::CheckUpgradesCount() {
+  auto& counts = UpgradesCount.Mutable();
   for (RoleType kind : PlayableRoleTypes) {
     counts.emplace(kind, DailyUpgradeOffers);
     upperRoleType = std::max(upperRoleType, static_cast<int>(kind));
   }
-  UpgreadesCount.Save();
+  UpgradesCount.Save();
 }
 
 void PlayerDataServices::RefreshUpgradesCount() {
-  auto& counts = UpgreadesCount.Mutable();
+  auto& counts = UpgradesCount.Mutable();
   for (RoleType kind : PlayableRoleTypes) counts[kind] = DailyUpgradeOffers;
-  UpgreadesCount.Save();
+  UpgradesCount.Save();
 }
 
-void PlayerDataServices::UpgreadesRole(RoleType kind) {
-  UpgreadesCount.Mutable()[kind] -= 1;
-  UpgreadesCount.Save();
+void PlayerDataServices::UpgradesRole(RoleType kind) {
+  UpgradesCount.Mutable()[kind] -= 1;
+  UpgradesCount.Save();
 }
 
-bool PlayerDataServices::CanUpgreadesRole(RoleType kind) {
-  const auto& counts = UpgreadesCount.Value();
+bool PlayerDataServices::CanUpgradesRole(RoleType kind) {
+  const auto& counts = UpgradesCount.Value();
   auto it = counts.find(kind);
   return it != counts.end() && it->second > 0;
 }

@@ -59,7 +59,7 @@ PlayerDataServices::PlayerDataServices()
       SuperReward(K(PlayerDataKey::SuperReward), 0),
       IsLoginAccount(K(PlayerDataKey::IsLoginAccount), 0),
       LocalRoleDatas(K(PlayerDataKey::RoleDate), {}),
-      UpgreadesCount(K(PlayerDataKey::UpgreadesCount), {}),
+      UpgradesCount(K(PlayerDataKey::UpgradesCount), {}),
       CurUpGradesType(K(PlayerDataKey::CurUpgradeType), 0),
       allGuideData(K(PlayerDataKey::GuideData), {}),
       AutoGold(K(PlayerDataKey::AutoGold), LocalAutoGold()),
@@ -235,7 +235,7 @@ void PlayerDataServices::ResetAdTaskData() {
 
 int PlayerDataServices::GetCurAdTaskMaxRate() { return curAdTask ? curAdTask->AdCount : 0; }
 
-bool PlayerDataServices::IsLogined() { return IsLoginAccount.Value() == 1; }
+bool PlayerDataServices::IsLoggedIn() { return IsLoginAccount.Value() == 1; }
 
 void PlayerDataServices::SetLoginState() {
   engine::Log::Info("改变登陆状态");

@@ -49,7 +49,7 @@ public:
   LocalDataInt IsLoginAccount;
   // Records.
   LocalDataDic<RoleType, LocalRoleData> LocalRoleDatas;
-  LocalDataDic<RoleType, int> UpgreadesCount;
+  LocalDataDic<RoleType, int> UpgradesCount;
   LocalDataInt CurUpGradesType;
   LocalDataDic<GuideType, LocalGuideData> allGuideData;
   LocalDataCus<LocalAutoGold> AutoGold;
@@ -70,7 +70,6 @@ public:
   // Gives every skin slot without a record its default skin, owned and in use.
   void VersionSkin();
   void InitData();
-  void ResetGameData() {}
 
   // Settings.
   void ChangeShake();
@@ -106,10 +105,9 @@ public:
   int GetCurTaskGoldRewardNumber();
   void ResetAdTaskData();
   int GetCurAdTaskMaxRate();
-  const ADTaskConfig* CurAdTask() const { return curAdTask.get(); }
 
   // Login.
-  bool IsLogined();
+  bool IsLoggedIn();
   void SetLoginState();
 
   // Skin records.
@@ -131,10 +129,10 @@ public:
   void AddRoleLevel(RoleType kind, int level);
   int GetRoleLevel(RoleType kind);
   int GetRoleCombineLevel(RoleType kind);
-  void CheckUpgreadesCount();
+  void CheckUpgradesCount();
   void RefreshUpgradesCount();
-  void UpgreadesRole(RoleType kind);
-  bool CanUpgreadesRole(RoleType kind);
+  void UpgradesRole(RoleType kind);
+  bool CanUpgradesRole(RoleType kind);
   void RefreshCurUpgradesType();
 
 private:

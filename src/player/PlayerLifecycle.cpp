@@ -49,14 +49,14 @@ void PlayerLifecycle::RefreshDayData() {
 }
 
 void PlayerLifecycle::LoginToFB(std::function<void()> complete) {
-  if (engine::Service<PlayerDataServices>().IsLogined()) {
+  if (engine::Service<PlayerDataServices>().IsLoggedIn()) {
     engine::Log::Info("已经登录过了");
     return;
   }
   PlayerBindings::Host().LoginFB([complete = std::move(complete)](bool success) {
     PlayerDataServices& data = engine::Service<PlayerDataServices>();
     // Two sign-ins started before the first answer must not pay the reward twice.
-    if (!success || data.IsLogined()) return;
+    if (!success || data.IsLoggedIn()) return;
     engine::Log::Info("登录成功");
     data.AddGold(PlayerBindings::Host().GetLoginFBGoldReward());
     engine::Service<GoldServices>().TryFlyGold();

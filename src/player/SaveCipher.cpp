@@ -13,7 +13,7 @@ std::string SaveCipher::Encode(const std::string& text) {
       CipherHelper::EncryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), text));
 }
 
-std::string SaveCipher::Uncode(const std::string& text) {
+std::string SaveCipher::Decode(const std::string& text) {
   const auto& key = BuildSettings::Current().SaveFileKey;
   return CipherHelper::DecryptEcb(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
                                   CipherHelper::Base64Decode(text));

@@ -10,7 +10,7 @@ class SaveCipher {
 public:
   static std::string Encode(const std::string& text);
   // Reverses Encode; throws CipherError on bad input.
-  static std::string Uncode(const std::string& text);
+  static std::string Decode(const std::string& text);
 };
 
 }  // namespace siege

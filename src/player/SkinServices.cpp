@@ -40,7 +40,7 @@ void SkinServices::InitSkinData() {
     if (slot == SkinType::Map) continue;
     SetUseRoleModel(slot, ModelOf(data.GetUseSkin(slot)));
   }
-  RefreshTotalSkinUpgreade();
+  RefreshTotalSkinUpgrade();
 }
 
 std::string SkinServices::ModelOf(int skinId) {
@@ -81,7 +81,7 @@ const std::vector<std::shared_ptr<SkinConfig>>& SkinServices::GetSkinConfig(Skin
 
 int SkinServices::GetSkimCount(SkinType slot) { return static_cast<int>(GetSkinConfig(slot).size()); }
 
-int SkinServices::GetRanmSkin(SkinType slot) {
+int SkinServices::GetRandomSkin(SkinType slot) {
   const auto& list = GetSkinConfig(slot);
   int total = 0;
   for (const auto& row : list) total += std::max(0, row->GetWeight);
@@ -107,7 +107,7 @@ bool SkinServices::SetADCount(SkinType slot, int id) {
   }
   PlayerBindings::Host().TrackEvent((slot == SkinType::Map ? "UnlockMap_" : "UnlockSkin_") + std::to_string(id), "");
   AddNewSkin(slot, id);
-  RefreshTotalSkinUpgreade();
+  RefreshTotalSkinUpgrade();
   for (const auto& [kind, levels] : SkinAddition) {
     PlayerBindings::Host().SetPlayerProperty(kind, data.GetRoleCombineLevel(kind));
   }
@@ -159,7 +159,7 @@ void SkinServices::UseNewSkin(SkinType slot, int id) {
   if (it != list.end()) list.erase(it);
 }
 
-void SkinServices::RefreshTotalSkinUpgreade() {
+void SkinServices::RefreshTotalSkinUpgrade() {
   SkinAddition.clear();
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   for (const auto& [slot, records] : data.RecordSkin.Value()) {

@@ -44,7 +44,7 @@ public:
   const std::vector<std::shared_ptr<SkinConfig>>& GetSkinConfig(SkinType slot);
   int GetSkimCount(SkinType slot);
   // A random index into the slot's list, weighted by GetWeight (0 when all weights are 0).
-  int GetRanmSkin(SkinType slot);
+  int GetRandomSkin(SkinType slot);
 
   // True while the skin still needs advertisements.
   bool GetHaveAD(SkinType slot, int id);
@@ -63,7 +63,7 @@ public:
   void AddNewSkin(SkinType slot, int id);
   void UseNewSkin(SkinType slot, int id);
 
-  void RefreshTotalSkinUpgreade();
+  void RefreshTotalSkinUpgrade();
   int GetSkinAddition(RoleType kind);
   // Owned and total clothes, the default clothes left out.
   void GetRoleSkinNumber(int& now, int& max);

@@ -73,7 +73,7 @@ void SoldierUpgradeServices::TrackLevel(RoleType kind, int level) {
 
 bool SoldierUpgradeServices::CanShowUpgrades(RoleType kind) {
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
-  return static_cast<int>(kind) == data.CurUpGradesType.Value() && data.CanUpgreadesRole(kind);
+  return static_cast<int>(kind) == data.CurUpGradesType.Value() && data.CanUpgradesRole(kind);
 }
 
 void SoldierUpgradeServices::TryOpenOffer(RoleType kind) {
@@ -93,7 +93,7 @@ void SoldierUpgradeServices::TakeUpgradeOffer() {
   RoleType kind = static_cast<RoleType>(data.CurUpGradesType.Value());
   std::vector<int> upgrades = PlayerBindings::Host().CurLevelUpgrades();
   int levels = upgrades.size() > OfferLevels ? upgrades[OfferLevels] : 1;
-  data.UpgreadesRole(kind);
+  data.UpgradesRole(kind);
   data.RefreshCurUpgradesType();
   data.AddRoleLevel(kind, levels - 1);
   IPlayerWindows& windows = PlayerBindings::Windows();

@@ -20,7 +20,7 @@ void CustomEffect::ApplyQuality(engine::Object& effect, int level) {
 bool CustomEffect::IsFinished() const {
   engine::Object* object = EffectObject.Get();
   if (!object || isLoop) return false;
-  const bool stopped = !ParticleSystem || ParticleSystem->isStopped();
+  const bool stopped = !ParticleSystem || ParticleSystem->IsStopped();
   return stopped && object->ActiveInHierarchy();
 }
 

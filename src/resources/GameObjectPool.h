@@ -14,10 +14,8 @@ class GameObjectPool {
 public:
   GameObjectPool(engine::Object* templateObject, std::string poolName);
 
-  const std::string& PoolName() const { return poolName; }
   engine::Object* Template() const { return templateRef.Get(); }
   engine::Object* Node();
-  size_t IdleCount() const { return idle.size(); }
 
   // An idle object (activated) or, when none is left, a new copy of the template.
   engine::Object* Pop();

@@ -41,7 +41,7 @@ CustomEffect* ParticleService::ShowParticle(const std::string& name, const std::
   if (parent) object->GetTransform().SetParent(parent, false);
   object->GetTransform().SetLocalPosition(position);
   object->GetTransform().SetLocalEulerAngles(eulerAngles);
-  CustomEffect::ApplyQuality(*object, Define::performance());
+  CustomEffect::ApplyQuality(*object, Define::Performance());
   customEffects.emplace_back(object, isLoop);
   return &customEffects.back();
 }

@@ -7,12 +7,8 @@
 
 namespace siege {
 
-std::string PathHelper::AtreamingAssetsPath() {
+std::string PathHelper::StreamingAssetsPath() {
   return (std::filesystem::path(engine::AppPaths::AssetsDir()) / "bundles").string();
-}
-
-std::string PathHelper::BundlePath(const std::string& bundleFileName) {
-  return (std::filesystem::path(AtreamingAssetsPath()) / bundleFileName).string();
 }
 
 void FileHelper::CheckPath(const std::string& path, bool isCreat) {

@@ -9,8 +9,7 @@ namespace siege {
 class PathHelper {
 public:
   // The bundle folder: <assets>/bundles.
-  static std::string AtreamingAssetsPath();
-  static std::string BundlePath(const std::string& bundleFileName);
+  static std::string StreamingAssetsPath();
 };
 
 class FileHelper {

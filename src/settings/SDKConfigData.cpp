@@ -13,8 +13,8 @@ using nlohmann::json;
 // Reads the keys of one JSON object, naming the dotted key in every error.
 class Reader {
 public:
-  Reader(const json& value, std::string file, std::string prefix)
-      : value(value), file(std::move(file)), prefix(std::move(prefix)) {}
+  Reader(const json& node, std::string fileName, std::string keyPrefix)
+      : value(node), file(std::move(fileName)), prefix(std::move(keyPrefix)) {}
 
   const json* Find(const char* key) const {
     auto it = value.find(key);

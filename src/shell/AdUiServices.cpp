@@ -1,16 +1,16 @@
 #include "src/shell/AdUiServices.h"
 
 #include "engine/core/ServiceSet.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 namespace siege {
 
-void AdUiServices::OpenLoadMask() { engine::Service<UIServices>().OpenLoadMask(); }
+void AdUiServices::OpenLoadMask() { engine::Service<UiServices>().OpenLoadMask(); }
 
-void AdUiServices::CloseLoadMask() { engine::Service<UIServices>().CloseLoadMask(); }
+void AdUiServices::CloseLoadMask() { engine::Service<UiServices>().CloseLoadMask(); }
 
 void AdUiServices::ShowToast(const std::string& str, bool isWin) {
-  engine::Service<UIServices>().ShowToast(str, isWin);
+  engine::Service<UiServices>().ShowToast(str, isWin);
 }
 
 }  // namespace siege

@@ -20,8 +20,8 @@
 #include "src/battle/PlayerAIServices.h"
 #include "src/battle/PlayerBot.h"
 #include "src/battle/ReplayRecorder.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
 
 #include <algorithm>
 #include <charconv>
@@ -203,7 +203,7 @@ bool AutomationScript::Player::Focus() {
   for (const auto& [id, tower] : towers) {
     if (tower->IsGroup(GroupType::One)) continue;
     const bool reachable = std::any_of(own.begin(), own.end(), [id = id](BuildAI* t) { return t->IsCanLink(id); });
-    if (reachable && (target == nullptr || tower->Numner.x < target->Numner.x)) target = tower;
+    if (reachable && (target == nullptr || tower->Number.x < target->Number.x)) target = tower;
   }
   if (target == nullptr) return false;
   for (BuildAI* tower : own) {
@@ -422,15 +422,15 @@ AutomationScript::StepResult AutomationScript::Click(const AutomationStep& step)
   return Fail(step, step.Args[0] + " cannot be clicked: " + *why);
 }
 
-AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int steps) {
+AutomationScript::StepResult AutomationScript::Drag(glm::vec2 fromScreen, glm::vec2 toScreen, int stepCount) {
   const int frame = dragFrame++;
   if (frame == 0) {
     finger = nextFinger++;
     engine::Input::InjectTouch(finger, engine::TouchPhase::Began, fromScreen);
     return StepResult::Working;
   }
-  if (frame <= steps) {
-    const float t = static_cast<float>(frame) / static_cast<float>(steps);
+  if (frame <= stepCount) {
+    const float t = static_cast<float>(frame) / static_cast<float>(stepCount);
     engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, fromScreen + (toScreen - fromScreen) * t);
     return StepResult::Working;
   }
@@ -487,9 +487,9 @@ AutomationScript::StepResult AutomationScript::CutTowers(const AutomationStep& s
     const glm::vec2 b = root.ScreenToRoot(ends[1]);
     if (glm::distance(a, b) < 1.0f) return Fail(step, "the two towers are at the same place on screen");
     glm::vec2 direction = glm::normalize(glm::vec2(a.y - b.y, b.x - a.x));
-    UIGuideController* overlay = nullptr;
-    if (engine::HasService<UIServices>() &&
-        engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay) && overlay->IsHandMoving() &&
+    UiGuideController* overlay = nullptr;
+    if (engine::HasService<UiServices>() &&
+        engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay) && overlay->IsHandMoving() &&
         glm::distance(overlay->HandStart(), overlay->HandEnd()) > 1.0f) {
       direction = glm::normalize(overlay->HandEnd() - overlay->HandStart());
     }

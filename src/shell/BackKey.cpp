@@ -5,7 +5,7 @@
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleServices.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <deque>
 
@@ -46,7 +46,7 @@ bool BackKey::PauseBattle() {
     return false;
   // A result, a guide, the camera or the pause window itself already holds a paused battle.
   if (engine::Service<BattleServices>().IsPause()) return false;
-  if (!engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle)) return false;
+  if (!engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle)) return false;
   if (engine::UiAutomation::IsShown(UiAdOverlay::PanelName)) return false;
   return PressButton(engine::UiAutomation::Find("Panel_Battle/Btn_Pause"));
 }

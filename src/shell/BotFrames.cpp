@@ -9,7 +9,7 @@ namespace siege {
 namespace {
 class LoopFrames : public IFrameRunner {
 public:
-  explicit LoopFrames(GameLoop& loop) : loop(loop) {}
+  explicit LoopFrames(GameLoop& gameLoop) : loop(gameLoop) {}
 
   // A bot's frames are not drawn: a window stays responsive, and the run stays as fast as headless.
   void RunFrame(float step) override {

@@ -30,7 +30,7 @@
 #include "src/resources/ResourcesService.h"
 #include "src/shell/BackKey.h"
 #include "src/shell/ServiceBindings.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <stdexcept>
 
@@ -65,9 +65,9 @@ void GameController::Start() {
     return;
   }
   Step("UIServices.SetupFonts");
-  UIServices::SetupFonts();
+  UiServices::SetupFonts();
   // Every button sounds on click, also those whose window does not ask for it.
-  engine::UiButton::clickSoundHook = [](engine::UiButton&) { engine::Service<UIServices>().PlayNormalBtnSound(); };
+  engine::UiButton::clickSoundHook = [](engine::UiButton&) { engine::Service<UiServices>().PlayNormalBtnSound(); };
   engine::World::Current().StartRoutine(GetObject(), OpenLoadAct());
   if (startupError) return;
   try {
@@ -83,10 +83,9 @@ void GameController::InitConfig() {
   TrackEvent::Init();
   // The performance level is cached here so effects can read it without cost later.
   Step("Define.performance");
-  Define::performance();
+  Define::Performance();
   Step("Screen settings");
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
-  engine::Screen::SetFullScreen(true);
   engine::Input::SetMultiTouchEnabled(false);
   if (Define::IsAndroid) {
     engine::Screen::SetSize(static_cast<int>(engine::Screen::Width() * AndroidResolutionScale),
@@ -108,7 +107,7 @@ engine::Routine GameController::OpenLoadAct() {
     IsInit = true;
     PreloadAsset();
     Step("UIServices.ApplyCameraFieldView");
-    engine::Service<UIServices>().ApplyCameraFieldView();
+    engine::Service<UiServices>().ApplyCameraFieldView();
     Step("BuildServices.ProLoadPlanePool");
     BattleFlow::StartPreload(GetObject());
   } catch (const std::exception& error) {
@@ -153,7 +152,7 @@ void GameController::InitGameData() {
   Step("GuideService.InitGuideData");
   engine::Service<GuideService>().InitGuideData();
   // The main-menu tasks ask the window manager, which knows whether the menu is open.
-  engine::Service<BackMainServices>().SetContext(&engine::Service<UIServices>().BackMainContext());
+  engine::Service<BackMainServices>().SetContext(&engine::Service<UiServices>().BackMainContext());
   Step("SkinServices.ReSetSkinData");
   engine::Service<SkinServices>().ReSetSkinData();
   Step("SkinServices.InitSkinData");
@@ -163,7 +162,7 @@ void GameController::InitGameData() {
   Step("BattleServices.InitBattleData");
   engine::Service<BattleServices>().InitBattleData();
   Step("PlayerDataServices.CheckUpgreadesCount");
-  engine::Service<PlayerDataServices>().CheckUpgreadesCount();
+  engine::Service<PlayerDataServices>().CheckUpgradesCount();
   Step("PlayerDataServices.RefreshAdTaskConfig");
   engine::Service<PlayerDataServices>().RefreshAdTaskConfig();
 }
@@ -178,7 +177,7 @@ void GameController::PreloadAsset() {
   ResourcesService* resources = engine::FindService<ResourcesService>();
   Step("LoadDependenciesBundle RoleGPUAnima");
   resources->LoadDependenciesBundle(ToString(AssetsBundles::RoleGPUAnima));
-  UIServices& ui = engine::Service<UIServices>();
+  UiServices& ui = engine::Service<UiServices>();
   for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
     Step("AddPackage " + ToString(package));
     ui.AddPackage(package);

@@ -22,7 +22,8 @@ std::string GameLoop::ScreenshotFailedText(const std::string& path) {
   return "the screenshot " + path + " could not be written (nothing was drawn, or the file cannot be made)";
 }
 
-GameLoop::GameLoop(engine::Platform& platform, const LaunchOptions& options) : platform(platform), options(options) {}
+GameLoop::GameLoop(engine::Platform& host, const LaunchOptions& launchOptions)
+    : platform(host), options(launchOptions) {}
 
 std::optional<int> GameLoop::Start() {
   if (!options.AutomationPath.empty()) {

@@ -22,14 +22,13 @@ public:
 
   // Loads the automation script and creates the root object; an exit code when that failed.
   std::optional<int> Start();
-  // Runs one frame; true when the run has ended (see ExitCode()).
+  // Runs one frame; true when the run has ended (Finish gives the exit code).
   bool Step();
   // One frame of the loop: the platform's events, the world's frame of `delta` seconds, drawn and
   // shown when asked. False, with nothing run, when the platform asked the game to quit.
   bool RunFrame(float delta, bool draw, bool present);
   // Tells the scene that the game quits (the save is written) and returns the exit code.
   int Finish();
-  int ExitCode() const { return exitCode; }
 
 private:
   bool AfterFrame();

@@ -14,7 +14,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIGuideController.h"
+#include "src/ui/UiGuideController.h"
 
 #include <utility>
 
@@ -96,6 +96,6 @@ bool MainMenuPorts::MarkGuideLearnt(int guideType) {
   return engine::Service<GuideService>().MarkGuideLearnt(static_cast<GuideType>(guideType));
 }
 
-void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
+void MainMenuPorts::ShowMask(engine::UiNode* target, int maskType) { UiGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

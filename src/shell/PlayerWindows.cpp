@@ -4,85 +4,85 @@
 #include "engine/ui/UiRoot.h"
 #include "src/config/LanguageHelper.h"
 #include "src/player/GuideService.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
 
 #include <vector>
 
 namespace siege {
 namespace {
 
-UIGuideController* OpenOverlay() {
-  UIGuideController* overlay = nullptr;
-  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay)) return overlay;
-  return UIGuideController::Open();
+UiGuideController* OpenOverlay() {
+  UiGuideController* overlay = nullptr;
+  if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay)) return overlay;
+  return UiGuideController::Open();
 }
 
-UIGuideController* OpenedOverlay() {
-  UIGuideController* overlay = nullptr;
-  engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
+UiGuideController* OpenedOverlay() {
+  UiGuideController* overlay = nullptr;
+  engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
   return overlay;
 }
 
 }  // namespace
 
 void PlayerWindows::ForwardDoGuide(GuideType type, int step) {
-  if (!engine::HasService<UIServices>()) return;
+  if (!engine::HasService<UiServices>()) return;
   // A window's answer may open or close others; the open ones are taken first.
   std::vector<UiEnum> open;
   for (UiEnum id : AllUiEnums()) {
-    if (engine::Service<UIServices>().IsWindowOpen(id)) open.push_back(id);
+    if (engine::Service<UiServices>().IsWindowOpen(id)) open.push_back(id);
   }
   for (UiEnum id : open) {
     BaseUi* window = nullptr;
-    if (engine::Service<UIServices>().TryGetOpeningWindow(id, window) && window->IsShowing()) {
+    if (engine::Service<UiServices>().TryGetOpeningWindow(id, window) && window->IsShowing()) {
       window->DoGuide(static_cast<int>(type), step);
     }
   }
 }
 
-bool PlayerWindows::IsMainMenuOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
+bool PlayerWindows::IsMainMenuOpen() { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main); }
 
-bool PlayerWindows::IsPowerUpOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }
+bool PlayerWindows::IsPowerUpOpen() { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }
 
 void PlayerWindows::RefreshAdTask() {
-  UIMainController* menu = nullptr;
-  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->RefreshAdTask();
+  UiMainController* menu = nullptr;
+  if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->RefreshAdTask();
 }
 
 void PlayerWindows::ShowFlyItem() {
-  UIMainController* menu = nullptr;
-  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
+  UiMainController* menu = nullptr;
+  if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
 }
 
 void PlayerWindows::OpenGoldReward(int type, bool state) {
-  engine::Service<UIServices>().OpenGoldReward(type, state, UiLayer::Low);
+  engine::Service<UiServices>().OpenGoldReward(type, state, UiLayer::Low);
 }
 
 void PlayerWindows::ShowToast(int textId) {
-  engine::Service<UIServices>().ShowToast(LanguageHelper::GetLanguage(textId));
+  engine::Service<UiServices>().ShowToast(LanguageHelper::GetLanguage(textId));
 }
 
 void PlayerWindows::SetTouchable(bool touchable) { engine::UiRoot::Instance().SetTouchable(touchable); }
 
 void PlayerWindows::OpenUpgrades() {
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Upgrades, UiLayer::Low, UiPackageEnum::Main, true,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Upgrades, UiLayer::Low, UiPackageEnum::Main, true,
                                            WindowAnimationType::Scale);
 }
 
 void PlayerWindows::RefreshPowerUp() {
-  UIPowerUpController* powerUp = nullptr;
-  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_PowerUp, powerUp)) powerUp->RefreshData();
+  UiPowerUpController* powerUp = nullptr;
+  if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_PowerUp, powerUp)) powerUp->RefreshData();
 }
 
-void PlayerWindows::OpenHelpBook(int page) { engine::Service<UIServices>().OpenHandBook(page, true); }
+void PlayerWindows::OpenHelpBook(int page) { engine::Service<UiServices>().OpenHandBook(page, true); }
 
 void PlayerWindows::ShowHand(const glm::vec3& start, const glm::vec3& end) {
-  UIGuideController* overlay = OpenOverlay();
+  UiGuideController* overlay = OpenOverlay();
   if (overlay == nullptr) return;
   const GuideStepMeg* step = engine::Service<GuideService>().CurrentStep();
   const bool cut = step != nullptr && engine::Service<GuideService>().MyGuideType == GuideType::FirstGame &&
@@ -92,24 +92,24 @@ void PlayerWindows::ShowHand(const glm::vec3& start, const glm::vec3& end) {
 }
 
 void PlayerWindows::CloseHand() {
-  if (UIGuideController* overlay = OpenedOverlay()) overlay->CloseHand();
+  if (UiGuideController* overlay = OpenedOverlay()) overlay->CloseHand();
 }
 
 void PlayerWindows::UseObstruct(bool on) {
-  UIGuideController* overlay = on ? OpenOverlay() : OpenedOverlay();
+  UiGuideController* overlay = on ? OpenOverlay() : OpenedOverlay();
   if (overlay != nullptr) overlay->UseObstruct(on);
 }
 
 void PlayerWindows::RemoveFirstGameHook() {
-  UIBattleController* hud = nullptr;
-  if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud)) hud->RemoveFirstGameHook();
+  UiBattleController* hud = nullptr;
+  if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud)) hud->RemoveFirstGameHook();
 }
 
 void PlayerWindows::OpenEvaluate(int titleId, int descriptionId, int buttonId) {
-  auto* prompt = dynamic_cast<UIEvaluateController*>(engine::Service<UIServices>().OpenWindow(
+  auto* prompt = dynamic_cast<UiEvaluateController*>(engine::Service<UiServices>().OpenWindow(
       UiEnum::Panel_Evaluate, UiLayer::Low, UiPackageEnum::Public, false, WindowAnimationType::None));
   if (prompt == nullptr) return;
-  prompt->SetEvaluateData(&UIEvaluateController::OpenRatingPageAndLock, LanguageHelper::GetLanguage(titleId),
+  prompt->SetEvaluateData(&UiEvaluateController::OpenRatingPageAndLock, LanguageHelper::GetLanguage(titleId),
                           LanguageHelper::GetLanguage(descriptionId), LanguageHelper::GetLanguage(buttonId));
 }
 

@@ -14,7 +14,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/player/SoldierUpgradeServices.h"
-#include "src/ui/UIGuideController.h"
+#include "src/ui/UiGuideController.h"
 
 #include <stdexcept>
 #include <utility>
@@ -122,6 +122,6 @@ void PowerUpPorts::OnGuide(GuideType type, int step) {
   for (const auto& [owner, handler] : listeners) handler(static_cast<int>(type), step);
 }
 
-void PowerUpPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
+void PowerUpPorts::ShowMask(engine::UiNode* target, int maskType) { UiGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

@@ -28,15 +28,15 @@
 #include "src/shell/SkinShopPorts.h"
 #include "src/shell/SkinView.h"
 #include "src/shell/UiGamePorts.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISettingController.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSettingController.h"
+#include "src/ui/UiSkinShopController.h"
+#include "src/ui/UiVictorController.h"
 
 #include <memory>
 
@@ -54,16 +54,16 @@ void ServiceBindings::Install() {
   engine::Service<BattleHooks>().SetFlow(std::make_shared<GameFlow>());
   PlayerBindings::SetHost(std::make_shared<BattlePlayerHost>());
   PlayerBindings::SetTuning(std::make_shared<GameProgressionTuning>());
-  engine::Service<UIServices>().SetPorts(std::make_shared<UiGamePorts>());
-  UIMainController::SetPorts(std::make_shared<MainMenuPorts>());
-  UIBattleController::SetPorts(std::make_shared<BattleHudPorts>());
-  UIVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
-  UISkinShopController::SetPorts(std::make_shared<SkinShopPorts>());
-  UIGoldRewardController::SetPorts(std::make_shared<GoldRewardPorts>());
-  UIPowerUpController::SetPorts(std::make_shared<PowerUpPorts>());
+  engine::Service<UiServices>().SetPorts(std::make_shared<UiGamePorts>());
+  UiMainController::SetPorts(std::make_shared<MainMenuPorts>());
+  UiBattleController::SetPorts(std::make_shared<BattleHudPorts>());
+  UiVictorController::SetPorts(std::make_shared<BattleDialogPorts>());
+  UiSkinShopController::SetPorts(std::make_shared<SkinShopPorts>());
+  UiGoldRewardController::SetPorts(std::make_shared<GoldRewardPorts>());
+  UiPowerUpController::SetPorts(std::make_shared<PowerUpPorts>());
   PlayerBindings::SetWindows(std::make_shared<PlayerWindows>());
-  UIGuideController::SetPorts(std::make_shared<GuidePorts>());
-  UISettingController::SetPorts(std::make_shared<SettingPorts>());
+  UiGuideController::SetPorts(std::make_shared<GuidePorts>());
+  UiSettingController::SetPorts(std::make_shared<SettingPorts>());
   SettingPorts::BindAudioSettingsToSave();
   EventServices::AddListener(CustomEventType::DoGuide, EventCallBack<GuideType, int>(&PlayerWindows::ForwardDoGuide));
   AdHooks& ads = engine::Service<AdHooks>();

@@ -56,7 +56,7 @@ bool SettingPorts::IsShake() const { return engine::Service<PlayerDataServices>(
 
 void SettingPorts::ChangeShake() { engine::Service<PlayerDataServices>().ChangeShake(); }
 
-bool SettingPorts::IsLogined() const { return engine::Service<PlayerDataServices>().IsLogined(); }
+bool SettingPorts::IsLoggedIn() const { return engine::Service<PlayerDataServices>().IsLoggedIn(); }
 
 void SettingPorts::LoginToFB(std::function<void()> complete) {
   engine::RequireService<GameController>().LoginToFB(std::move(complete));

@@ -21,7 +21,7 @@ public:
   bool IsShake() const override;
   void ChangeShake() override;
 
-  bool IsLogined() const override;
+  bool IsLoggedIn() const override;
   void LoginToFB(std::function<void()> complete) override;
   int GetLoginFBGoldReward() const override;
 

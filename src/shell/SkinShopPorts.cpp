@@ -9,7 +9,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/player/SkinServices.h"
 #include "src/shell/ShowcaseRole.h"
-#include "src/ui/UIGuideController.h"
+#include "src/ui/UiGuideController.h"
 
 #include <utility>
 
@@ -137,6 +137,6 @@ bool SkinShopPorts::DoStepGuide(int guideType, const std::vector<int>& stepCodes
 
 int SkinShopPorts::GuideNewSkinSlot() const { return static_cast<int>(engine::Service<GuideService>().GetNewSkin); }
 
-void SkinShopPorts::ShowMask(engine::UiNode* target, int maskType) { UIGuideController::ShowTapMask(target, maskType); }
+void SkinShopPorts::ShowMask(engine::UiNode* target, int maskType) { UiGuideController::ShowTapMask(target, maskType); }
 
 }  // namespace siege

@@ -20,7 +20,7 @@ std::string SkinView::SkinModelOfRow(int id) const {
   return row ? row->ModelID : std::string();
 }
 
-int SkinView::GetRanmSkin(SkinType slot) const { return engine::Service<SkinServices>().GetRanmSkin(slot); }
+int SkinView::GetRandomSkin(SkinType slot) const { return engine::Service<SkinServices>().GetRandomSkin(slot); }
 
 std::string SkinView::GetSkinConfigModel(SkinType slot, int pick) const {
   auto row = engine::Service<SkinServices>().GetSkinConfig(slot, pick);

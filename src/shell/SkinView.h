@@ -14,7 +14,7 @@ public:
   std::string GetDefaultSkinModelID(SkinType slot) const override;
   std::string SkinModelOfRow(int id) const override;
   // An index into the slot's skin list.
-  int GetRanmSkin(SkinType slot) const override;
+  int GetRandomSkin(SkinType slot) const override;
   std::string GetSkinConfigModel(SkinType slot, int pick) const override;
   std::string MapModel(int skinId) const override;
   void Recycle() override;

@@ -6,14 +6,14 @@
 #include "src/audio/AudioServices.h"
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 namespace siege {
 
 void UiGamePorts::PlaySound(int soundId) {
   // Every button click already sounds through the button hook; a window that asks for the
   // same button sound in that click must not double it.
-  if (soundId == UIServices::NormalButtonSound) {
+  if (soundId == UiServices::NormalButtonSound) {
     if (lastButtonSoundFrame == engine::Time::frameCount) return;
     lastButtonSoundFrame = engine::Time::frameCount;
   }

@@ -8,20 +8,11 @@
 #include "src/base/CoroutineMonoHelper.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 namespace siege {
 
 BaseUi::BaseUi() = default;
-
-BaseUi* BaseUi::TurnToOpenPanel(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
-                                WindowAnimationType windowAnimationType, const UiValues& values) {
-  BaseUi* opened =
-      engine::Service<UIServices>().OpenWindow(className, layer, packageName, isModal, windowAnimationType, values);
-  ChildUi = opened;
-  if (opened != nullptr) opened->ParentUi = this;
-  return opened;
-}
 
 void BaseUi::OpenPanel() {
   Show();
@@ -69,7 +60,7 @@ void BaseUi::OnInit() {
       dim->SetSize(root.Width(), root.Height());
     }
   }
-  UIServices& services = engine::Service<UIServices>();
+  UiServices& services = engine::Service<UiServices>();
   if (AdaptivePanel != nullptr && services.IsFullScreen) {
     const auto move = static_cast<float>(services.UiMoveDis);
     AdaptivePanel->SetHeight(AdaptivePanel->Height() - move);
@@ -93,7 +84,7 @@ void BaseUi::OnHide() {
   }
   SetScale(1.0f, 1.0f);
   SetModal(false);
-  if (!engine::Service<UIServices>().ForgetOpened(UiEnumId)) {
+  if (!engine::Service<UiServices>().ForgetOpened(UiEnumId)) {
     engine::Log::Warning("CloseWindow window {0} not in showing", ToString(UiEnumId));
   }
 }
@@ -119,7 +110,7 @@ void BaseUi::DoShowAnimation() {
       });
       break;
     }
-    case WindowAnimationType::Dealy: {
+    case WindowAnimationType::Delay: {
       std::weak_ptr<engine::UiNode> self = weak_from_this();
       CoroutineHelper::DelayToDo(
           CoroutineMonoHelper::Instance().GetObject(), DelaySeconds,

@@ -2,7 +2,7 @@
 // (bind children once, register events when shown, fill texts on every open,
 // animate in and out, unregister when closing), fills text fields from the
 // language table by their custom data, and fits the "AdaptivePanel" shape to
-// tall screens. UIServices creates, opens and closes windows; each window
+// tall screens. UiServices creates, opens and closes windows; each window
 // class overrides the steps it needs.
 #pragma once
 
@@ -33,16 +33,11 @@ public:
   // OnShownAction runs when the window has finished showing, OnCloseAction when its close starts.
   engine::Event<> OnShownAction;
   engine::Event<> OnCloseAction;
-  // The window opened through TurnToOpenPanel and the one that opened it.
-  BaseUi* ParentUi = nullptr;
-  BaseUi* ChildUi = nullptr;
 
   virtual void AddEvent() {}
   virtual void DelEvent() {}
   virtual void SetText() {}
   virtual void GetAllComponent() {}
-  virtual BaseUi* TurnToOpenPanel(UiEnum className, UiLayer layer, UiPackageEnum packageName, bool isModal,
-                                  WindowAnimationType windowAnimationType, const UiValues& values);
   // Shows the window, fills the automatic texts, then SetText.
   virtual void OpenPanel();
   virtual void SetValues(const UiValues& /*values*/) {}
@@ -50,7 +45,6 @@ public:
   virtual void ClosePanel();
   virtual void DoGuide(int /*guideType*/, int /*step*/) {}
   virtual void AddGuide() {}
-  virtual void AddGameTest() {}
 
   // Fills every text field with a language id in its custom data (components are entered).
   void FillLanguageTexts();

@@ -6,9 +6,9 @@
 
 namespace siege {
 
-void GuideMaskLayer::SetHole(glm::vec2 position, glm::vec2 size, float cornerRadius) {
-  holePosition = position;
-  holeSize = glm::max(size, glm::vec2(0.0f));
+void GuideMaskLayer::SetHole(glm::vec2 holeAt, glm::vec2 holeExtent, float cornerRadius) {
+  holePosition = holeAt;
+  holeSize = glm::max(holeExtent, glm::vec2(0.0f));
   holeRadius = std::clamp(cornerRadius, 0.0f, std::min(holeSize.x, holeSize.y) * 0.5f);
 }
 
@@ -23,16 +23,17 @@ bool GuideMaskLayer::InsideHole(glm::vec2 local) const {
 
 bool GuideMaskLayer::ContainsLocal(glm::vec2 local) const { return UiNode::ContainsLocal(local) && !InsideHole(local); }
 
-void GuideMaskLayer::DrawSelf(engine::UiDrawList& list, const glm::mat3& matrix, float alpha, bool grayed) const {
-  engine::UiColor dark = grayed ? engine::UiDrawList::Gray(color) : color;
-  dark.a *= alpha;
+void GuideMaskLayer::DrawSelf(engine::UiDrawList& list, const glm::mat3& matrix, float parentAlpha,
+                              bool parentGrayed) const {
+  engine::UiColor dark = parentGrayed ? engine::UiDrawList::Gray(color) : color;
+  dark.a *= parentAlpha;
   if (dark.a <= 0.0f) return;
   // The stroke lies inside the shape: a rounded box grown by CoverWidth on every side, stroked
   // CoverWidth wide, leaves exactly the hole (with its own corner radius) uncovered.
   const glm::vec2 origin = holePosition - glm::vec2(CoverWidth);
-  const glm::vec2 size = holeSize + glm::vec2(CoverWidth * 2.0f);
-  list.AddShape(matrix, origin, size, engine::UiShape::RoundRect, holeRadius + CoverWidth, engine::UiColor(0.0f), dark,
-                CoverWidth);
+  const glm::vec2 coverSize = holeSize + glm::vec2(CoverWidth * 2.0f);
+  list.AddShape(matrix, origin, coverSize, engine::UiShape::RoundRect, holeRadius + CoverWidth, engine::UiColor(0.0f),
+                dark, CoverWidth);
 }
 
 }  // namespace siege

@@ -1,7 +1,7 @@
 // GuideMaskLayer: the dark layer of the guide overlay with one hole cut into
 // it. It is drawn as a single shape whose very wide inner stroke covers
 // everything around the hole, and it takes every touch except those inside
-// the hole, which fall through to the windows below. UIGuideController moves
+// the hole, which fall through to the windows below. UiGuideController moves
 // and sizes the hole.
 #pragma once
 
@@ -20,7 +20,6 @@ public:
   void SetHole(glm::vec2 position, glm::vec2 size, float cornerRadius);
   glm::vec2 HolePosition() const { return holePosition; }
   glm::vec2 HoleSize() const { return holeSize; }
-  float HoleRadius() const { return holeRadius; }
   bool InsideHole(glm::vec2 local) const;
 
   bool ContainsLocal(glm::vec2 local) const override;

@@ -20,7 +20,7 @@ public:
   virtual bool IsShake() const { return shake; }
   virtual void ChangeShake() { shake = !shake; }
 
-  virtual bool IsLogined() const { return false; }
+  virtual bool IsLoggedIn() const { return false; }
   // Starts the sign-in; `complete` runs after a successful first sign-in.
   virtual void LoginToFB(std::function<void()> /*complete*/) {}
   virtual int GetLoginFBGoldReward() const { return 0; }

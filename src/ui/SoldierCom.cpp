@@ -4,9 +4,9 @@
 #include "src/base/EventServices.h"
 #include "src/config/LanguageHelper.h"
 #include "src/config/StringHelper.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIViewHelper.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiViewHelper.h"
 
 #include <fmt/format.h>
 
@@ -21,8 +21,8 @@ void SetText(engine::UiNode* node, const std::string& text) {
 
 }  // namespace
 
-SoldierCom::SoldierCom(engine::UiComponent& view, BaseUi& window, int kind)
-    : view(&view), window(&window), kind(kind) {}
+SoldierCom::SoldierCom(engine::UiComponent& viewComponent, BaseUi& ownerWindow, int roleKind)
+    : view(&viewComponent), window(&ownerWindow), kind(roleKind) {}
 
 void SoldierCom::InitData() {
   auto find = [this]<typename T>(T*& slot, const char* path) { slot = dynamic_cast<T*>(view->GetChildByPath(path)); };
@@ -31,7 +31,7 @@ void SoldierCom::InitData() {
   find(Text_Level, "Text_Level");
   find(Text_FightPower, "Text_FightPower");
   find(Text_LevelValue, "Text_LevelValue");
-  find(Text_FIghtValue, "Text_FIghtValue");
+  find(Text_FightValue, "Text_FIghtValue");
   find(Text_Des, "Text_Des");
   find(Text_SkinAddition, "Text_SkinAddition");
   find(Text_LevelUp, "Text_LevelUp");
@@ -42,7 +42,7 @@ void SoldierCom::InitData() {
   HintType = Btn_PowerUp == nullptr ? nullptr : Btn_PowerUp->GetController("HintType");
 }
 
-void SoldierCom::RegistEvent() {
+void SoldierCom::RegisterEvent() {
   if (registered) return;
   registered = true;
   if (Btn_PowerUp != nullptr) Btn_PowerUp->onClick.Add({this, &SoldierCom::OnPowerUp});
@@ -59,7 +59,7 @@ void SoldierCom::DelEvent() {
 }
 
 void SoldierCom::RefreshData() {
-  IPowerUpPorts& ports = UIPowerUpController::Ports();
+  IPowerUpPorts& ports = UiPowerUpController::Ports();
   SetText(Text_Name, ports.SoldierName(kind));
   SetText(Text_Level, LanguageHelper::GetLanguage(LevelText));
   SetText(Text_FightPower, LanguageHelper::GetLanguage(FightPowerText));
@@ -67,18 +67,18 @@ void SoldierCom::RefreshData() {
     SetText(Btn_PowerUp->GetChild("Text_Title"), LanguageHelper::GetLanguage(PowerUpText));
   }
   int description = InfantryDescription;
-  if (kind == UIViewHelper::CavalryRole) description = CavalryDescription;
-  if (kind == UIViewHelper::PikemanRole) description = PikemanDescription;
+  if (kind == UiViewHelper::CavalryRole) description = CavalryDescription;
+  if (kind == UiViewHelper::PikemanRole) description = PikemanDescription;
   SetText(Text_Des, LanguageHelper::GetLanguage(description));
 }
 
 void SoldierCom::RefreshSoldierData() {
-  IPowerUpPorts& ports = UIPowerUpController::Ports();
+  IPowerUpPorts& ports = UiPowerUpController::Ports();
   const int level = ports.GetRoleLevel(kind);
   const int combined = ports.GetRoleCombineLevel(kind);
   const int fight = ports.FightValue(kind);
   SetText(Text_LevelValue, std::to_string(combined));
-  SetText(Text_FIghtValue, ShortNumber(fight));
+  SetText(Text_FightValue, ShortNumber(fight));
   const int addition = ports.GetSkinAddition(kind);
   if (Text_SkinAddition != nullptr) {
     Text_SkinAddition->SetVisible(addition > 0);
@@ -96,13 +96,13 @@ void SoldierCom::RefreshSoldierData() {
 }
 
 void SoldierCom::RefreshConsume() {
-  IPowerUpPorts& ports = UIPowerUpController::Ports();
+  IPowerUpPorts& ports = UiPowerUpController::Ports();
   if (Btn_PowerUp != nullptr) Btn_PowerUp->SetTitle(ShortNumber(ports.UpgradePrice(kind)));
   if (HintType != nullptr) HintType->SetSelectedIndex(ports.CanAfford(kind) ? 1 : 0);
 }
 
 bool SoldierCom::CanShowUpgrades(int roleType) const {
-  return roleType == kind && UIPowerUpController::Ports().CanShowUpgrades(roleType);
+  return roleType == kind && UiPowerUpController::Ports().CanShowUpgrades(roleType);
 }
 
 void SoldierCom::SetIcon(const std::string& url) {
@@ -110,13 +110,13 @@ void SoldierCom::SetIcon(const std::string& url) {
 }
 
 void SoldierCom::PowerUp() {
-  if (!UIPowerUpController::Ports().PowerUp(kind)) return;
+  if (!UiPowerUpController::Ports().PowerUp(kind)) return;
   RefreshSoldierData();
   RefreshConsume();
 }
 
 void SoldierCom::OnPowerJump(engine::UiEventContext& /*context*/) {
-  engine::Service<UIServices>().PlayNormalBtnSound();
+  engine::Service<UiServices>().PlayNormalBtnSound();
 }
 
 }  // namespace siege

@@ -37,7 +37,7 @@ public:
   // Binds the children by name; run once when the panel is made.
   void InitData();
   // The power-up and jump buttons and the gold listener; attached while the window is open.
-  void RegistEvent();
+  void RegisterEvent();
   void DelEvent();
   // Name, captions and description.
   void RefreshData();
@@ -57,7 +57,7 @@ public:
   engine::UiText* Text_Level = nullptr;
   engine::UiText* Text_FightPower = nullptr;
   engine::UiText* Text_LevelValue = nullptr;
-  engine::UiText* Text_FIghtValue = nullptr;
+  engine::UiText* Text_FightValue = nullptr;
   engine::UiText* Text_Des = nullptr;
   engine::UiText* Text_SkinAddition = nullptr;
   engine::UiText* Text_LevelUp = nullptr;

@@ -1,6 +1,6 @@
 // UiBattleWindow: the battle's view of the window manager. The battle opens,
 // closes and asks about its windows through this; each call goes to
-// UIServices with the layer, package and animation the window is opened with.
+// UiServices with the layer, package and animation the window is opened with.
 #pragma once
 
 #include "src/battle/BattleHooks.h"
@@ -15,7 +15,7 @@ public:
   void OpenPanelMain() override;
   void ClosePanelMain() override;
   bool IsPanelMainOpen() const override;
-  void RefreshMainUI() override;
+  void RefreshMainUi() override;
   bool IsPanelSettingOpen() const override;
   void RefreshSettingState() override;
   void OpenVictor(bool victory) override;

@@ -4,15 +4,15 @@
 #include "engine/ui/UiRoot.h"
 #include "src/battle/BattleServices.h"
 #include "src/battle/CameraController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiServices.h"
 
 #include <utility>
 
 namespace siege {
 
-UiBuildMegView::UiBuildMegView(const Com_BuildMeg& widget, std::shared_ptr<Com_BuildMegView> view)
-    : widget(widget), view(std::move(view)) {}
+UiBuildMegView::UiBuildMegView(const Com_BuildMeg& buildMeg, std::shared_ptr<Com_BuildMegView> megView)
+    : widget(buildMeg), view(std::move(megView)) {}
 
 void UiBuildMegView::SetData() {
   view->SetData(*this);
@@ -21,9 +21,9 @@ void UiBuildMegView::SetData() {
 }
 
 void UiBuildMegView::Follow(const glm::vec3& world) {
-  UIBattleController* hud = nullptr;
+  UiBattleController* hud = nullptr;
   engine::UiComponent* pane = nullptr;
-  if (engine::HasService<UIServices>() && engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud))
+  if (engine::HasService<UiServices>() && engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud))
     pane = hud->ContentPane();
   if (!pane || !engine::FindService<CameraController>() || !engine::UiRoot::Exists()) {
     Hide();

@@ -45,7 +45,7 @@ enum class UiLayer : int32_t {
 
 enum class UiPackageEnum : int32_t { Null = 0, Battle = 1, Main = 2, Public = 3 };
 
-enum class WindowAnimationType : int32_t { None = 0, Scale = 1, Dealy = 2 };
+enum class WindowAnimationType : int32_t { None = 0, Scale = 1, Delay = 2 };
 
 // One value of an open call, read by position in the window's SetValues.
 using UiValue = std::variant<bool, int, std::string>;

@@ -3,14 +3,14 @@
 #include "engine/core/ServiceSet.h"
 #include "engine/ui/UiPackage.h"
 #include "src/config/LanguageHelper.h"
-#include "src/ui/UICodeHelper.h"
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIFlyItemController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIViewHelper.h"
-#include "src/ui/UIWindowFactory.h"
+#include "src/ui/UiCodeHelper.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiFlyItemController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSkinShopController.h"
+#include "src/ui/UiViewHelper.h"
+#include "src/ui/UiWindowFactory.h"
 
 #include <map>
 #include <string>
@@ -32,7 +32,7 @@ constexpr const char* SampleFlyTarget = "Panel_Main/Btn_Gold";
 constexpr int SamplePreviewSkin = 8;
 
 void FillEvaluate(BaseUi& window) {
-  if (auto* prompt = dynamic_cast<UIEvaluateController*>(&window)) {
+  if (auto* prompt = dynamic_cast<UiEvaluateController*>(&window)) {
     prompt->SetEvaluateData(nullptr, LanguageHelper::GetLanguage(SampleEvaluateTitle),
                             LanguageHelper::GetLanguage(SampleEvaluateText),
                             LanguageHelper::GetLanguage(SampleEvaluateButton));
@@ -41,24 +41,24 @@ void FillEvaluate(BaseUi& window) {
 
 // The tap mask on the menu's start button, as the second tutorial shows it.
 void FillGuide(BaseUi& /*window*/) {
-  if (engine::UiNode* target = UIGuideController::ResolveTarget(SampleMaskTarget)) {
-    UIGuideController::ShowTapMask(target, UIGuideController::MaskBox);
+  if (engine::UiNode* target = UiGuideController::ResolveTarget(SampleMaskTarget)) {
+    UiGuideController::ShowTapMask(target, UiGuideController::MaskBox);
   }
 }
 
 // The gold the menu flies after a victory, from the centre to the gold counter.
 void FillFlyItem(BaseUi& window) {
-  auto* fly = dynamic_cast<UIFlyItemController*>(&window);
+  auto* fly = dynamic_cast<UiFlyItemController*>(&window);
   if (fly == nullptr) return;
-  engine::UiNode* gold = UIGuideController::ResolveTarget(SampleFlyTarget);
+  engine::UiNode* gold = UiGuideController::ResolveTarget(SampleFlyTarget);
   const glm::vec2 to = gold != nullptr ? gold->LocalToGlobal(gold->Size() * 0.5f) : glm::vec2(120.0f, 110.0f);
-  fly->Fly(UIViewHelper::CenterPos(), to, UIViewHelper::GetItemIcon(), UIViewHelper::RandomValue(), SampleFlyCount,
+  fly->Fly(UiViewHelper::CenterPos(), to, UiViewHelper::GetItemIcon(), UiViewHelper::RandomValue(), SampleFlyCount,
            nullptr);
 }
 
 // The shop's soldier in a locked outfit, as a tap on its row shows what its advertisements unlock.
 void FillSkinPreview(BaseUi& /*window*/) {
-  UISkinShopController::Ports().PreviewSkin(UISkinShopController::ClothesSlot, SamplePreviewSkin);
+  UiSkinShopController::Ports().PreviewSkin(UiSkinShopController::ClothesSlot, SamplePreviewSkin);
 }
 
 UiValues None() { return {}; }
@@ -128,15 +128,15 @@ std::vector<UiWindowVariant> UiWindowCatalog::VariantsOf(UiEnum id) {
 }
 
 std::vector<UiWindowEntry> UiWindowCatalog::Openable() {
-  UIWindowFactory::RegisterGameWindows();
+  UiWindowFactory::RegisterGameWindows();
   const UiPackageEnum packages[] = {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle};
-  for (UiPackageEnum package : packages) engine::Service<UIServices>().AddPackage(package);
+  for (UiPackageEnum package : packages) engine::Service<UiServices>().AddPackage(package);
   std::vector<UiWindowEntry> entries;
   for (UiEnum id : AllUiEnums()) {
     UiWindowEntry entry;
     entry.Id = id;
-    entry.ClassName = UICodeHelper::GetClassName(id);
-    if (!UIWindowFactory::IsRegistered(entry.ClassName)) continue;
+    entry.ClassName = UiCodeHelper::GetClassName(id);
+    if (!UiWindowFactory::IsRegistered(entry.ClassName)) continue;
     for (UiPackageEnum package : packages) {
       const engine::UiPackage* loaded = engine::UiPackage::GetByName(ToString(package));
       if (loaded && loaded->GetItem(ToString(id))) {

@@ -23,11 +23,11 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/BattleDialogPorts.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIUpgradesController.h"
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiUpgradesController.h"
+#include "src/ui/UiVictorController.h"
 
 #include <string>
 #include <vector>
@@ -66,7 +66,7 @@ protected:
     }
     engine::Service<BattleServices>().SetShowBtn_Pause(true);
     dialogs = std::make_shared<WatchedDialogPorts>();
-    UIVictorController::SetPorts(dialogs);
+    UiVictorController::SetPorts(dialogs);
   }
 
   // The real dialog ports, noting the revival boost as it is switched (the restart clears it again).
@@ -83,7 +83,7 @@ protected:
   // Gold given behind the menu's back, shown at once so that no count-up holds the touches.
   static void GiveGold(int gold) {
     engine::Service<PlayerDataServices>().Gold.SetValue(gold);
-    if (auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main)) menu->SetGoldNub();
+    if (auto* menu = engine::Service<UiServices>().GetWindow<UiMainController>(UiEnum::Panel_Main)) menu->SetGoldNub();
   }
 
   static engine::AdNetworkOverlay& Overlay() { return engine::Service<engine::AdNetwork>().Overlay(); }
@@ -156,7 +156,7 @@ protected:
 
   static bool UiTakesTouches() {
     return engine::UiRoot::Instance().Touchable() &&
-           !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask);
+           !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask);
   }
 
   // As a player starts: the menu's start button, which also closes the menu.
@@ -171,10 +171,10 @@ protected:
       if (!tower->IsGroup(side)) tower->OnChangeGroupType(side);
     }
   }
-  UIVictorController* WaitForResult() {
+  UiVictorController* WaitForResult() {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Victor"));
     driver.RunFrames(40);
-    return engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+    return engine::Service<UiServices>().GetWindow<UiVictorController>(UiEnum::Panel_Victor);
   }
 
   engine::UiAutomation driver;
@@ -186,7 +186,7 @@ TEST_F(AdFlowsTest, StartWithAdvertisementBoostsAndStartsOnlyWhenWatched) {
   for (Outcome outcome : WindowOutcomes) {
     SCOPED_TRACE(Name(outcome));
     SetUp();
-    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UiServices>().GetWindow<UiMainController>(UiEnum::Panel_Main);
     driver.RunFrames(70);
     EXPECT_EQ(menu->ADMask->SelectedIndex(), 0) << "nothing is loaded before the first preload";
     EXPECT_FALSE(menu->Btn_AdStart->Touchable());
@@ -210,10 +210,10 @@ TEST_F(AdFlowsTest, StartWithAdvertisementBoostsAndStartsOnlyWhenWatched) {
       EXPECT_TRUE(ClickReaches(dynamic_cast<engine::UiButton*>(engine::UiAutomation::Find("Panel_Battle/Btn_Pause"))));
     } else {
       EXPECT_FALSE(engine::Service<BattleServices>().IsADStart());
-      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+      EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main))
           << "no start without the advertisement";
       EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp));
-      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp));
+      EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp));
     }
     TearDown();
   }
@@ -230,7 +230,7 @@ TEST_F(AdFlowsTest, DoubleVictoryPaysTheExtraOnlyWhenWatchedAndAlwaysHandsTheUiB
     const int coins = engine::Service<LevelServices>().CurInfoConfig->Coins;
     ASSERT_TRUE(WaitReady("DoubleVictory"));
     GiveAllTowersTo(GroupType::One);
-    UIVictorController* window = WaitForResult();
+    UiVictorController* window = WaitForResult();
     ASSERT_TRUE(driver.WaitUntil([&] { return window->startRaffle; }, 3.0f));
     EXPECT_EQ(window->ADMask->SelectedIndex(), 1);
     ASSERT_TRUE(window->Btn_GetAdReward->Touchable());
@@ -238,20 +238,20 @@ TEST_F(AdFlowsTest, DoubleVictoryPaysTheExtraOnlyWhenWatchedAndAlwaysHandsTheUiB
 
     Prepare(outcome);
     ASSERT_TRUE(ClickReaches(window->Btn_GetAdReward));
-    const int multiple = window->GetRewardMutiple();
+    const int multiple = window->GetRewardMultiple();
     Play(outcome);
     const bool watched = outcome == Outcome::Watched;
     EXPECT_EQ(data.Gold.Value(), gold + coins + (watched ? coins * (multiple - 1) : 0))
         << "the level's coins, and the multiplied extra only when watched";
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
-    EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the window closes in every case";
+    EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the window closes in every case";
     ASSERT_TRUE(
         BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
     // The menu counts the won gold up for a second without touches, then hands them back.
     driver.RunFrames(150);
     EXPECT_TRUE(UiTakesTouches());
-    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UiServices>().GetWindow<UiMainController>(UiEnum::Panel_Main);
     EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp)) << "the menu after the result takes touches";
     TearDown();
   }
@@ -265,7 +265,7 @@ TEST_F(AdFlowsTest, RevivalRestartsBoostedOnlyWhenWatchedAndTheDefeatStaysUsable
     const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
     ASSERT_TRUE(WaitReady("Resurgence"));
     GiveAllTowersTo(GroupType::Two);
-    UIVictorController* window = WaitForResult();
+    UiVictorController* window = WaitForResult();
     EXPECT_EQ(window->ADMask->SelectedIndex(), 1);
     ASSERT_TRUE(window->Btn_Resurgence->Touchable());
     const int rate = TaskRate();
@@ -279,13 +279,13 @@ TEST_F(AdFlowsTest, RevivalRestartsBoostedOnlyWhenWatchedAndTheDefeatStaysUsable
     EXPECT_TRUE(UiTakesTouches());
     EXPECT_EQ(dialogs->revived, watched ? std::vector<bool>{true} : std::vector<bool>{});
     if (watched) {
-      EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor));
+      EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor));
       EXPECT_FALSE(engine::Service<BuildServices>().FindGroupBuildAi(GroupType::One).empty()) << "the level restarted";
       EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
     } else {
-      EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the defeat stays";
+      EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the defeat stays";
       EXPECT_TRUE(ClickReaches(window->Btn_ReStart));
-      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
+      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
     }
     TearDown();
   }
@@ -304,11 +304,11 @@ TEST_F(AdFlowsTest, UpgradeOfferGrantsTheLevelsOnlyWhenWatchedAndStaysClosable) 
     ASSERT_TRUE(WaitReady("Upgrades"));
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_PowerUp"));
     ASSERT_TRUE(driver.WaitForWindow("Panel_PowerUp"));
-    auto* powerUp = engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+    auto* powerUp = engine::Service<UiServices>().GetWindow<UiPowerUpController>(UiEnum::Panel_PowerUp);
     ASSERT_TRUE(ClickReaches(powerUp->Soldiers[0]->Btn_PowerUp));
     ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
     driver.RunFrames(30);
-    auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+    auto* offer = engine::Service<UiServices>().GetWindow<UiUpgradesController>(UiEnum::Panel_Upgrades);
     EXPECT_EQ(offer->ADMask->SelectedIndex(), 1);
     const int rate = TaskRate();
 
@@ -317,14 +317,14 @@ TEST_F(AdFlowsTest, UpgradeOfferGrantsTheLevelsOnlyWhenWatchedAndStaysClosable) 
     Play(outcome);
     const bool watched = outcome == Outcome::Watched;
     EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), watched ? 4 : 2);
-    EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), watched ? 4 : 5);
+    EXPECT_EQ(data.UpgradesCount.Value().at(RoleType::Infantry), watched ? 4 : 5);
     EXPECT_EQ(data.CurUpGradesType.Value(), watched ? 1 : 0);
     EXPECT_EQ(TaskRate(), rate + (watched ? 1 : 0));
     EXPECT_TRUE(UiTakesTouches());
-    EXPECT_EQ(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades), !watched);
+    EXPECT_EQ(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades), !watched);
     if (!watched) {
       EXPECT_TRUE(ClickReaches(offer->Btn_Close));
-      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+      EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
     }
     driver.RunFrames(30);
     EXPECT_TRUE(ClickReaches(powerUp->Btn_Close)) << "the power-up window under the offer takes touches";
@@ -368,7 +368,7 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
     EXPECT_EQ(results, std::vector<bool>{success});
     EXPECT_EQ(TaskRate(), rate + (success && !interstitial ? 1 : 0));
     EXPECT_TRUE(UiTakesTouches());
-    auto* menu = engine::Service<UIServices>().GetWindow<UIMainController>(UiEnum::Panel_Main);
+    auto* menu = engine::Service<UiServices>().GetWindow<UiMainController>(UiEnum::Panel_Main);
     EXPECT_TRUE(ClickReaches(menu->Btn_PowerUp));
     TearDown();
   }
@@ -376,8 +376,8 @@ TEST_P(AdFlowsOutcomeTest, NoPlaceLeavesTheUiUntouchable) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AdFlowsOutcomeTest,
                          ::testing::Values(Outcome::Watched, Outcome::ClosedEarly, Outcome::TimedOut, Outcome::NoFill),
-                         [](const ::testing::TestParamInfo<Outcome>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Outcome>& testCase) {
+                           switch (testCase.param) {
                              case Outcome::Watched: return std::string("Watched");
                              case Outcome::ClosedEarly: return std::string("ClosedEarly");
                              case Outcome::TimedOut: return std::string("TimedOut");

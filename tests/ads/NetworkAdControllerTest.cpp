@@ -93,11 +93,11 @@ TEST_F(NetworkAdControllerTest, EndedShowsAreReportedRewardedFirstAndOnlyOnce) {
   Loader("interstitial_a", NetworkAdController::InterstitialType)->currentShowingAd = true;
   Loader("rewarded_a")->currentShowingAd = true;
   AdBase* ended = nullptr;
-  ASSERT_TRUE(network.GetcurrentShowingAd(ended));
+  ASSERT_TRUE(network.GetCurrentShowingAd(ended));
   EXPECT_EQ(ended, Loader("rewarded_a"));
-  ASSERT_TRUE(network.GetcurrentShowingAd(ended));
+  ASSERT_TRUE(network.GetCurrentShowingAd(ended));
   EXPECT_EQ(ended, Loader("interstitial_a", NetworkAdController::InterstitialType));
-  EXPECT_FALSE(network.GetcurrentShowingAd(ended));
+  EXPECT_FALSE(network.GetCurrentShowingAd(ended));
   EXPECT_EQ(ended, nullptr);
 }
 

@@ -84,7 +84,7 @@ TEST_F(AnalyticsEndToEndTest, FreshGameGetsTimeRegistersAndDeliversItsRecordsOnc
   ASSERT_TRUE(Play(
       [] { return engine::FindService<GameController>() && engine::FindService<GameController>()->LoadingFinished(); },
       10.0));
-  ASSERT_TRUE(Play([] { return TimeHelper::isGetWebTime(); }, 10.0));
+  ASSERT_TRUE(Play([] { return TimeHelper::IsGetWebTime(); }, 10.0));
   EXPECT_NEAR(TimeHelper::WebTimeOffset(), 120, 2);
   ASSERT_TRUE(Play([] { return engine::Service<TarvoloAnalysis>().IsRegistered(); }, 10.0));
 
@@ -123,7 +123,7 @@ TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
   int port = ClosedPort();
   BootGame("http://127.0.0.1:" + std::to_string(port));
   Play([] { return false; }, 2.0);
-  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TimeHelper::IsGetWebTime());
   EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
   engine::World::Current().BroadcastApplicationQuit();
 
@@ -140,7 +140,7 @@ TEST_F(AnalyticsEndToEndTest, CollectorDownAtFirstRunDeliversAfterARestart) {
   auto arrived = Arrived();
   for (const auto& [key, count] : arrived) EXPECT_EQ(count, 1) << key.first;
   EXPECT_EQ(logins(), 2);
-  EXPECT_TRUE(TimeHelper::isGetWebTime());
+  EXPECT_TRUE(TimeHelper::IsGetWebTime());
   EXPECT_EQ(engine::Service<TarvoloAnalysisTool>().LoginTimeCount(), 2);
 }
 

@@ -105,7 +105,7 @@ struct SeenRequest {
 // A loopback server answering every GET and POST with the next queued reply (or the fallback).
 class ScriptedServer {
 public:
-  explicit ScriptedServer(ScriptedReply fallback = {200, "ok", 0}) : fallback(std::move(fallback)) {
+  explicit ScriptedServer(ScriptedReply fallbackReply = {200, "ok", 0}) : fallback(std::move(fallbackReply)) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       ScriptedReply reply;
       {

@@ -47,6 +47,6 @@ TEST_P(DevServicesCorsTest, RepliesGrantOnlyTheConfiguredOrigin) {
 INSTANTIATE_TEST_SUITE_P(Origins, DevServicesCorsTest,
                          ::testing::Values(CorsCase{"PageOrigin", "http://127.0.0.1:8765", "http://127.0.0.1:8765"},
                                            CorsCase{"NoneConfigured", "", ""}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace

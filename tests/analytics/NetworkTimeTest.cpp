@@ -30,7 +30,7 @@ TEST_F(NetworkTimeTest, AnswerShiftsTheClockAndFreezesTheDay) {
 
   TimeHelper::GetWebTime();
   TimeHelper::GetWebTime();  // in flight: ignored
-  ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+  ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
   EXPECT_EQ(firstGets, 1);
   EXPECT_NEAR(TimeHelper::WebTimeOffset(), 300, 2);
   EXPECT_NEAR(TimeHelper::ClientNowSeconds() - DeviceSeconds(), 300, 2);
@@ -64,7 +64,7 @@ TEST_F(NetworkTimeTest, FractionalReplyUsesWholeSecondsShiftedByTheTimeZone) {
     ScriptedServer server({200, c.body, 0});
     PointAt(server);
     TimeHelper::GetWebTime();
-    ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); })) << c.body;
+    ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); })) << c.body;
     EXPECT_EQ(TimeHelper::ClintNow(), c.day) << c.body;
     EXPECT_EQ(TimeHelper::TodayTime(), c.todayTime) << c.body;
     EXPECT_EQ(TimeHelper::TomorrowTime(), c.todayTime + TimeHelper::OneDayMax) << c.body;
@@ -79,7 +79,7 @@ TEST_F(NetworkTimeTest, BeforeAnyAnswerTheDayFollowsTheDeviceUtcDate) {
   std::chrono::year_month_day today(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
   int expected = static_cast<int>(today.year()) * 10000 + static_cast<int>(static_cast<unsigned>(today.month())) * 100 +
                  static_cast<int>(static_cast<unsigned>(today.day()));
-  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TimeHelper::IsGetWebTime());
   EXPECT_EQ(TimeHelper::ClintNow(), expected);
   EXPECT_NEAR(TimeHelper::ClientNowSeconds(), DeviceSeconds(), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(NetworkTimeTest, FailuresRetryEveryTwoSecondsAlternatingSourcesUntilOneAn
   // Nothing is asked again before two seconds of game time have passed.
   RunGameSeconds(1.5f);
   EXPECT_EQ(server.SeenCount(), 1u);
-  ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+  ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
 
   std::vector<SeenRequest> seen = server.Seen();
   ASSERT_EQ(seen.size(), 4u);
@@ -118,13 +118,13 @@ TEST_F(NetworkTimeTest, NoServerMeansRetriesUntilItComesUp) {
   AnalyticsSettings::Override(SettingsFor("http://127.0.0.1:" + std::to_string(port)));
   TimeHelper::GetWebTime();
   RunGameSeconds(5.0f);
-  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TimeHelper::IsGetWebTime());
 
   devservices::DevServicesOptions options;
   options.Port = port;
   devservices::DevServices services(options);
   services.Start();
-  ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+  ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
   EXPECT_NEAR(TimeHelper::ClientNowSeconds(), DeviceSeconds(), 2);
 }
 
@@ -134,10 +134,10 @@ TEST_F(NetworkTimeTest, WithoutNetworkTheFetchRepeatsEveryTwoSeconds) {
   engine::DeviceInfo::SetNetworkReachable(false);
   TimeHelper::GetWebTime();
   RunGameSeconds(4.5f);
-  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TimeHelper::IsGetWebTime());
   EXPECT_EQ(server.SeenCount(), 0u);
   engine::DeviceInfo::SetNetworkReachable(true);
-  ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+  ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
   EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
 }
 

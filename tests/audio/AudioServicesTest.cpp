@@ -144,20 +144,20 @@ TEST_F(AudioServicesTest, MutingSilencesEveryPlayingEffectAndLaterOnes) {
   Audio().Play2DSound(Victory);
   Audio().SetMute(true);
   EXPECT_EQ(settings["IsEffectMute"], 1);
-  for (auto* emitter : Audio().PlayingAudio()) EXPECT_TRUE(emitter->AudioSource->mute());
+  for (auto* emitter : Audio().PlayingAudio()) EXPECT_TRUE(emitter->AudioSource->Muted());
   Audio().Play2DSound(Fight);
-  EXPECT_TRUE(Audio().PlayingAudio().back()->AudioSource->mute());
+  EXPECT_TRUE(Audio().PlayingAudio().back()->AudioSource->Muted());
   Audio().SetMute(false);
   Audio().Play2DSound(Fight);
-  EXPECT_FALSE(Audio().PlayingAudio().back()->AudioSource->mute());
+  EXPECT_FALSE(Audio().PlayingAudio().back()->AudioSource->Muted());
 }
 
 TEST_F(AudioServicesTest, SoundsPlayFlatUnlessThePlayerTurnedOnThreeDimensionalSound) {
   Audio().Play2DSound(Damaged);
-  EXPECT_EQ(Audio().PlayingAudio().back()->AudioSource->spatialBlend(), 0.0f);
+  EXPECT_EQ(Audio().PlayingAudio().back()->AudioSource->SpatialBlend(), 0.0f);
   settings["IsOpenSpatialBlend"] = 1;
   Audio().Play2DSound(Damaged);
-  EXPECT_EQ(Audio().PlayingAudio().back()->AudioSource->spatialBlend(), 1.0f);
+  EXPECT_EQ(Audio().PlayingAudio().back()->AudioSource->SpatialBlend(), 1.0f);
 }
 
 TEST_F(AudioServicesTest, PausedEffectsHoldTheirEmittersUntilResumed) {

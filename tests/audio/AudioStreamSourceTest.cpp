@@ -46,13 +46,13 @@ protected:
 
 TEST_F(AudioStreamSourceTest, StreamsALongFileThroughAFewSmallBuffers) {
   auto stream = Tone("long", 6.0f);
-  ASSERT_GT(stream->frames(), 3 * QueueFrames);
+  ASSERT_GT(stream->Frames(), 3 * QueueFrames);
   source->stream = stream;
   source->loop = false;
   source->Play();
   const int64_t audibleBefore = engine::AudioDevice::AudibleFrames();
   EXPECT_LE(Play(3.0f), QueueFrames);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(source->IsPlaying());
   // The device took the frames' time of it, never the whole file at once.
   const auto expected = static_cast<int64_t>(3.0f * Rate);
   EXPECT_NEAR(static_cast<double>(source->PlayedFrames()), static_cast<double>(expected), Rate / 20.0);
@@ -72,11 +72,11 @@ TEST_F(AudioStreamSourceTest, LoopGoesOnPastTheEndAndOneShotStopsAfterItsLastFra
     source->loop = c.loop;
     source->Play();
     Play(2.0f);
-    EXPECT_EQ(source->isPlaying(), c.playingAfter);
+    EXPECT_EQ(source->IsPlaying(), c.playingAfter);
     if (c.loop) {
-      EXPECT_GT(source->PlayedFrames(), 3 * stream->frames());
+      EXPECT_GT(source->PlayedFrames(), 3 * stream->Frames());
     } else {
-      EXPECT_EQ(source->PlayedFrames(), stream->frames());
+      EXPECT_EQ(source->PlayedFrames(), stream->Frames());
     }
     source->Stop();
   }
@@ -102,7 +102,7 @@ TEST_F(AudioStreamSourceTest, AHitchLongerThanTheQueueRestartsTheStream) {
   RunFrames(1, 2.0f);  // one frame longer than the whole queue: the device runs dry
   Play(0.5f);
   EXPECT_EQ(source->Underruns(), 1);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(source->IsPlaying());
   const int64_t played = source->PlayedFrames();
   Play(0.5f);
   EXPECT_GT(source->PlayedFrames(), played + Rate / 4);
@@ -113,7 +113,7 @@ TEST_F(AudioStreamSourceTest, WithoutAnyDeviceNothingPlaysAndNothingFails) {
   engine::AudioDevice::Open(engine::AudioDevice::Request::Silent);
   source->Play();
   Play(0.5f);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(source->PlayedFrames(), 0);
 }
 

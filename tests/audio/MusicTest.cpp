@@ -50,7 +50,7 @@ protected:
     std::vector<engine::AudioStreamSource*> decks;
     Audio().bgmAudioSource->GO->GetComponentsInChildren(decks);
     int count = 0;
-    for (auto* deck : decks) count += deck->isPlaying() ? 1 : 0;
+    for (auto* deck : decks) count += deck->IsPlaying() ? 1 : 0;
     return count;
   }
   std::map<std::string, int> settings;
@@ -67,7 +67,7 @@ TEST_F(MusicTest, ANewThemeFadesInWhileTheOldOneFadesOut) {
   Run(MusicPlayer::FadeSeconds, Battle);
   EXPECT_EQ(StreamingDecks(), 1);
   EXPECT_FALSE(Audio().Music().IsFading());
-  EXPECT_NEAR(Audio().Music().Active()->volume(), MusicPlayer::Volume, 1e-4);
+  EXPECT_NEAR(Audio().Music().Active()->Volume(), MusicPlayer::Volume, 1e-4);
 }
 
 TEST_F(MusicTest, GoingBackDuringAFadeTurnsTheOldThemeRoundWithoutRestartingIt) {

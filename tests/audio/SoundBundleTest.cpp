@@ -25,12 +25,12 @@ TEST_F(SoundBundleTest, EverySoundRowFindsAShortDistinctClipInTheSoundBundle) {
     SCOPED_TRACE(row->Id);
     auto clip = engine::Service<SoundServices>().TryGetAudioClip(row->ABName + "@" + row->ClipName);
     ASSERT_NE(clip, nullptr);
-    EXPECT_GT(clip->length(), 0.05f);
-    EXPECT_LT(clip->length(), 2.0f);
+    EXPECT_GT(clip->Length(), 0.05f);
+    EXPECT_LT(clip->Length(), 2.0f);
     int16_t peak = 0;
     for (int16_t s : clip->Pcm()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
     EXPECT_GT(peak, 3000);
-    lengths.insert(clip->samples());
+    lengths.insert(clip->Samples());
   }
   EXPECT_GE(lengths.size(), rows.size() - 2);
 }

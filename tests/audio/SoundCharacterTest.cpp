@@ -28,7 +28,10 @@ double Dominant(const std::vector<int16_t>& pcm, int rate, double share) {
   if (pcm.size() < Window) return 0.0;
   const size_t start = std::min(static_cast<size_t>(share * static_cast<double>(pcm.size())), pcm.size() - Window);
   double best = 0.0, bestHz = 0.0;
-  for (double hz = 200.0; hz < 5000.0; hz *= 1.01) {
+  // 1 % steps from 200 Hz to below 5000 Hz.
+  const int steps = static_cast<int>(std::ceil(std::log(5000.0 / 200.0) / std::log(1.01)));
+  for (int step = 0; step < steps; ++step) {
+    const double hz = 200.0 * std::pow(1.01, step);
     std::complex<double> sum = 0.0;
     for (size_t i = 0; i < Window; ++i) {
       const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / Window);
@@ -74,14 +77,14 @@ TEST_F(SoundCharacterTest, NoEffectStartsOrEndsWithAClick) {
 
 TEST_F(SoundCharacterTest, FrequentSoundsAreShortAndQuieterThanTheBattlesEnd) {
   const double loudestEnd = std::min(Rms(Clip(Victory)->Pcm()), Rms(Clip(Defeat)->Pcm()));
-  const float shortestEnd = std::min(Clip(Victory)->length(), Clip(Defeat)->length());
+  const float shortestEnd = std::min(Clip(Victory)->Length(), Clip(Defeat)->Length());
   // Button, tower hit, touch, fight, arrival: each may come several times a second.
   for (int id : {10000, 10009, 10010, 10011, 10016}) {
     SCOPED_TRACE(id);
     auto clip = Clip(id);
-    EXPECT_LT(clip->length(), 0.4f);
+    EXPECT_LT(clip->Length(), 0.4f);
     EXPECT_LT(Rms(clip->Pcm()), loudestEnd * 1.5);
-    EXPECT_LT(clip->length() * 3.0f, shortestEnd);
+    EXPECT_LT(clip->Length() * 3.0f, shortestEnd);
   }
 }
 
@@ -104,7 +107,7 @@ TEST_F(SoundCharacterTest, EachEffectMovesTheWayItsMomentDoes) {
     SCOPED_TRACE(c.what);
     auto clip = Clip(c.id);
     ASSERT_NE(clip, nullptr);
-    const int rate = clip->frequency();
+    const int rate = clip->Frequency();
     // The sound's opening against its last part.
     const double early = Dominant(clip->Pcm(), rate, 0.0);
     const double late = Dominant(clip->Pcm(), rate, 0.6);

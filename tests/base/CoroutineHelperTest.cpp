@@ -87,7 +87,7 @@ TEST_F(CoroutineHelperTest, ZeroRealTimeDelayCallsInTheFirstFrame) {
 // Writes each phase of the frame into a shared trace and starts the delay in its first Update.
 class PhaseTracer : public engine::Component {
 public:
-  PhaseTracer(std::vector<std::string>& trace, int delay) : trace(trace), delay(delay) {}
+  PhaseTracer(std::vector<std::string>& phaseTrace, int phaseDelay) : trace(phaseTrace), delay(phaseDelay) {}
 
   void FixedUpdate(float) override { Write("fixed"); }
   void Update(float) override {

@@ -15,9 +15,9 @@
 #include "src/battle/LevelServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
 #include "src/ui/UiBuildMegView.h"
+#include "src/ui/UiServices.h"
 #include "support/GameTest.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ protected:
     engine::RequireService<GameController>().LoadBattle();
     ASSERT_TRUE(
         BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
-    ASSERT_TRUE(engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+    ASSERT_TRUE(engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
   }
   void TearDown() override {
     engine::Screen::SetSize(engine::Screen::DesignWidth, engine::Screen::DesignHeight);
@@ -96,13 +96,13 @@ protected:
 
   // The number widget: its real size, hung by its bottom middle from the tower's top.
   static Rect WidgetPixels(const BuildAI& tower, const CameraController& camera) {
-    auto* view = dynamic_cast<UiBuildMegView*>(tower.myUIBuildMeg->View());
+    auto* view = dynamic_cast<UiBuildMegView*>(tower.myUiBuildMeg->View());
     EXPECT_NE(view, nullptr);
     Rect rect;
     if (!view) return rect;
     const float scale = engine::UiRoot::Instance().ContentScale();
     const glm::vec2 size(view->Widget().Width() * scale, view->Widget().Height() * scale);
-    const glm::vec3 anchor = camera.WorldToScreenPoint(tower.myUIBuildMeg->GetTransform().Position());
+    const glm::vec3 anchor = camera.WorldToScreenPoint(tower.myUiBuildMeg->GetTransform().Position());
     rect.Add(glm::vec2(anchor.x - 0.5f * size.x, anchor.y - size.y));
     rect.Add(glm::vec2(anchor.x + 0.5f * size.x, anchor.y));
     return rect;
@@ -117,7 +117,7 @@ protected:
     return views;
   }
 
-  UIBattleController* hud = nullptr;
+  UiBattleController* hud = nullptr;
 };
 
 TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEveryLevelAndScreen) {
@@ -133,7 +133,7 @@ TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEv
     ++levelsSeen;
     // Headless the bots' battles lay exactly the level's cells.
     EXPECT_EQ(engine::Service<BuildServices>().GroundRowsAdded(), glm::ivec2(0)) << "level " << level.LevelId;
-    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) tower->AddNumber(tower->Numner.y);
+    for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) tower->AddNumber(tower->Number.y);
     // The slanted view the battle opens in, and the straight-down view of the camera button.
     for (const auto& [shape, angles] : Views(level)) {
       Resize(shape);
@@ -146,8 +146,8 @@ TEST_F(BattleFramingTest, EveryTallestTowerAndItsNumberStayInsideTheSafeAreaOnEv
       const float top = HudBottom();
       Rect board;
       for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
-        SCOPED_TRACE(::testing::Message() << "tower " << id << " at " << tower->Numner.x);
-        ASSERT_EQ(tower->Numner.x, tower->Numner.y) << "measured at its tallest";
+        SCOPED_TRACE(::testing::Message() << "tower " << id << " at " << tower->Number.x);
+        ASSERT_EQ(tower->Number.x, tower->Number.y) << "measured at its tallest";
         for (const Rect& part : {TowerPixels(*tower, camera), WidgetPixels(*tower, camera)}) {
           EXPECT_GE(part.low.x, 0.0f);
           EXPECT_GE(part.low.y, top) << "under the strength bar";

@@ -62,8 +62,8 @@ TEST_F(BattlePathTest, DirectionTableRowByRow) {
     }
     ASSERT_EQ(Paths().AllBattlePath().size(), 1u);
     EXPECT_EQ(Path()->PathDir(), c.expected);
-    EXPECT_EQ(a->HaveUsePtah(Path()->ID), c.aSends);
-    EXPECT_EQ(b->HaveUsePtah(Path()->ID), c.bSends);
+    EXPECT_EQ(a->HaveUsePath(Path()->ID), c.aSends);
+    EXPECT_EQ(b->HaveUsePath(Path()->ID), c.bSends);
     int expectedLines = c.expected == PathDirType::N ? 0 : c.expected == PathDirType::Subtend ? 2 : 1;
     EXPECT_EQ(LinesOf(Path()->ID), expectedLines);
     engine::Service<BattleServices>().Recycle(false);

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"LevelTwice", "seed", "level 10005", 4, "twice"},
                       Damage{"UnknownLine", "camera", "zoom 3", 5, "unknown line"},
                       Damage{"TrailingWords", "camera", "camera 3 4", 5, "unexpected '4'"}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<Damage>& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace
 }  // namespace siege::test

@@ -53,7 +53,7 @@ TEST_F(BuildAITest, ArrivalArithmeticFollowsTheUnitsAndRemainders) {
     BuildAI* tower = Get(1);
     SetStrength(tower, 10, c.hp);
     EXPECT_TRUE(tower->OnJoinRole(*Soldier(c.soldierSide, c.strength)));
-    EXPECT_EQ(tower->Numner.x, c.expectedNumber);
+    EXPECT_EQ(tower->Number.x, c.expectedNumber);
     EXPECT_EQ(tower->MyGroupType(), c.expectedSide);
     if (c.expectedSide == GroupType::One) {
       EXPECT_NEAR(tower->HP, c.expectedHp, 1e-9);
@@ -72,7 +72,7 @@ TEST_F(BuildAITest, FullOwnTowerPassesASoldierOnFourTimesThenAbsorbsIt) {
     EXPECT_EQ(soldier->MyBattlePathMeg.End, Get(2));
   }
   EXPECT_TRUE(full->OnJoinRole(*soldier));
-  EXPECT_EQ(full->Numner.x, 95);
+  EXPECT_EQ(full->Number.x, 95);
 }
 
 struct IntervalCase {
@@ -100,12 +100,12 @@ TEST_F(BuildAITest, ProductionIntervalShrinksWithTheNumberWithinItsBounds) {
 TEST_F(BuildAITest, IdleTowerGrowsAndSendingTowerDoesNot) {
   Start({Tower(1, GroupType::One, {0, 0, 0}, 12, {2}), Tower(2, GroupType::Zero, {0, 0, 9}, 5)});
   RunFrames(120);
-  EXPECT_GT(Get(1)->Numner.x, 12);
-  EXPECT_EQ(Get(2)->Numner.x, 5) << "neutral towers never grow";
-  int before = Get(1)->Numner.x;
+  EXPECT_GT(Get(1)->Number.x, 12);
+  EXPECT_EQ(Get(2)->Number.x, 5) << "neutral towers never grow";
+  int before = Get(1)->Number.x;
   ASSERT_TRUE(engine::Service<BattlePathServices>().AddBattlePath(Get(1), Get(2)));
   RunFrames(120);
-  EXPECT_EQ(Get(1)->Numner.x, before);
+  EXPECT_EQ(Get(1)->Number.x, before);
 }
 
 TEST_F(BuildAITest, NumberTrendClassesForTheOpponents) {
@@ -117,7 +117,7 @@ TEST_F(BuildAITest, NumberTrendClassesForTheOpponents) {
   } steps[] = {{9, 0}, {11, 1}, {12, 1}, {12, 0}, {95, 2}, {40, -1}};
   tower->LastCheckNum = 8;
   for (const Step& s : steps) {
-    tower->Numner.x = s.number;
+    tower->Number.x = s.number;
     tower->CheckNumberChangeType();
     EXPECT_EQ(tower->NumberChangeType, s.expected) << s.number;
   }

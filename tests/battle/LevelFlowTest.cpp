@@ -91,7 +91,7 @@ TEST_F(LevelFlowTest, CameraTopViewCentresOnTheMapRows) {
     CameraController& camera = CameraController::Ensure();
     camera.onChange = false;
     ASSERT_TRUE(camera.SetCamera(CameraType::BattleModel_0));
-    EXPECT_FLOAT_EQ(camera.PosTargte.z, z) << rows;
+    EXPECT_FLOAT_EQ(camera.PosTarget.z, z) << rows;
     EXPECT_FALSE(camera.SetCamera(CameraType::BattleModel_1)) << "a moving camera ignores requests";
   }
 }

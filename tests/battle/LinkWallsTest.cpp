@@ -124,7 +124,7 @@ TEST_F(WalledLevelTest, TheWallStandsBetweenTheTowersAndADragAcrossItTurnsRedAnd
   InputController& input = *engine::FindService<InputController>();
   touch.TouchAreaBegin(Screen(player->Pos()));
   ASSERT_TRUE(touch._touchStart);
-  input.ChangeColor(ColorState::Bule);
+  input.ChangeColor(ColorState::Blue);
   touch.TouchAreaMove(Screen(walled->Pos()));
   EXPECT_EQ(touch._target, walled) << "the line snaps to the tower";
   EXPECT_EQ(input._curState, ColorState::Red) << "and turns red before the finger lets go";

@@ -21,7 +21,7 @@ protected:
   }
   RoleAI* Send(int from, int to, double hp) {
     BattlePathMeg meg;
-    for (const auto& [id, m] : Get(from)->AllPtah) {
+    for (const auto& [id, m] : Get(from)->AllPath) {
       if (m.End == Get(to)) meg = m;
     }
     return engine::Service<RoleServices>().ShowRole(
@@ -111,10 +111,10 @@ TEST_F(RoleAITest, PoolIsReusedOnlyWhenTwoWait) {
   EXPECT_EQ(engine::Service<RoleServices>().AllRoles().size(), made) << "the oldest of two waiting is reused";
 }
 
-TEST_F(RoleAITest, AddshiftNumberAllowsFourPasses) {
+TEST_F(RoleAITest, AddShiftNumberAllowsFourPasses) {
   RoleAI* soldier = Send(1, 2, 1);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(soldier->AddshiftNumber());
-  EXPECT_FALSE(soldier->AddshiftNumber());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(soldier->AddShiftNumber());
+  EXPECT_FALSE(soldier->AddShiftNumber());
 }
 
 TEST_F(RoleAITest, ManySoldiersDyingAtOnceAllFinishTheirClipsAndReturnToThePool) {

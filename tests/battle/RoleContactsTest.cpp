@@ -51,7 +51,7 @@ protected:
         fights += role->Die && role->Attack ? 1 : 0;
       }
       for (int id = 1; id <= 4; ++id) {
-        out << '|' << static_cast<int>(Get(id)->MyGroupType()) << ':' << Get(id)->Numner.x;
+        out << '|' << static_cast<int>(Get(id)->MyGroupType()) << ':' << Get(id)->Number.x;
       }
       samples.push_back(out.str());
     }
@@ -86,7 +86,7 @@ TEST_F(RoleContactsTest, PairingPerPathFightsTheSameBattleAsTheGenericPass) {
 TEST_F(RoleContactsTest, DrawingSeesTheWalkedPlaceAndTheFallenWhereTheyFell) {
   StartCrossing();
   engine::Service<BuildServices>().Pause(true);
-  const BattlePathMeg meg = Get(1)->AllPtah.back().second;
+  const BattlePathMeg meg = Get(1)->AllPath.back().second;
   RoleAI* soldier = engine::Service<RoleServices>().ShowRole(meg, nullptr, RoleType::Infantry, 5);
   const glm::vec3 start = soldier->Pos();
   RunFrames(30);
@@ -112,10 +112,10 @@ TEST_F(RoleContactsTest, EnemiesMeetWhateverTheFrameTime) {
     EXPECT_TRUE(paths.AddBattlePath(Get(1), Get(2)) && paths.AddBattlePath(Get(2), Get(1)));
     engine::Service<BuildServices>().Pause(true);
     BattlePathMeg there, back;
-    for (const auto& [id, meg] : Get(1)->AllPtah) {
+    for (const auto& [id, meg] : Get(1)->AllPath) {
       if (meg.End == Get(2)) there = meg;
     }
-    for (const auto& [id, meg] : Get(2)->AllPtah) {
+    for (const auto& [id, meg] : Get(2)->AllPath) {
       if (meg.End == Get(1)) back = meg;
     }
     RoleAI* mine = engine::Service<RoleServices>().ShowRole(there, nullptr, RoleType::Infantry, 5);

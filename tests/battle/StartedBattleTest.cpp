@@ -17,7 +17,7 @@
 #include "src/player/GuideService.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -82,9 +82,9 @@ TEST_F(StartedBattleTest, LineStaysBlueOverOpenGround) {
   input.ChangeColor(ColorState::Red);
   touch.TouchAreaMove(Screen(*ground));
   EXPECT_EQ(touch._target, nullptr) << "no tower is near the finger";
-  EXPECT_EQ(input._curState, ColorState::Bule) << "nothing stands between the tower and the finger";
+  EXPECT_EQ(input._curState, ColorState::Blue) << "nothing stands between the tower and the finger";
   ASSERT_NE(input._inputLine, nullptr);
-  EXPECT_EQ(input._inputLine->startColor, IndicatorServices::PlayerUseingColor);
+  EXPECT_EQ(input._inputLine->startColor, IndicatorServices::PlayerUsingColor);
   touch.TouchAreaEnd(Screen(*ground));
   EXPECT_EQ(engine::Service<BattleServices>().ConnectSource, nullptr);
 }
@@ -92,7 +92,7 @@ TEST_F(StartedBattleTest, LineStaysBlueOverOpenGround) {
 TEST_F(StartedBattleTest, FieldOfViewComesFromTheTuningByScreenShape) {
   const glm::vec2 tuned = engine::Service<GameConfigService>().GameCameraConfig->CameraFieldView;
   ASSERT_NE(tuned.x, tuned.y) << "the two screen shapes must be told apart";
-  EXPECT_EQ(CameraController::CurCameraFieldView, engine::Service<UIServices>().IsFullScreen ? tuned.y : tuned.x)
+  EXPECT_EQ(CameraController::CurCameraFieldView, engine::Service<UiServices>().IsFullScreen ? tuned.y : tuned.x)
       << "set at start-up";
   struct Case {
     int width, height;
@@ -100,14 +100,14 @@ TEST_F(StartedBattleTest, FieldOfViewComesFromTheTuningByScreenShape) {
   };
   for (const Case& c : {Case{450, 975, tuned.y}, Case{600, 900, tuned.x}, Case{450, 900, tuned.x}}) {
     engine::Screen::SetSize(c.width, c.height);
-    engine::Service<UIServices>().ReadScreen();
-    engine::Service<UIServices>().ApplyCameraFieldView();
+    engine::Service<UiServices>().ReadScreen();
+    engine::Service<UiServices>().ApplyCameraFieldView();
     EXPECT_EQ(CameraController::CurCameraFieldView, c.expected) << c.width << "x" << c.height;
   }
   // A new battle flies to the tuned view.
   engine::Screen::SetSize(450, 975);
-  engine::Service<UIServices>().ReadScreen();
-  engine::Service<UIServices>().ApplyCameraFieldView();
+  engine::Service<UiServices>().ReadScreen();
+  engine::Service<UiServices>().ApplyCameraFieldView();
   CameraController& camera = *engine::FindService<CameraController>();
   ASSERT_TRUE(camera.SetCamera(CameraType::Main));
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return !camera.onChange; }, 10));

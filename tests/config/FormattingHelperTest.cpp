@@ -68,14 +68,14 @@ TEST(StringHelperTest, NumberListsSplitAtTheSeparatorWithEmptyPiecesAsZero) {
   EXPECT_THROW(StringHelper::ToFloatList("nan", ','), std::invalid_argument);
 }
 
-TEST(TimeHelperTest, SencondToHoursSplitPadsBelowTen) {
+TEST(TimeHelperTest, SecondToHoursSplitPadsBelowTen) {
   const std::vector<std::pair<int, std::string>> cases{
       {0, "00:00:00"},     {9, "00:00:09"},     {10, "00:00:10"},      {59, "00:00:59"},   {60, "00:01:00"},
       {599, "00:09:59"},   {600, "00:10:00"},   {3599, "00:59:59"},    {3725, "01:02:05"}, {35999, "09:59:59"},
       {36000, "10:00:00"}, {90000, "25:00:00"}, {360000, "100:00:00"}, {-1, "00:00:00"},
   };
   for (const auto& [seconds, text] : cases) {
-    EXPECT_EQ(TimeHelper::SencondToHoursSplit(seconds), text) << seconds;
+    EXPECT_EQ(TimeHelper::SecondToHoursSplit(seconds), text) << seconds;
   }
 }
 

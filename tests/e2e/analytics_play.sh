@@ -10,15 +10,9 @@ work="$3"
 rm -rf "$work"
 mkdir -p "$work"
 
-"$services" --port 0 --database "$work/collector.db" --port-file "$work/port" \
-  --write-settings "$work/settings.json" >"$work/services.log" 2>&1 &
-services_pid=$!
-trap 'kill "$services_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/port" ] && [ -s "$work/settings.json" ] && break
-  sleep 0.05
-done
-[ -s "$work/settings.json" ] || { echo "dev-services did not start"; cat "$work/services.log"; exit 1; }
+# shellcheck source=tests/e2e/collector.sh
+source "$(dirname "$0")/collector.sh"
+start_collector
 # A short batch interval so that a run of a few seconds of wall time sees a delivered batch.
 sed -i 's/"AnalyticsSendInterval": [0-9.]*/"AnalyticsSendInterval": 2/' "$work/settings.json"
 
@@ -27,7 +21,6 @@ ALSOFT_DRIVERS=null "$game" --headless --frames 200000 --data-dir "$work/data" -
 
 grep -q "获取网络时间完成" "$work/game.log" || { echo "no network time"; tail -20 "$work/game.log"; exit 1; }
 grep -q "Register Success" "$work/game.log" || { echo "no registration"; tail -20 "$work/game.log"; exit 1; }
-logins=$(sqlite3 "$work/collector.db" "SELECT COUNT(*) FROM records WHERE interface_name = 'login'" 2>/dev/null ||
-  python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"SELECT COUNT(*) FROM records WHERE interface_name='login'\").fetchone()[0])" "$work/collector.db")
+logins=$(collector_count "SELECT COUNT(*) FROM records WHERE interface_name = 'login'")
 [ "$logins" = "1" ] || { echo "collector holds $logins login records, expected 1"; exit 1; }
 echo "analytics e2e: network time, registration and one login record delivered"

@@ -10,27 +10,17 @@ work="$3"
 rm -rf "$work"
 mkdir -p "$work"
 
-"$services" --host 127.0.0.1 --port 0 --database "$work/collector.db" --port-file "$work/port" \
-  --write-settings "$work/settings.json" >"$work/services.log" 2>&1 &
-services_pid=$!
-trap 'kill "$services_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/port" ] && [ -s "$work/settings.json" ] && break
-  sleep 0.05
-done
-[ -s "$work/settings.json" ] || { echo "dev-services did not start"; cat "$work/services.log"; exit 1; }
+# shellcheck source=tests/e2e/collector.sh
+source "$(dirname "$0")/collector.sh"
+start_collector
 
 ALSOFT_DRIVERS=null "$game" --headless --autoplay --levels 10001-10001 --seed 1 --data-dir "$work/data" \
   --settings "$work/settings.json" >"$work/game.log" 2>&1
 
-count() {
-  python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(sys.argv[2]).fetchone()[0])" \
-    "$work/collector.db" "$1"
-}
-logins=$(count "SELECT COUNT(*) FROM records WHERE interface_name = 'login'")
-finished=$(count "SELECT COUNT(*) FROM records WHERE body LIKE '%\"EventName\":\"FinishLevel\"%' AND body LIKE '%\"Value1\":\"10001\"%'")
-copies=$(count "SELECT COUNT(*) - COUNT(DISTINCT record_id) FROM records")
+logins=$(collector_count "SELECT COUNT(*) FROM records WHERE interface_name = 'login'")
+finished=$(collector_count "SELECT COUNT(*) FROM records WHERE body LIKE '%\"EventName\":\"FinishLevel\"%' AND body LIKE '%\"Value1\":\"10001\"%'")
+copies=$(collector_count "SELECT COUNT(*) - COUNT(DISTINCT record_id) FROM records")
 [ "$logins" = "1" ] || { echo "collector holds $logins login records, expected 1"; tail -20 "$work/game.log"; exit 1; }
 [ "$finished" = "1" ] || { echo "collector holds $finished finish records of level 10001, expected 1"; exit 1; }
 [ "$copies" = "0" ] || { echo "collector holds $copies copies"; exit 1; }
-echo "demo e2e: $(count 'SELECT COUNT(*) FROM records') records delivered, each once"
+echo "demo e2e: $(collector_count 'SELECT COUNT(*) FROM records') records delivered, each once"

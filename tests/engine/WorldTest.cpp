@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Tween.h"
 
 #include <string>
@@ -11,7 +12,8 @@ namespace {
 // Records every life-cycle call into a shared journal.
 class Recorder : public engine::ClonableComponent<Recorder> {
 public:
-  explicit Recorder(std::vector<std::string>* journal, std::string tag = "r") : journal(journal), tag(std::move(tag)) {}
+  explicit Recorder(std::vector<std::string>* entries, std::string recorderTag = "r")
+      : journal(entries), tag(std::move(recorderTag)) {}
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }

@@ -183,13 +183,13 @@ TEST(LevelSourceTest, CameraFramesTheLongerSideOfTheMap) {
   CameraSaveData standard = LevelCompiler::CameraFor(8, 12);
   CameraSaveData tall = LevelCompiler::CameraFor(8, 18);
   CameraSaveData wide = LevelCompiler::CameraFor(12, 12);
-  EXPECT_FLOAT_EQ(standard.Postion.x, 3.5f);
-  EXPECT_GT(tall.Postion.y, standard.Postion.y);
-  EXPECT_GT(wide.Postion.y, standard.Postion.y);
+  EXPECT_FLOAT_EQ(standard.Position.x, 3.5f);
+  EXPECT_GT(tall.Position.y, standard.Position.y);
+  EXPECT_GT(wide.Position.y, standard.Position.y);
   // The camera looks down at its pitch onto the middle row of the map.
   float reach = std::tan((90.0f - LevelCompiler::CameraPitch) * 3.14159265f / 180.0f);
-  EXPECT_NEAR(standard.Postion.z + standard.Postion.y * reach, 5.5f, 1e-3f);
-  EXPECT_NEAR(tall.Postion.z + tall.Postion.y * reach, 8.5f, 1e-3f);
+  EXPECT_NEAR(standard.Position.z + standard.Position.y * reach, 5.5f, 1e-3f);
+  EXPECT_NEAR(tall.Position.z + tall.Position.y * reach, 8.5f, 1e-3f);
 }
 
 TEST(LevelSourceTest, ShippedCampaignKeepsTheGuidedTowers) {

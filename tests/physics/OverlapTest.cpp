@@ -145,7 +145,7 @@ TEST_P(OverlapTest, ShapesOverlapExactlyWhenTheGeometrySaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapePairs, OverlapTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OverlapCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace siege::test

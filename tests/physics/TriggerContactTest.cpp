@@ -199,8 +199,8 @@ TEST_P(TriggerSabotageTest, HandlerThatRemovesASideStopsItsReportsSafely) {
 INSTANTIATE_TEST_SUITE_P(Sabotages, TriggerSabotageTest,
                          ::testing::Values(Sabotage::DestroyOther, Sabotage::DestroyOtherNow, Sabotage::DeactivateOther,
                                            Sabotage::DisableOtherCollider, Sabotage::DestroySelfNow),
-                         [](const ::testing::TestParamInfo<Sabotage>& info) -> std::string {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Sabotage>& testCase) -> std::string {
+                           switch (testCase.param) {
                              case Sabotage::DestroyOther: return "DestroyOther";
                              case Sabotage::DestroyOtherNow: return "DestroyOtherNow";
                              case Sabotage::DeactivateOther: return "DeactivateOther";

@@ -19,12 +19,12 @@ using engine::SystemLanguage;
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
+  ScopedEnv(const char* variable, const char* value) : name(variable) {
+    if (const char* old = std::getenv(variable)) previous = old;
     if (value) {
-      setenv(name, value, 1);
+      setenv(variable, value, 1);
     } else {
-      unsetenv(name);
+      unsetenv(variable);
     }
   }
   ~ScopedEnv() {

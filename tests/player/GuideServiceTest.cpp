@@ -72,7 +72,7 @@ TEST_F(GuideServiceTest, ResumesAtTheSavedStepAndNeverRepeatsAFinishedGuide) {
 
 TEST_F(GuideServiceTest, StartRestrictionsFollowTheLevelAndTheLastResult) {
   GuideConfig guide = Guide({0, 1});
-  guide.Function[0].HvaeStartAstrict = true;
+  guide.Function[0].HaveStartAstrict = true;
   guide.Function[0].LevelAstrict = 10006;
   guide.Function[0].UseVictory = true;
   guide.Function[0].IsVictory = true;

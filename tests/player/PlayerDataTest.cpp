@@ -88,7 +88,7 @@ TEST_F(PlayerDataTest, DayRollsOverAtAMonthsEndButNotWhenTheClockGoesBack) {
   EXPECT_EQ(data.LastPlayGameDay.Value(), 20240131);
 
   data.TodayGoldRewardCount.SetValue(1);
-  data.UpgreadesRole(RoleType::Infantry);
+  data.UpgradesRole(RoleType::Infantry);
   data.AddSuperReward(2);
   data.ADTaskComplete(true);
   data.IsNewDay.SetValue(0);
@@ -100,7 +100,7 @@ TEST_F(PlayerDataTest, DayRollsOverAtAMonthsEndButNotWhenTheClockGoesBack) {
   PlayerLifecycle::UpdateDay();
   EXPECT_EQ(data.LastPlayGameDay.Value(), 20240201);
   EXPECT_EQ(data.TodayGoldRewardCount.Value(), 5);
-  EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 5);
+  EXPECT_EQ(data.UpgradesCount.Value().at(RoleType::Infantry), 5);
   EXPECT_EQ(data.GetSuperReward(), 0);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, 0);
   EXPECT_EQ(data.IsNewDay.Value(), 1);
@@ -133,18 +133,18 @@ TEST_F(PlayerDataTest, AutomaticGoldWaitsForItsTimeAndThenForTheNextDay) {
 TEST_F(PlayerDataTest, OfferCountsLastTheDayAcrossRestartsAndRefillNextDay) {
   StartGame();
   PlayerLifecycle::UpdateDay();
-  for (int i = 0; i < 3; ++i) Data().UpgreadesRole(RoleType::Infantry);
+  for (int i = 0; i < 3; ++i) Data().UpgradesRole(RoleType::Infantry);
   Restart();
-  EXPECT_EQ(Data().UpgreadesCount.Value().at(RoleType::Infantry), 2);
-  EXPECT_EQ(Data().UpgreadesCount.Value().at(RoleType::Cavalry), 5);
+  EXPECT_EQ(Data().UpgradesCount.Value().at(RoleType::Infantry), 2);
+  EXPECT_EQ(Data().UpgradesCount.Value().at(RoleType::Cavalry), 5);
   PlayerLifecycle::UpdateDay();  // same day
-  EXPECT_EQ(Data().UpgreadesCount.Value().at(RoleType::Infantry), 2);
+  EXPECT_EQ(Data().UpgradesCount.Value().at(RoleType::Infantry), 2);
   clock->Advance(86400);
   PlayerLifecycle::UpdateDay();
-  EXPECT_EQ(Data().UpgreadesCount.Value().at(RoleType::Infantry), 5);
-  for (int i = 0; i < 5; ++i) Data().UpgreadesRole(RoleType::Pikeman);
-  EXPECT_FALSE(Data().CanUpgreadesRole(RoleType::Pikeman));
-  EXPECT_TRUE(Data().CanUpgreadesRole(RoleType::Cavalry));
+  EXPECT_EQ(Data().UpgradesCount.Value().at(RoleType::Infantry), 5);
+  for (int i = 0; i < 5; ++i) Data().UpgradesRole(RoleType::Pikeman);
+  EXPECT_FALSE(Data().CanUpgradesRole(RoleType::Pikeman));
+  EXPECT_TRUE(Data().CanUpgradesRole(RoleType::Cavalry));
 }
 
 TEST_F(PlayerDataTest, UpgradeOfferKindCyclesThroughTheThreeKinds) {

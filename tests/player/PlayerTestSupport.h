@@ -112,7 +112,7 @@ protected:
     engine::Service<BackMainServices>().SetContext(&engine::Service<GuideService>());
     engine::Service<SkinServices>().ReSetSkinData();
     engine::Service<SkinServices>().InitSkinData();
-    engine::Service<PlayerDataServices>().CheckUpgreadesCount();
+    engine::Service<PlayerDataServices>().CheckUpgradesCount();
     engine::Service<PlayerDataServices>().RefreshAdTaskConfig();
     engine::Service<PlayerDataServices>().InitData();
   }

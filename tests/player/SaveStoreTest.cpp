@@ -62,7 +62,7 @@ TEST_F(SaveStoreTest, CollectionsAndRecordsAreJsonTextInsideStringMembers) {
   ASSERT_TRUE(DataSaveHelper::SaveData());
   auto text = engine::FileSystem::ReadFile(DataSaveHelper::SaveFilePath());
   ASSERT_TRUE(text);
-  EXPECT_EQ(SaveJson::parse(SaveCipher::Uncode(*text)), object);
+  EXPECT_EQ(SaveJson::parse(SaveCipher::Decode(*text)), object);
 }
 
 TEST_F(SaveStoreTest, ImportRaisesTheGenerationAndEveryEntryReadsAfresh) {
@@ -243,7 +243,7 @@ TEST_F(SaveStoreTest, SecretStringsEncryptKeyAndValueInThePreferences) {
   EXPECT_THROW(SaveData::GetSecretString("VideoClickTimes", "0"), CipherError);
 }
 
-TEST_F(SaveStoreTest, TryPraseAcceptsObjectsOnly) {
+TEST_F(SaveStoreTest, TryParseAcceptsObjectsOnly) {
   struct Case {
     const char* text;
     bool ok;
@@ -252,7 +252,7 @@ TEST_F(SaveStoreTest, TryPraseAcceptsObjectsOnly) {
        {Case{R"({"a":1})", true}, Case{"{}", true}, Case{"[1]", false}, Case{"{oops", false}, Case{"", false}}) {
     engine::LogCapture log;
     SaveJson value = SaveJson::object();
-    EXPECT_EQ(JsonHelper::TryPrase(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(JsonHelper::TryParse(c.text, value), c.ok) << c.text;
     EXPECT_EQ(value.is_null(), !c.ok) << c.text;
     EXPECT_EQ(log.Count(engine::LogLevel::Error), c.ok ? 0u : 1u) << c.text;
   }

@@ -112,7 +112,7 @@ TEST_F(SkinServicesTest, RandomClothesFollowTheWeights) {
       skins.AllSkinConfig[SkinType::Clothes].push_back(Row(static_cast<int>(i), c.weights[i]));
     }
     std::vector<int> seen(c.weights.size(), 0);
-    for (int draw = 0; draw < 300; ++draw) ++seen[static_cast<size_t>(skins.GetRanmSkin(SkinType::Clothes))];
+    for (int draw = 0; draw < 300; ++draw) ++seen[static_cast<size_t>(skins.GetRandomSkin(SkinType::Clothes))];
     for (size_t i = 0; i < seen.size(); ++i) {
       bool allowed = std::find(c.possible.begin(), c.possible.end(), static_cast<int>(i)) != c.possible.end();
       EXPECT_EQ(seen[i] > 0, allowed) << "index " << i;

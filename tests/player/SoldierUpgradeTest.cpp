@@ -70,7 +70,7 @@ TEST_F(SoldierUpgradeTest, TheOfferFollowsOnlyAPaidLevelOfTheOfferedKind) {
 
   Upgrades().TakeUpgradeOffer();
   EXPECT_EQ(Data().GetRoleLevel(RoleType::Infantry), 2 + 2);
-  EXPECT_EQ(Data().UpgreadesCount.Value().at(RoleType::Infantry), 4);
+  EXPECT_EQ(Data().UpgradesCount.Value().at(RoleType::Infantry), 4);
   EXPECT_EQ(Data().CurUpGradesType.Value(), 1);
   Upgrades().PowerUp(RoleType::Infantry);
   EXPECT_EQ(windows->UpgradeOffers, 1);

@@ -9,7 +9,7 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AssetTypes.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 #include "tools/dev-services/DevServices.h"
 
@@ -151,13 +151,13 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
           return engine::FindService<GameController>() && engine::FindService<GameController>()->LoadingFinished();
         },
         20.0));
-    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+    EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main))
         << "the menu is up whatever the network does";
     engine::Service<PlayerDataServices>().Gold.SetValue(StoredGold);
     engine::Service<TarvoloAnalysis>().SendCustomEvent("FirstRun", {"1"});
     float start = engine::Time::time;
     // Slow answers take wall-clock time, during which any number of frames may run.
-    auto answered = [&] { return engine::Service<TarvoloAnalysis>().IsRegistered() && TimeHelper::isGetWebTime(); };
+    auto answered = [&] { return engine::Service<TarvoloAnalysis>().IsRegistered() && TimeHelper::IsGetWebTime(); };
     Play(
         [&] {
           return engine::Time::time - start >= FirstRunSeconds && !engine::Service<TarvoloAnalysis>().IsInSend() &&
@@ -166,11 +166,11 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
         30.0);
     if (fault.AnswersArrive) {
       EXPECT_TRUE(engine::Service<TarvoloAnalysis>().IsRegistered());
-      EXPECT_TRUE(TimeHelper::isGetWebTime());
+      EXPECT_TRUE(TimeHelper::IsGetWebTime());
       EXPECT_GT(framesWhileWaiting, 10) << "the game goes on while the answers take their time";
     } else {
       EXPECT_FALSE(engine::Service<TarvoloAnalysis>().IsRegistered());
-      EXPECT_FALSE(TimeHelper::isGetWebTime());
+      EXPECT_FALSE(TimeHelper::IsGetWebTime());
       EXPECT_TRUE(log.Contains("Register error by code")) << "the log says what failed";
       if (collector) {
         EXPECT_EQ(collector->Database().RecordCount(), 0);
@@ -190,7 +190,7 @@ TEST_P(NetworkFaultTest, GameRunsOnAndDeliversEveryRecordOnceTheNetworkIsBack) {
   for (const auto& [key, count] : Arrived()) EXPECT_EQ(count, 1) << key.first << " " << key.second;
   EXPECT_EQ(Count("login"), 2);
   EXPECT_EQ(CountEvent("FirstRun"), 1);
-  EXPECT_TRUE(TimeHelper::isGetWebTime());
+  EXPECT_TRUE(TimeHelper::IsGetWebTime());
   EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), StoredGold);
 }
 
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkFault{"TlsRefused", {}, false, true},
                       NetworkFault{"TimedOut", {}, false, false, "Operation timed out after 60000 milliseconds"},
                       NetworkFault{"SlowReplies", With(0, false, false, 700), false, false, nullptr, true}),
-    [](const ::testing::TestParamInfo<NetworkFault>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<NetworkFault>& testCase) { return std::string(testCase.param.Name); });
 
 // Replies that are too large or carry no usable time are refused, and the next good one is taken.
 class NetworkReplyBoundsTest : public AnalyticsTest {};
@@ -244,9 +244,9 @@ TEST_F(NetworkReplyBoundsTest, ImplausibleTimesAreRefusedAndRetried) {
     engine::LogCapture log;
     TimeHelper::GetWebTime();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("时间格式错误"); }));
-    EXPECT_FALSE(TimeHelper::isGetWebTime());
+    EXPECT_FALSE(TimeHelper::IsGetWebTime());
     server.SetFallback({200, "2087960400.25", 0});  // 2036-03-01 05:00 UTC
-    ASSERT_TRUE(RunUntil([] { return TimeHelper::isGetWebTime(); }));
+    ASSERT_TRUE(RunUntil([] { return TimeHelper::IsGetWebTime(); }));
     EXPECT_EQ(TimeHelper::ClintNow(), 20360229);
     TearDown();
   }

@@ -22,11 +22,11 @@
 #include "src/battle/RoleServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
 #include "src/ui/UiBuildMegView.h"
+#include "src/ui/UiServices.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
-#include "support/HiddenWindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,26 +37,13 @@ namespace siege::test {
 namespace {
 
 // The real game in a hidden offscreen window, flown into level 10002 as the bot starts it.
-class BattleRenderTest : public GameTest {
+class BattleRenderTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    AutoplayLauncher::StartGame();
-    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
-    engine::RequireService<GameController>().LoadBattle();
-    ASSERT_TRUE(
-        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(10002);
+    if (BattleMissing()) return;
     ASSERT_NE(engine::FindService<CameraController>(), nullptr);
-  }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
   }
 
   // Builds the frame from the battle camera and draws it, leaving it in the back buffer to read.
@@ -77,8 +64,6 @@ protected:
     if (rgba.size() < 3) return glm::vec3(-1.0f);
     return glm::vec3(rgba[0], rgba[1], rgba[2]) / 255.0f;
   }
-
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 // How far a lit pixel is from a colour: light scales the colour, so compare after the best scaling.
@@ -172,7 +157,7 @@ TEST_F(BattleRenderTest, EveryLevelWithEverySidesSoldiersOfEveryKindStaysWithinF
     ASSERT_GE(towers.size(), 2u);
     std::set<GroupType> sides;
     for (const auto& [id, tower] : towers) {
-      tower->AddNumber(tower->Numner.y);
+      tower->AddNumber(tower->Number.y);
       sides.insert(tower->MyGroupType());
     }
     BattlePathMeg path;
@@ -197,27 +182,27 @@ TEST_F(BattleRenderTest, EveryLevelWithEverySidesSoldiersOfEveryKindStaysWithinF
 }
 
 TEST_F(BattleRenderTest, EachTowerNumberStandsInTheBattleWindowOverItsTower) {
-  UIBattleController* hud = nullptr;
-  ASSERT_TRUE(engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
+  UiBattleController* hud = nullptr;
+  ASSERT_TRUE(engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Battle, hud));
   // Widgets follow in the frames after the flight; the soldiers start walking meanwhile.
   for (int i = 0; i < 30; ++i) engine::World::Current().Frame(1.0f / 60.0f, false);
   const float scale = engine::UiRoot::Instance().ContentScale();
   std::vector<glm::vec2> anchors;
   for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     SCOPED_TRACE(::testing::Message() << "tower " << id);
-    ASSERT_NE(tower->myUIBuildMeg, nullptr);
-    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+    ASSERT_NE(tower->myUiBuildMeg, nullptr);
+    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUiBuildMeg->View());
     ASSERT_NE(view, nullptr);
     Com_BuildMegView& widget = view->Widget();
     EXPECT_EQ(widget.Parent(), hud->ContentPane());
     EXPECT_TRUE(widget.VisibleInHierarchy());
     ASSERT_NE(widget.TextMeg, nullptr);
     EXPECT_EQ(widget.TextMeg->Text(),
-              tower->Numner.x == tower->Numner.y ? Com_BuildMegView::MaxText : std::to_string(tower->Numner.x));
+              tower->Number.x == tower->Number.y ? Com_BuildMegView::MaxText : std::to_string(tower->Number.x));
     // The widget's bottom middle, in screen pixels, sits on the projection of the tower's top.
     const glm::vec2 bottom = widget.LocalToGlobal(glm::vec2(widget.Width() * 0.5f, widget.Height())) * scale;
     const glm::vec3 top =
-        engine::FindService<CameraController>()->WorldToScreenPoint(tower->myUIBuildMeg->GetTransform().Position());
+        engine::FindService<CameraController>()->WorldToScreenPoint(tower->myUiBuildMeg->GetTransform().Position());
     EXPECT_NEAR(bottom.x, top.x, 2.0f);
     EXPECT_NEAR(bottom.y, top.y, 2.0f);
     for (const glm::vec2& other : anchors) EXPECT_GT(glm::distance(other, bottom), 20.0f) << "widgets apart";

@@ -14,8 +14,8 @@
 #include "src/player/SkinServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/SkinShopPorts.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISkinShopController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSkinShopController.h"
 #include "support/FinishedGuides.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
@@ -106,12 +106,12 @@ protected:
   }
   // Taps the shop's row of outfit `id`, as a player looks at it.
   void Tap(int id) {
-    auto* shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    auto* shop = engine::Service<UiServices>().GetWindow<UiSkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
-    ISkinShopPorts& ports = UISkinShopController::Ports();
+    ISkinShopPorts& ports = UiSkinShopController::Ports();
     engine::UiList* list = shop->VisibleList();
-    for (int index = 0; index < ports.GetSkimCount(UISkinShopController::ClothesSlot); ++index) {
-      if (ports.GetSkinConfig(UISkinShopController::ClothesSlot, index).Id != id) continue;
+    for (int index = 0; index < ports.GetSkimCount(UiSkinShopController::ClothesSlot); ++index) {
+      if (ports.GetSkinConfig(UiSkinShopController::ClothesSlot, index).Id != id) continue;
       list->ScrollToView(index);
       driver.RunFrames(20);
       engine::UiNode* item = list->ItemAt(index);

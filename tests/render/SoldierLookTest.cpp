@@ -15,8 +15,8 @@
 #include "src/battle/RoleServices.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
-#include "support/HiddenWindow.h"
 #include "support/PngDecode.h"
 
 #include <algorithm>
@@ -113,9 +113,9 @@ Footprint Difference(const Frame& with, const Frame& without, const Frame& groun
 float Overlap(const Footprint& a, const Footprint& b) {
   const int width = std::max(a.width, b.width);
   const int height = std::max(a.height, b.height);
-  auto inside = [](const Footprint& f, int x, int y, int width, int height) {
-    const int fx = x - (width - f.width) / 2;
-    const int fy = y - (height - f.height);
+  auto inside = [](const Footprint& f, int x, int y, int boxWidth, int boxHeight) {
+    const int fx = x - (boxWidth - f.width) / 2;
+    const int fy = y - (boxHeight - f.height);
     if (fx < 0 || fy < 0 || fx >= f.width || fy >= f.height) return false;
     return static_cast<bool>(f.mask[static_cast<size_t>(fy) * static_cast<size_t>(f.width) + static_cast<size_t>(fx)]);
   };
@@ -132,29 +132,15 @@ float Overlap(const Footprint& a, const Footprint& b) {
 }
 
 // The real game in a hidden 450x975 window, flown into level 10002, one soldier at a time on a road.
-class SoldierLookTest : public GameTest {
+class SoldierLookTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    AutoplayLauncher::StartGame();
-    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(10002);
-    engine::RequireService<GameController>().LoadBattle();
-    ASSERT_TRUE(
-        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(10002);
+    if (BattleMissing()) return;
     ASSERT_EQ(engine::Screen::Width(), 450);
     ASSERT_EQ(engine::Screen::Height(), 975);
   }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
-  }
-
   // The frame as the window shows it (multisampled, resolved), read back from a screenshot.
   Frame Shot(const char* name) {
     engine::RenderSystem::Of(engine::World::Current()).Render();
@@ -196,8 +182,6 @@ protected:
     figure = Difference(alone, without, ground);
     return Difference(with, without, ground);
   }
-
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 TEST_F(SoldierLookTest, EachKindStandsTallAndApartFromItsRoadAndHasItsOwnShape) {

@@ -27,8 +27,9 @@
 #include "src/player/GuideService.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiServices.h"
+#include "support/BattleWindowTest.h"
 #include "support/GameTest.h"
 #include "support/HiddenWindow.h"
 
@@ -205,28 +206,14 @@ TEST_F(TileRenderTest, MergedGroundLooksAsItsTilesDidInOneDraw) {
 
 // The real game flown into level 10004 in a hidden window: the corner of the map must show
 // only ground, whatever the battle window drew before the scene.
-class BattleGroundTest : public GameTest {
+class BattleGroundTest : public BattleWindowTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string why;
-    platform = OpenHiddenWindow(why);
-    if (!platform) GTEST_SKIP() << "no GL context: " << why;
-    engine::RenderSystem::AttachWindow(*platform);
-    AutoplayLauncher::StartGame();
-    engine::Service<BattleHooks>().PlayerData().SetNowLevelId(CornerLevel);
     // This level's tutorial would cover the touch area with its help pages.
-    engine::Service<GuideService>().SkipAllGuides();
-    engine::RequireService<GameController>().LoadBattle();
-    ASSERT_TRUE(
-        BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30.0));
+    OpenBattle(CornerLevel, Guides::Skipped);
+    if (BattleMissing()) return;
     engine::Service<BattleServices>().GamePause(true, "BattleGroundTest");
-  }
-  void TearDown() override {
-    engine::RenderSystem::DetachWindow();
-    engine::World::Reset();
-    platform.reset();
-    GameTest::TearDown();
   }
 
   int DarkPixelsAround(glm::vec3 world, int radius) {
@@ -265,7 +252,6 @@ protected:
   }
 
   static constexpr int CornerLevel = 10004;
-  std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 TEST_F(BattleGroundTest, CornerTilesShowNoDarkFragmentsBeforeAFingerTouches) {
@@ -297,7 +283,7 @@ TEST_F(BattleGroundTest, BottomLeftCornerShowsNoBlackOnceALineIsDrawn) {
 }
 
 TEST_F(BattleGroundTest, FingerTrailShowsOnlyWhileTheTouchAreaIsTouched) {
-  auto* window = engine::Service<UIServices>().GetWindow<UIBattleController>(UiEnum::Panel_Battle);
+  auto* window = engine::Service<UiServices>().GetWindow<UiBattleController>(UiEnum::Panel_Battle);
   ASSERT_NE(window, nullptr);
   engine::Object* trail = window->TouchEffect();
   ASSERT_NE(trail, nullptr);

@@ -142,7 +142,7 @@ TEST_F(ResourcesServiceTest, CheckPathCreatesOrFails) {
   }
   FileHelper::CheckPath(folder, true);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(PathHelper::AtreamingAssetsPath(), std::string(SIEGELINE_TEST_DATA_DIR) + "/bundles");
+  EXPECT_EQ(PathHelper::StreamingAssetsPath(), std::string(SIEGELINE_TEST_DATA_DIR) + "/bundles");
 }
 
 TEST_F(ResourcesServiceTest, BrokenManifestReportsEveryBadEntry) {

@@ -11,7 +11,7 @@
 #include "src/player/DataSaveHelper.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <filesystem>
 
@@ -27,7 +27,7 @@ protected:
     FinishAllGuides();
   }
 
-  static bool PauseOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }
+  static bool PauseOpen() { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Pause); }
 
   void PressEscape() {
     engine::Input::InjectKey(engine::Key::Escape, true);
@@ -48,7 +48,7 @@ protected:
     ASSERT_TRUE(
         BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
     Frame(30);
-    ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
+    ASSERT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle));
     ASSERT_FALSE(engine::Service<BattleServices>().IsPause());
   }
 
@@ -63,7 +63,7 @@ TEST_F(BackKeyTest, FocusLossInTheMenuSavesButOpensNoPause) {
   EXPECT_TRUE(std::filesystem::exists(DataSaveHelper::SaveFilePath()));
   PressEscape();
   EXPECT_FALSE(PauseOpen());
-  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main));
 }
 
 TEST_F(BackKeyTest, FocusLossInABattleOpensThePauseWindowAndItStaysOnReturn) {

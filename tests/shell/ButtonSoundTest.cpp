@@ -11,7 +11,7 @@
 #include "src/config/SoundConfig.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ protected:
     const auto& playing = engine::Service<AudioServices>().PlayingAudio();
     return static_cast<int>(std::count_if(playing.begin(), playing.end(), [](const AudioSourceBase* emitter) {
       return emitter->soundData && emitter->soundData->Config &&
-             emitter->soundData->Config->Id == UIServices::NormalButtonSound;
+             emitter->soundData->Config->Id == UiServices::NormalButtonSound;
     }));
   }
 
@@ -52,7 +52,7 @@ TEST_F(ButtonSoundTest, EveryClickSoundsOnceWhetherOrNotItsWindowAsks) {
   EXPECT_EQ(SoundsOfClick("Panel_Battle/Btn_Pause"), 1);
   // The pause window's close button does not ask for a sound.
   EXPECT_EQ(SoundsOfClick("Panel_Pause/Btn_Close"), 1);
-  EXPECT_TRUE(ui.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }, 2.0f));
+  EXPECT_TRUE(ui.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Pause); }, 2.0f));
 }
 
 }  // namespace

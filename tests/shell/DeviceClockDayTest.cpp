@@ -58,7 +58,7 @@ TEST_F(DeviceClockDayTest, WithoutNetworkTheDayRollsOnTheDeviceClockButNeverBack
   AutoplayLauncher::StartGame();
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   ASSERT_TRUE(BattleAutoplay::RunUntil([&] { return data.LastPlayGameDay.Value() != 0; }, 10.0));
-  EXPECT_FALSE(TimeHelper::isGetWebTime());
+  EXPECT_FALSE(TimeHelper::IsGetWebTime());
   EXPECT_TRUE(TimeHelper::IsDayFromDeviceClock());
   EXPECT_EQ(data.LastPlayGameDay.Value(), DeviceDay());
   EXPECT_EQ(data.IsNewDay.Value(), 1);

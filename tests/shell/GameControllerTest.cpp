@@ -86,7 +86,7 @@ TEST_F(GameControllerTest, PerformanceLevelRules) {
         << c.android << " " << c.mhz << " MHz " << c.memoryMB << " MB";
   }
   Define::ResetPerformance();
-  int level = Define::performance();
+  int level = Define::Performance();
   EXPECT_GE(level, 1);
   EXPECT_LE(level, 3);
 }

@@ -17,7 +17,7 @@ namespace {
 // The window platform, counting what the loop asks of it.
 class CountingWindow : public engine::Platform {
 public:
-  explicit CountingWindow(engine::SdlPlatform& window) : window(window) {}
+  explicit CountingWindow(engine::SdlPlatform& real) : window(real) {}
 
   void PollEvents() override { window.PollEvents(); }
   float FrameDelta() override {

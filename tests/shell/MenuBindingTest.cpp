@@ -17,7 +17,7 @@
 #include "src/player/PlayerDataServices.h"
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AutoplayLauncher.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 
 #include <string>
 
@@ -48,7 +48,7 @@ TEST_F(MenuBindingTest, StartButtonOpensTheBattleOnTheSavedLevel) {
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f)) << "the camera reaches the battle and opens its window";
   EXPECT_TRUE(driver.WaitUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 5.0f));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main));
   const auto& info = engine::Service<LevelServices>().CurInfoConfig;
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Id, level);
@@ -75,20 +75,20 @@ TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeav
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiAutomation::Find("Panel_Main/Btn_AdStart")->Touchable(); }));
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_AdStart"));
   engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
-  driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
+  driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f);
   driver.RunFrames(90);
 
   EXPECT_EQ(engine::Service<BattleServices>().IsADStart(), c.watched);
   EXPECT_EQ(engine::Service<PlayerDataServices>().ADTaskSaveData.Value().CurRate, rate + (c.watched ? 1 : 0))
       << "one watched advertisement is one task step";
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask));
   EXPECT_FALSE(engine::Service<engine::AdNetwork>().Overlay().Visible());
-  EXPECT_EQ(engine::Service<UIServices>().AdOverlay().Panel(), nullptr)
+  EXPECT_EQ(engine::Service<UiServices>().AdOverlay().Panel(), nullptr)
       << "the drawn advertisement goes with the overlay";
   if (c.watched) {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Battle", 30.0f));
   } else {
-    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main))
+    EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main))
         << "a failed advertisement starts nothing";
     EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_Start")) << "the menu still takes a press";
@@ -99,7 +99,7 @@ TEST_P(MenuAdStartTest, AdvertisementStartBoostsOnlyAWatchedAdvertisementAndLeav
 INSTANTIATE_TEST_SUITE_P(Outcomes, MenuAdStartTest,
                          ::testing::Values(AdStartCase{"Watched", engine::AdNetworkFailureMode::None, true},
                                            AdStartCase{"ShowError", engine::AdNetworkFailureMode::ShowError, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MenuBindingTest, GoldTextFollowsThePlayersGold) {
   Boot();
@@ -130,11 +130,11 @@ TEST_P(MenuClosedWhileLockedTest, ClosingTheMenuGivesTheTouchesBack) {
   GetParam().lock();
   driver.RunFrames(1);
   ASSERT_FALSE(engine::UiRoot::Instance().Touchable()) << "the menu holds the touches while the gold comes in";
-  engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Main);
+  engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Main);
   driver.RunFrames(150);
   EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
 
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main, false,
                                            WindowAnimationType::None);
   driver.RunFrames(150);
   EXPECT_EQ(GoldText(), std::to_string(engine::Service<PlayerDataServices>().Gold.Value()))
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Locks, MenuClosedWhileLockedTest,
     ::testing::Values(LockedMenuCase{"GoldCounting", [] { EventServices::Broadcast(CustomEventType::RefreshGold); }},
                       LockedMenuCase{"FlightWaiting", [] { engine::Service<GoldServices>().TryFlyGold(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace siege::test

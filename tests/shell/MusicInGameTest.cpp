@@ -48,7 +48,7 @@ TEST_F(MusicInGameTest, MenuAndBattleThemesStreamAndTheSettingsSwitchStopsThem) 
   ASSERT_TRUE(ui.WaitForWindow("Panel_Main", 10.0f));
 
   const auto [menuFrames, menuHeard] = Listen(AudioServices::MenuTheme, 2.0f);
-  const int64_t rate = Music().Active()->stream->frequency();
+  const int64_t rate = Music().Active()->stream->Frequency();
   EXPECT_GT(menuFrames, rate) << "about two seconds of the menu theme";
   EXPECT_LT(menuFrames, 3 * rate);
   EXPECT_TRUE(menuHeard);

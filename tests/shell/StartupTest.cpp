@@ -15,7 +15,7 @@
 #include "src/player/SkinServices.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 
 #include <filesystem>
@@ -111,7 +111,7 @@ TEST_F(StartupTest, FirstRunWithoutSaveStoreOpensTheMenuWithDefaultSkins) {
   Boot();
   RunFrames(1);
   ASSERT_TRUE(controller->LoadingFinished());
-  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main));
   EXPECT_EQ(engine::Service<BattleServices>().CurGameType, GameType::Main);
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   // Start-up consumed the new-player mark.

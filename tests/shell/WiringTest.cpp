@@ -19,15 +19,15 @@
 #include "src/settings/AnalyticsSettings.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISettingController.h"
-#include "src/ui/UISkinShopController.h"
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSettingController.h"
+#include "src/ui/UiSkinShopController.h"
+#include "src/ui/UiVictorController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,15 +128,15 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
       {"player host", Throws([] { PlayerBindings::Host(); })},
       {"player tuning", Throws([] { PlayerBindings::Tuning(); })},
       {"player windows", IsA<NullPlayerWindows>(PlayerBindings::Windows())},
-      {"window manager", IsA<IUiGamePorts>(engine::Service<UIServices>().Ports())},
-      {"main menu", IsA<IMainMenuPorts>(UIMainController::Ports())},
-      {"battle HUD", IsA<IBattleHudPorts>(UIBattleController::Ports())},
-      {"result windows", IsA<IBattleDialogPorts>(UIVictorController::Ports())},
-      {"skin shop", IsA<ISkinShopPorts>(UISkinShopController::Ports())},
-      {"gold reward", IsA<IGoldRewardPorts>(UIGoldRewardController::Ports())},
-      {"power-up", IsA<IPowerUpPorts>(UIPowerUpController::Ports())},
-      {"guide overlay", IsA<IGuidePorts>(UIGuideController::Ports())},
-      {"settings window", IsA<ISettingPorts>(UISettingController::Ports())},
+      {"window manager", IsA<IUiGamePorts>(engine::Service<UiServices>().Ports())},
+      {"main menu", IsA<IMainMenuPorts>(UiMainController::Ports())},
+      {"battle HUD", IsA<IBattleHudPorts>(UiBattleController::Ports())},
+      {"result windows", IsA<IBattleDialogPorts>(UiVictorController::Ports())},
+      {"skin shop", IsA<ISkinShopPorts>(UiSkinShopController::Ports())},
+      {"gold reward", IsA<IGoldRewardPorts>(UiGoldRewardController::Ports())},
+      {"power-up", IsA<IPowerUpPorts>(UiPowerUpController::Ports())},
+      {"guide overlay", IsA<IGuidePorts>(UiGuideController::Ports())},
+      {"settings window", IsA<ISettingPorts>(UiSettingController::Ports())},
   };
   // Meant to keep their default on the desktop: none today. A port that must stay unbound
   // goes here with the reason, so that leaving one unbound is always a decision.
@@ -146,24 +146,24 @@ TEST_F(WiringTest, AfterStartUpNoPortOrHookHoldsItsDefault) {
   }
 
   // Ports whose bound class may still inherit a do-nothing answer: each must reach the game.
-  engine::Service<UIServices>().Ports().TrackEvent("WiringProbe");
+  engine::Service<UiServices>().Ports().TrackEvent("WiringProbe");
   bool tracked = false;
   for (const json& line : Lines("analytics")) tracked = tracked || line.value("name", "") == "WiringProbe";
   EXPECT_TRUE(tracked) << "the windows' events reach the analytics service";
-  EXPECT_EQ(UIMainController::Ports().IsWebTimeKnown(), PlayerBindings::Clock().IsGetWebTime())
+  EXPECT_EQ(UiMainController::Ports().IsWebTimeKnown(), PlayerBindings::Clock().IsGetWebTime())
       << "the menu asks the daily rules' clock";
 }
 
 TEST_F(WiringTest, TaskButtonShowsOnceTheNetworkTimeIsKnown) {
   WithTimeSources();
   AutoplayLauncher::StartGame();
-  ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main));
+  ASSERT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main));
   ASSERT_TRUE(engine::Service<PlayerDataServices>().CheckHaveADTask());
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
   EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_Main/Btn_AdTask")) << "no day is known yet";
 
   AnswerTime(std::to_string(TimeHelper::ClientNowSeconds()) + ".250");
-  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return TimeHelper::isGetWebTime(); }, 5.0));
+  ASSERT_TRUE(BattleAutoplay::RunUntil([] { return TimeHelper::IsGetWebTime(); }, 5.0));
   BattleAutoplay::RunUntil([] { return false; }, 1.5);
   EXPECT_TRUE(engine::UiAutomation::IsShown("Panel_Main/Btn_AdTask"));
 }

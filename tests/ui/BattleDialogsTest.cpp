@@ -19,8 +19,8 @@
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/BattleDialogPorts.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIVictorController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiVictorController.h"
 
 #include <algorithm>
 #include <string>
@@ -91,8 +91,8 @@ TEST_F(BattleDialogsTest, WonBattleShowsTheResultAndContinuePaysAndReturnsToTheM
   GiveAllTowersTo(GroupType::One);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(ShowFrames);
-  EXPECT_TRUE(Has(UIVictorController::PauseCode)) << "the battle waits while the result shows";
-  auto* window = engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  EXPECT_TRUE(Has(UiVictorController::PauseCode)) << "the battle waits while the result shows";
+  auto* window = engine::Service<UiServices>().GetWindow<UiVictorController>(UiEnum::Panel_Victor);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->victor->SelectedIndex(), 0) << "the victory page";
   ASSERT_TRUE(driver.WaitUntil([&] { return window->startRaffle; })) << "the arrow starts after the page shows";
@@ -104,7 +104,7 @@ TEST_F(BattleDialogsTest, WonBattleShowsTheResultAndContinuePaysAndReturnsToTheM
   EXPECT_EQ(data.NowLevelId.Value(), next);
   ASSERT_TRUE(BattleAutoplay::RunUntil([] { return engine::Service<BattleServices>().IsInScene(GameType::Main); }, 30));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle));
   EXPECT_EQ(data.Gold.Value(), gold + coins) << "paid once";
 }
 
@@ -114,7 +114,7 @@ TEST_F(BattleDialogsTest, LostBattleShowsTheDefeatAndRestartRebuildsTheLevel) {
   GiveAllTowersTo(GroupType::Two);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
   driver.RunFrames(ShowFrames);
-  auto* window = engine::Service<UIServices>().GetWindow<UIVictorController>(UiEnum::Panel_Victor);
+  auto* window = engine::Service<UiServices>().GetWindow<UiVictorController>(UiEnum::Panel_Victor);
   EXPECT_EQ(window->victor->SelectedIndex(), 1) << "the defeat page";
   const auto tips = engine::Service<ConfigService>().Get<LevelInfoConfig>(level)->LostTips.Vector();
   ASSERT_FALSE(tips.empty());
@@ -122,7 +122,7 @@ TEST_F(BattleDialogsTest, LostBattleShowsTheDefeatAndRestartRebuildsTheLevel) {
   EXPECT_EQ(window->Loader_Role->Url(), icons[tips.front()]) << "the tip follows the level's LostTips";
 
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart"));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
   EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
   EXPECT_EQ(engine::Service<BuildServices>().AllBuild().size(),
             engine::Service<LevelServices>().CurLevelConfig().BuildStartDatas.size());
@@ -137,7 +137,7 @@ TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
     SCOPED_TRACE(winner == GroupType::One ? "victory" : "defeat");
     EnterBattle();
     auto ports = std::make_shared<WatchingPorts>();
-    UIVictorController::SetPorts(ports);
+    UiVictorController::SetPorts(ports);
     GiveAllTowersTo(winner);
     ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
     driver.RunFrames(ShowFrames);
@@ -146,7 +146,7 @@ TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
     const BattleReplay replay = BattleReplay::Load(ports->watched[0]);
     EXPECT_EQ(replay.Result.Result, winner == GroupType::One ? "win" : "loss");
     EXPECT_EQ(replay.Level, engine::Service<LevelServices>().CurInfoConfig->Id);
-    EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the result waits for the player";
+    EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor)) << "the result waits for the player";
     TearDown();
     SetUp();
   }
@@ -155,7 +155,7 @@ TEST_F(BattleDialogsTest, BothResultPagesOfferTheBattleJustPlayedAgain) {
 TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWindowUsable) {
   EnterBattle();
   auto ads = std::make_shared<ReadyAds>();
-  UIVictorController::SetPorts(ads);
+  UiVictorController::SetPorts(ads);
   const int gold = engine::Service<PlayerDataServices>().Gold.Value();
   GiveAllTowersTo(GroupType::Two);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Victor"));
@@ -165,12 +165,12 @@ TEST_F(BattleDialogsTest, FailedRevivalAdvertisementGrantsNothingAndLeavesTheWin
   EXPECT_EQ(ads->shown, std::vector<std::string>{"Resurgence"});
   EXPECT_FALSE(engine::Service<BattleServices>().InGamePlayAD()) << "no revival boost after a failed advertisement";
   EXPECT_EQ(engine::Service<PlayerDataServices>().Gold.Value(), gold);
-  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor));
+  EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor));
   EXPECT_TRUE(engine::Service<BattleServices>().IsPause());
 
   ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 3.0f));
   ASSERT_TRUE(driver.Click("Panel_Victor/Btn_ReStart")) << "the window takes touches again";
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Victor); }));
   EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
 }
 
@@ -181,20 +181,20 @@ TEST_F(BattleDialogsTest, PauseWindowHoldsTheBattleUntilResumed) {
   ASSERT_TRUE(driver.Click("Panel_Battle/Btn_Pause"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));
   driver.RunFrames(ShowFrames);
-  EXPECT_TRUE(Has("UIPauseController"));
+  EXPECT_TRUE(Has("UiPauseController"));
   driver.RunFrames(30);
   EXPECT_TRUE(engine::Service<BattleServices>().IsPause()) << "still paused while the window stays";
 
   ASSERT_TRUE(driver.Click("Panel_Pause/Btn_Close"));
-  EXPECT_FALSE(Has("UIPauseController"));
+  EXPECT_FALSE(Has("UiPauseController"));
   EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Pause); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Pause); }));
 }
 
 TEST_F(BattleDialogsTest, PauseWindowLeavesForTheMenuWithoutAdvancing) {
   EnterBattle();
   const int level = engine::Service<PlayerDataServices>().NowLevelId.Value();
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Pause, UiLayer::Low, UiPackageEnum::Battle, false,
                                            WindowAnimationType::Scale);
   ASSERT_TRUE(driver.WaitForWindow("Panel_Pause"));
   driver.RunFrames(ShowFrames);

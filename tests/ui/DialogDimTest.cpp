@@ -16,9 +16,9 @@
 #include "src/battle/Com_BuildMeg.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIVictorController.h"
 #include "src/ui/UiBuildMegView.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiVictorController.h"
 #include "src/ui/UiWindowCatalog.h"
 #include "support/FinishedGuides.h"
 #include "support/GameTest.h"
@@ -69,7 +69,7 @@ protected:
     ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 30.0f));
     // What the menu opens on its return (the flying gold, a reward) is closed first.
     driver.RunFrames(120);
-    UIServices& ui = engine::Service<UIServices>();
+    UiServices& ui = engine::Service<UiServices>();
     for (UiEnum id : AllUiEnums()) {
       if (id != UiEnum::Panel_Main && ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -98,16 +98,16 @@ protected:
 
   static void ShowNumbers(bool show) {
     for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
-      if (tower->myUIBuildMeg == nullptr) continue;
-      if (auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View())) view->Widget().SetVisible(show);
+      if (tower->myUiBuildMeg == nullptr) continue;
+      if (auto* view = dynamic_cast<UiBuildMegView*>(tower->myUiBuildMeg->View())) view->Widget().SetVisible(show);
     }
   }
 
   static std::vector<Field> NumberFields() {
     std::vector<Field> all;
     for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
-      if (tower->myUIBuildMeg == nullptr) continue;
-      auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+      if (tower->myUiBuildMeg == nullptr) continue;
+      auto* view = dynamic_cast<UiBuildMegView*>(tower->myUiBuildMeg->View());
       engine::UiNode* text = view ? view->Widget().GetChild("TextMeg") : nullptr;
       if (text == nullptr || !text->Visible()) continue;
       const glm::vec2 a = engine::UiAutomation::RootToScreen(text->LocalToGlobal({0.0f, 0.0f}));
@@ -160,7 +160,7 @@ TEST_F(DialogDimTest, EveryDialogShadesTheTowerNumbersBehindIt) {
   for (const UiWindowEntry& entry : UiWindowCatalog::Openable()) {
     if (NotDialogs.count(entry.Id) == 0) dialogs.push_back(entry);
   }
-  UIServices& ui = engine::Service<UIServices>();
+  UiServices& ui = engine::Service<UiServices>();
   std::set<UiEnum> checked;
   for (const UiWindowEntry& entry : dialogs) {
     for (const UiWindowVariant& variant : entry.Variants) {
@@ -195,8 +195,8 @@ TEST_F(DialogDimTest, EveryDialogShadesTheTowerNumbersBehindIt) {
 
 TEST_F(DialogDimTest, TheAdvertisementCardShadesTheBattleBehindIt) {
   ASSERT_TRUE(BattleAutoplay::RunUntil(
-      [] { return engine::Service<SDKHelper>().IsHaveAd(UIVictorController::ResurgenceAd); }, 10.0));
-  engine::Service<SDKHelper>().ShowAd(UIVictorController::ResurgenceAd, [](bool) {});
+      [] { return engine::Service<SDKHelper>().IsHaveAd(UiVictorController::ResurgenceAd); }, 10.0));
+  engine::Service<SDKHelper>().ShowAd(UiVictorController::ResurgenceAd, [](bool) {});
   ASSERT_TRUE(driver.WaitUntil([] { return engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 5.0f));
   driver.RunFrames(10);
   for (float strength : NumberStrength("advertisement")) EXPECT_LT(strength, MostShown);

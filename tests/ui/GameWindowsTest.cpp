@@ -4,8 +4,8 @@
 #include "src/base/EventServices.h"
 #include "src/base/TimerService.h"
 #include "src/ui/Com_BuildMegView.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIMainController.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiMainController.h"
 #include "ui/UiTestSupport.h"
 
 namespace siege::test {
@@ -46,15 +46,15 @@ protected:
     menuPorts = std::make_shared<FakeMenu>();
     menuPorts->model = engine::World::Create("Model");
     menuPorts->model->GetTransform().SetLocalEulerAngles({0, 180, 0});
-    UIMainController::SetPorts(menuPorts);
+    UiMainController::SetPorts(menuPorts);
   }
   void TearDown() override {
-    UIMainController::SetPorts(nullptr);
-    UIBattleController::SetPorts(nullptr);
+    UiMainController::SetPorts(nullptr);
+    UiBattleController::SetPorts(nullptr);
     UiTest::TearDown();
   }
-  UIMainController* OpenMenu() {
-    return dynamic_cast<UIMainController*>(ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main));
+  UiMainController* OpenMenu() {
+    return dynamic_cast<UiMainController*>(ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main));
   }
   // Frames of a fixed step so that the once-a-second clock advances with them.
   void Seconds(float seconds) {
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(GameWindowsTest, GoldRisingCountsUpWithoutTouchesAndGoldFallingShowsAtOnce) {
-  UIMainController* menu = OpenMenu();
+  UiMainController* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_Gold"), "120");
   menuPorts->gold = 620;
@@ -123,7 +123,7 @@ TEST_F(GameWindowsTest, StartButtonsStartTheBattleOrExplainThatNoAdvertisementIs
 }
 
 TEST_F(GameWindowsTest, APressOfTheAdvertisementStartWithoutAnAdvertisementShowsTheToast) {
-  UIMainController* menu = OpenMenu();
+  UiMainController* menu = OpenMenu();
   engine::UiEventContext context;
   menu->Btn_AdStartDown(context);
   EXPECT_EQ(driver.ReadText("Com_TextTip/Text_Toast"), LanguageHelper::GetLanguage(100055));
@@ -146,7 +146,7 @@ TEST_F(GameWindowsTest, TheModelTurnsWithADragAndGoesBackWhenReleased) {
 }
 
 TEST_F(GameWindowsTest, GuidesPointAtTheirButtons) {
-  UIMainController* menu = OpenMenu();
+  UiMainController* menu = OpenMenu();
   const std::vector<std::tuple<int, int, bool>> cases = {{1, 0, true}, {2, 0, true},  {3, 0, true}, {3, 4, true},
                                                          {5, 0, true}, {3, 1, false}, {6, 0, false}};
   for (const auto& [guide, step, masks] : cases) {
@@ -191,9 +191,9 @@ TEST_F(GameWindowsTest, BattleOpensWithABannerOfTheLevelsNameAndTipThatFadesByIt
     auto hud = std::make_shared<FakeHud>();
     hud->name = c.name;
     hud->tip = c.tip;
-    UIBattleController::SetPorts(hud);
+    UiBattleController::SetPorts(hud);
     auto* battle =
-        dynamic_cast<UIBattleController*>(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle));
+        dynamic_cast<UiBattleController*>(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle));
     ASSERT_NE(battle, nullptr);
     driver.RunFrames(1);
     const bool expected = c.name > 0 || c.tip > 0;
@@ -218,9 +218,9 @@ TEST_F(GameWindowsTest, BattleOpensWithABannerOfTheLevelsNameAndTipThatFadesByIt
 
 TEST_F(GameWindowsTest, StrengthBarSplitsItsWidthAmongTheSidesWithSoldiers) {
   auto hud = std::make_shared<FakeHud>();
-  UIBattleController::SetPorts(hud);
+  UiBattleController::SetPorts(hud);
   auto* battle =
-      dynamic_cast<UIBattleController*>(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle));
+      dynamic_cast<UiBattleController*>(ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle));
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(driver.ReadText("Panel_Battle/Text_LevelIndex"), LanguageHelper::GetLanguage(100020) + " 7");
   hud->points = {{1, 30}, {2, 10}};
@@ -232,13 +232,13 @@ TEST_F(GameWindowsTest, StrengthBarSplitsItsWidthAmongTheSidesWithSoldiers) {
   hud->points = {{1, 30}, {2, 0}};
   driver.RunFrames(1);
   EXPECT_FLOAT_EQ(battle->uiPointsDatas[1]->Width(), 520.0f);
-  EXPECT_FLOAT_EQ(battle->uiPointsDatas[2]->X(), UIBattleController::OffScreen);
+  EXPECT_FLOAT_EQ(battle->uiPointsDatas[2]->X(), UiBattleController::OffScreen);
 }
 
 TEST_F(GameWindowsTest, CameraButtonSwitchesViewsUnlessAChangeIsUnderWayAndTheFirstGameHidesPause) {
   auto hud = std::make_shared<FakeHud>();
   hud->firstGameRunning = true;
-  UIBattleController::SetPorts(hud);
+  UiBattleController::SetPorts(hud);
   ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
   EXPECT_FALSE(hud->pauseShown) << "the first-game guide hides the pause button once the HUD is shown";
   ASSERT_TRUE(driver.Click("Panel_Battle/Btn_Cemera"));
@@ -266,7 +266,7 @@ public:
 TEST_F(GameWindowsTest, TowerWidgetShowsTheMaximumSignAndColoursItsExits) {
   ui().AddPackage(UiPackageEnum::Battle);
   auto widget = std::dynamic_pointer_cast<Com_BuildMegView>(
-      engine::UiPackage::CreateObjectFromURL(UIServices::BattleBuildMegExtension));
+      engine::UiPackage::CreateObjectFromURL(UiServices::BattleBuildMegExtension));
   ASSERT_NE(widget, nullptr) << "the Battle package builds its widget item as the view class";
   FakeTower tower;
   widget->InitData(tower);

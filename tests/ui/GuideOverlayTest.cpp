@@ -19,10 +19,10 @@
 #include "src/player/PlayerLifecycle.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIHandBookController.h"
-#include "src/ui/UIMainController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiHandBookController.h"
+#include "src/ui/UiMainController.h"
+#include "src/ui/UiServices.h"
 #include "tests/support/TestContext.h"
 
 #include <algorithm>
@@ -53,23 +53,23 @@ protected:
     const auto& codes = engine::Service<BattleServices>().PauseCode;
     return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
-  static UIGuideController* Overlay() {
-    UIGuideController* overlay = nullptr;
-    engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
+  static UiGuideController* Overlay() {
+    UiGuideController* overlay = nullptr;
+    engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Guide, overlay);
     return overlay;
   }
   // The node a finger at this root point would touch.
   static engine::UiNode* Under(glm::vec2 point) { return engine::UiRoot::Instance().HitTest(point); }
   static bool Blocked(glm::vec2 point) {
     engine::UiNode* hit = Under(point);
-    UIGuideController* overlay = Overlay();
+    UiGuideController* overlay = Overlay();
     return overlay != nullptr && hit != nullptr &&
            (hit == overlay->maskLayer.get() || hit == static_cast<engine::UiNode*>(overlay->Obstruct));
   }
   // Waits for the guided help book at `page` and presses its OK once it appears.
   void CloseGuidedHelpBook(int page) {
     ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook", 30.0f));
-    auto* book = engine::Service<UIServices>().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
+    auto* book = engine::Service<UiServices>().GetWindow<UiHandBookController>(UiEnum::Panel_HandBook);
     EXPECT_EQ(book->useIndex.x, page);
     EXPECT_TRUE(book->isGuidance);
     EXPECT_FALSE(engine::UiAutomation::IsShown("Panel_HandBook/Btn_OK")) << "OK waits a second in a tutorial";
@@ -77,11 +77,11 @@ protected:
     ASSERT_TRUE(driver.Click("Panel_HandBook/Btn_OK"));
     // The next step may open the book again at once, at its next page.
     ASSERT_TRUE(driver.WaitUntil([book, page] {
-      return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
+      return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_HandBook) || book->useIndex.x != page;
     }));
   }
   // Whether the tip bubble covers a point of the way the hand's picture travels.
-  static bool TipOnHandsWay(const UIGuideController& overlay) {
+  static bool TipOnHandsWay(const UiGuideController& overlay) {
     if (!overlay.Com_Tip->Visible()) return false;
     const glm::vec2 tipLow = overlay.Com_Tip->XY();
     const glm::vec2 tipHigh = tipLow + overlay.Com_Tip->Size();
@@ -116,7 +116,7 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   // Help page 0, then the hand from tower 2 to tower 5 with the battle held.
   CloseGuidedHelpBook(0);
   ASSERT_TRUE(AtStep(3));
-  UIGuideController* overlay = Overlay();
+  UiGuideController* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->IsHandMoving());
   EXPECT_TRUE(Paused(GuideService::PauseCode));
@@ -143,7 +143,7 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   EXPECT_TRUE(Blocked(two)) << "the player watches while the soldiers march";
 
   // The capture opens help page 1; then the hand from 2 to 4.
-  ASSERT_TRUE(WaitInBattle([] { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_HandBook); }, 120));
+  ASSERT_TRUE(WaitInBattle([] { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_HandBook); }, 120));
   EXPECT_TRUE(AtStep(7));
   EXPECT_FALSE(Blocked(two)) << "the blocker goes with the capture";
   CloseGuidedHelpBook(1);
@@ -181,7 +181,7 @@ TEST_F(GuideOverlayTest, FirstRunPlaysTheFirstGameGuideThroughTheOverlay) {
   CloseGuidedHelpBook(7);
   EXPECT_TRUE(guide.IsGuideOver(GuideType::FirstGame));
   EXPECT_FALSE(guide.InGuide);
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide)) << "nothing of the overlay stays";
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Guide)) << "nothing of the overlay stays";
 }
 
 TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButton) {
@@ -196,7 +196,7 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   driver.RunFrames(40);
   EXPECT_TRUE(engine::Service<GuideService>().IsInGuide(GuideType::Intensify, 5)) << "resumed at the saved step";
-  UIGuideController* overlay = Overlay();
+  UiGuideController* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_TRUE(overlay->IsMasking());
   const engine::UiNode* start = engine::UiAutomation::Find("Panel_Main/Btn_Start");
@@ -209,7 +209,7 @@ TEST_F(GuideOverlayTest, RestartResumesTheGuideAtItsSavedStepAndMasksTheMenuButt
 
   ASSERT_TRUE(driver.Click("Panel_Main/Btn_Start"));
   EXPECT_TRUE(engine::Service<GuideService>().IsGuideOver(GuideType::Intensify));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Guide));
   EXPECT_TRUE(WaitInBattle([] { return engine::Service<BattleServices>().IsInScene(GameType::Battle); }, 30));
 }
 
@@ -241,9 +241,9 @@ TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButtonOrText
   for (const char* path : {"Panel_Main/Btn_Start", "Panel_Main/Btn_PowerUp", "Panel_Main/Btn_Clothes"}) {
     engine::UiNode* button = engine::UiAutomation::Find(path);
     ASSERT_NE(button, nullptr) << path;
-    ASSERT_TRUE(UIGuideController::ShowTapMask(button, UIGuideController::MaskBox)) << path;
+    ASSERT_TRUE(UiGuideController::ShowTapMask(button, UiGuideController::MaskBox)) << path;
     driver.RunFrames(30);
-    UIGuideController* overlay = Overlay();
+    UiGuideController* overlay = Overlay();
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(overlay->Com_Tip->Visible()) << path;
     const glm::vec2 low = overlay->Com_Tip->LocalToGlobal({0.0f, 0.0f});
@@ -258,7 +258,7 @@ TEST_F(GuideOverlayTest, TapHintBesideAMaskedMenuButtonCoversNoOtherButtonOrText
       EXPECT_FALSE(overlaps) << "the hint beside " << path << " covers " << name;
     }
     overlay->HideMask();
-    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_Guide);
+    engine::Service<UiServices>().CloseWindow(UiEnum::Panel_Guide);
     driver.RunFrames(5);
   }
 }
@@ -317,13 +317,13 @@ TEST_F(GuideOverlayTest, SoldierKindsGuideShowsItsHelpPagesWhenTheFourthBattleBe
 TEST_F(GuideOverlayTest, MaskWaitsForATargetThatIsNotYetTouchable) {
   Boot();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
-  engine::UiNode* powerUp = UIGuideController::ResolveTarget("Panel_Main/Btn_PowerUp");
+  engine::UiNode* powerUp = UiGuideController::ResolveTarget("Panel_Main/Btn_PowerUp");
   ASSERT_NE(powerUp, nullptr);
   // As while the menu is still opening: the button is there but holds its touches.
   powerUp->SetTouchable(false);
   engine::LogCapture log;
-  EXPECT_FALSE(UIGuideController::ShowTapMask(powerUp, UIGuideController::MaskBox));
-  UIGuideController* overlay = Overlay();
+  EXPECT_FALSE(UiGuideController::ShowTapMask(powerUp, UiGuideController::MaskBox));
+  UiGuideController* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->IsWaitingForTarget());
   EXPECT_FALSE(overlay->IsMasking());
@@ -356,9 +356,9 @@ TEST_P(GuideLostTargetTest, MaskNeverLocksTheScreen) {
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   const LostTarget& lost = GetParam();
   engine::LogCapture log;
-  engine::UiNode* target = UIGuideController::ResolveTarget(lost.path);
+  engine::UiNode* target = UiGuideController::ResolveTarget(lost.path);
   if (target != nullptr && lost.hideBefore) target->SetVisible(false);
-  const bool shown = UIGuideController::ShowGuideMask(lost.path, UIGuideController::MaskBox);
+  const bool shown = UiGuideController::ShowGuideMask(lost.path, UiGuideController::MaskBox);
   if (lost.loseAfter) {
     ASSERT_TRUE(shown);
     driver.RunFrames(40);
@@ -369,8 +369,8 @@ TEST_P(GuideLostTargetTest, MaskNeverLocksTheScreen) {
     EXPECT_FALSE(shown);
   }
   // A hidden target is waited for a moment before the step gives up on it.
-  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Guide); },
-                               UIGuideController::PendingMaskSeconds + 1.0f))
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Guide); },
+                               UiGuideController::PendingMaskSeconds + 1.0f))
       << "the overlay is gone";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "guide mask target"));
   // The settings button still takes a touch.
@@ -386,7 +386,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, GuideLostTargetTest,
                                                       [](engine::UiNode& node) { node.SetVisible(false); }},
                                            LostTarget{"Untouchable", "Panel_Main/Btn_PowerUp", false,
                                                       [](engine::UiNode& node) { node.SetTouchable(false); }}),
-                         [](const ::testing::TestParamInfo<LostTarget>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LostTarget>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 }  // namespace
 }  // namespace siege::test

@@ -2,22 +2,20 @@
 // prompt drawn with GL into a hidden window, in English and Simplified
 // Chinese. The PNGs land in build/ for a look; the checks read the colours the
 // overlay puts around and inside its hole.
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
-#include "support/PngDecode.h"
+#include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -34,8 +32,7 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
     if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
-    platform->SetClearColor(0.92f, 0.85f, 0.66f);
-    platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
+    DrawWindowsOn(*platform);
     for (UiPackageEnum package : {UiPackageEnum::Public, UiPackageEnum::Main, UiPackageEnum::Battle}) {
       ui().AddPackage(package);
     }
@@ -46,29 +43,11 @@ protected:
     UiTest::TearDown();
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      platform->PollEvents();
-      engine::World::Current().Frame(1.0f / 60.0f, true);
-      platform->Present();
-    }
-  }
-  // Writes the frame as build/ui-<name>.png and hands back its pixels (empty without a decoder).
+  void Frames(int count) { DrawWindowFrames(*platform, count); }
+  // Writes the frame as ui-<name>.png and hands back its pixels (empty without a decoder).
   std::vector<uint8_t> Shoot(const std::string& name, int& width) {
-    Frames(2);
-    const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
-    std::filesystem::create_directories(shots);
-    const std::string path = shots + "/ui-" + name + ".png";
-    EXPECT_TRUE(platform->SaveScreenshot(path));
     int height = 0;
-    return DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
-  }
-  static glm::ivec3 At(const std::vector<uint8_t>& rgba, int width, glm::vec2 design) {
-    const float scale = static_cast<float>(width) / engine::UiDesignWidth;
-    const size_t i =
-        (static_cast<size_t>(design.y * scale) * static_cast<size_t>(width) + static_cast<size_t>(design.x * scale)) *
-        4;
-    return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return CaptureWindow(*platform, "ui-" + name, 2, width, height);
   }
   // Every text of the window lies inside its field.
   static void ExpectTextsFit(const engine::UiComponent& component, const std::string& where) {
@@ -92,7 +71,7 @@ protected:
 TEST_F(GuideScreenshotTest, MaskDarkensAroundTheButtonAndLeavesItBright) {
   ui().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   Frames(2);
-  ASSERT_TRUE(UIGuideController::ShowGuideMask("Panel_Main/Btn_PowerUp", UIGuideController::MaskBox, nullptr,
+  ASSERT_TRUE(UiGuideController::ShowGuideMask("Panel_Main/Btn_PowerUp", UiGuideController::MaskBox, nullptr,
                                                LanguageHelper::GetLanguage(100254)));
   Frames(40);
   int width = 0;
@@ -101,9 +80,9 @@ TEST_F(GuideScreenshotTest, MaskDarkensAroundTheButtonAndLeavesItBright) {
   const engine::UiNode* target = engine::UiAutomation::Find("Panel_Main/Btn_PowerUp");
   const glm::vec2 centre = engine::UiAutomation::CentreOf(*target);
   // The sand background at the top of the screen is dimmed; the button keeps its colours.
-  const glm::ivec3 dim = At(rgba, width, {375.0f, 700.0f});
+  const glm::ivec3 dim = ColourAtDesignPoint(rgba, width, {375.0f, 700.0f});
   EXPECT_LT(dim.r, 120) << "outside the hole is dark";
-  const glm::ivec3 bright = At(rgba, width, centre + glm::vec2(0.0f, -40.0f));
+  const glm::ivec3 bright = ColourAtDesignPoint(rgba, width, centre + glm::vec2(0.0f, -40.0f));
   EXPECT_GT(bright.r + bright.g + bright.b, dim.r + dim.g + dim.b + 60) << "inside the hole is not dimmed";
 }
 
@@ -117,10 +96,10 @@ public:
 };
 
 TEST_F(GuideScreenshotTest, HandDragsFromARoundHoleThatAloneTakesTouches) {
-  UIGuideController::SetPorts(std::make_shared<TopDownPorts>());
+  UiGuideController::SetPorts(std::make_shared<TopDownPorts>());
   // The hand belongs to a battle: without the battle window the overlay lets it go.
   ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle);
-  UIGuideController* overlay = UIGuideController::Open();
+  UiGuideController* overlay = UiGuideController::Open();
   ASSERT_NE(overlay, nullptr);
   overlay->ShowHand({200.0f, 0.0f, 1000.0f}, {560.0f, 0.0f, 420.0f});
   overlay->SetTip(LanguageHelper::GetLanguage(100252));
@@ -128,8 +107,8 @@ TEST_F(GuideScreenshotTest, HandDragsFromARoundHoleThatAloneTakesTouches) {
   int width = 0;
   const auto rgba = Shoot("guide-hand", width);
   if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
-  const glm::ivec3 hole = At(rgba, width, {200.0f + 70.0f, 1000.0f});
-  const glm::ivec3 dark = At(rgba, width, {600.0f, 1000.0f});
+  const glm::ivec3 hole = ColourAtDesignPoint(rgba, width, {200.0f + 70.0f, 1000.0f});
+  const glm::ivec3 dark = ColourAtDesignPoint(rgba, width, {600.0f, 1000.0f});
   EXPECT_GT(hole.r, dark.r + 60) << "the sand shows through the hole";
   EXPECT_EQ(engine::UiRoot::Instance().HitTest({600.0f, 1000.0f}), overlay->maskLayer.get());
   EXPECT_NE(engine::UiRoot::Instance().HitTest({200.0f + 70.0f, 1000.0f}), overlay->maskLayer.get());
@@ -164,7 +143,7 @@ TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
       {"handbook-7", UiEnum::Panel_HandBook, [this] { ui().OpenHandBook(7, false); }},
       {"evaluate", UiEnum::Panel_Evaluate,
        [this] {
-         auto* prompt = dynamic_cast<UIEvaluateController*>(
+         auto* prompt = dynamic_cast<UiEvaluateController*>(
              ui().OpenWindow(UiEnum::Panel_Evaluate, UiLayer::Low, UiPackageEnum::Public));
          ASSERT_NE(prompt, nullptr);
          prompt->SetEvaluateData(nullptr, LanguageHelper::GetLanguage(110029), LanguageHelper::GetLanguage(110030),
@@ -173,7 +152,7 @@ TEST_F(GuideScreenshotTest, WindowsInEnglishAndChineseKeepTheirTextsInside) {
   };
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     const std::string suffix = language == SystemLanguage::English ? "-en" : "-zh";
     for (const Shot& shot : shots) {
       shot.open();

@@ -1,19 +1,17 @@
 // The power-up window and the upgrade offer drawn with GL into a hidden
 // window, in English and in Simplified Chinese, written as PNGs under build/
 // and checked where the layout puts its colours.
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
-#include "support/PngDecode.h"
+#include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -50,7 +48,7 @@ protected:
     std::string why;
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
-    UIPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
+    UiPowerUpController::SetPorts(std::make_shared<ShowcasePorts>());
   }
   void TearDown() override {
     siege::test::FreshContext();
@@ -58,28 +56,10 @@ protected:
     UiTest::TearDown();
   }
 
-  // Draws a few frames and decodes the capture written to build/<name>.png.
+  // Draws a few frames and decodes the capture written as <name>.png.
   std::vector<uint8_t> Capture(const std::string& name, int& width, int& height) {
-    platform->SetClearColor(0.92f, 0.85f, 0.66f);
-    platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-    for (int i = 0; i < 30; ++i) {
-      platform->PollEvents();
-      engine::World::Current().Frame(1.0f / 60.0f, true);
-      platform->Present();
-    }
-    const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
-    std::filesystem::create_directories(shots);
-    const std::string path = shots + "/" + name + ".png";
-    EXPECT_TRUE(platform->SaveScreenshot(path));
-    return DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
-  }
-
-  static glm::ivec3 At(const std::vector<uint8_t>& rgba, int width, glm::vec2 design) {
-    const float scale = static_cast<float>(width) / engine::UiDesignWidth;
-    const size_t i =
-        (static_cast<size_t>(design.y * scale) * static_cast<size_t>(width) + static_cast<size_t>(design.x * scale)) *
-        4;
-    return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    DrawWindowsOn(*platform);
+    return CaptureWindow(*platform, name, 30, width, height);
   }
 
   void OpenBoth() {
@@ -95,7 +75,7 @@ TEST_F(PowerUpScreenshotTest, PowerUpPanelsShowAffordableGreenAndUnaffordableGre
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     SCOPED_TRACE(static_cast<int>(language));
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     OpenBoth();
     int width = 0;
     int height = 0;
@@ -103,14 +83,14 @@ TEST_F(PowerUpScreenshotTest, PowerUpPanelsShowAffordableGreenAndUnaffordableGre
     if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
     // Infantry (first card) can pay its 220: its buy button, left of the caption, is the accent
     // green. The list starts at (30, 330); cards are 390 high with 22 between.
-    const glm::ivec3 affordable = At(rgba, width, {187.0f, 330.0f + 282.0f + 60.0f});
+    const glm::ivec3 affordable = ColourAtDesignPoint(rgba, width, {187.0f, 330.0f + 282.0f + 60.0f});
     EXPECT_GT(affordable.g, 150);
     EXPECT_LT(affordable.r, 120);
     // Pikemen are at the top: their button is grey, neither green nor gold.
-    const glm::ivec3 top = At(rgba, width, {187.0f, 330.0f + 2.0f * 412.0f + 282.0f + 60.0f});
+    const glm::ivec3 top = ColourAtDesignPoint(rgba, width, {187.0f, 330.0f + 2.0f * 412.0f + 282.0f + 60.0f});
     EXPECT_LT(std::abs(top.r - top.g), 40);
     // The card's navy face between the name and the icon.
-    const glm::ivec3 card = At(rgba, width, {670.0f, 330.0f + 212.0f});
+    const glm::ivec3 card = ColourAtDesignPoint(rgba, width, {670.0f, 330.0f + 212.0f});
     EXPECT_LT(card.r, 90);
     ui().CloseWindow(UiEnum::Panel_PowerUp);
     RunFrames(2);
@@ -122,7 +102,7 @@ TEST_F(PowerUpScreenshotTest, UpgradeOfferIsADimmedModalWithTheGreenAdvertisemen
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     SCOPED_TRACE(static_cast<int>(language));
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     OpenBoth();
     ui().OpenWindow(UiEnum::Panel_Upgrades, UiLayer::Low, UiPackageEnum::Main, true, WindowAnimationType::Scale);
     int width = 0;
@@ -130,11 +110,11 @@ TEST_F(PowerUpScreenshotTest, UpgradeOfferIsADimmedModalWithTheGreenAdvertisemen
     const auto rgba = Capture(language == SystemLanguage::English ? "ui-upgrades" : "ui-upgrades-zh", width, height);
     if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
     // The advertisement button, right of its television icon.
-    const glm::ivec3 button = At(rgba, width, {585.0f, 1040.0f + 90.0f});
+    const glm::ivec3 button = ColourAtDesignPoint(rgba, width, {585.0f, 1040.0f + 90.0f});
     EXPECT_GT(button.g, 150);
     EXPECT_LT(button.r, 120);
     // Outside the dialog the modal layer darkens the power-up window.
-    const glm::ivec3 dimmed = At(rgba, width, {700.0f, 1390.0f});
+    const glm::ivec3 dimmed = ColourAtDesignPoint(rgba, width, {700.0f, 1390.0f});
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 150);
     ui().CloseWindow(UiEnum::Panel_Upgrades);
     ui().CloseWindow(UiEnum::Panel_PowerUp);

@@ -24,9 +24,9 @@
 #include "src/player/GuideService.h"
 #include "src/player/PlayerDataServices.h"
 #include "src/shell/AutoplayLauncher.h"
-#include "src/ui/UIPowerUpController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UIUpgradesController.h"
+#include "src/ui/UiPowerUpController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiUpgradesController.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@
 namespace siege::test {
 namespace {
 
-constexpr int Kinds = UIPowerUpController::SoldierKinds;
+constexpr int Kinds = UiPowerUpController::SoldierKinds;
 
 class PowerUpWindowsTest : public GameTest {
 protected:
@@ -47,11 +47,11 @@ protected:
     driver.RunFrames(5);
   }
 
-  UIPowerUpController* OpenFromMenu() {
+  UiPowerUpController* OpenFromMenu() {
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_PowerUp"));
     EXPECT_TRUE(driver.WaitForWindow("Panel_PowerUp"));
     driver.RunFrames(2);
-    return engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+    return engine::Service<UiServices>().GetWindow<UiPowerUpController>(UiEnum::Panel_PowerUp);
   }
 
   // The level row's offer replaced by [chance, levels] (the shipped rows offer it 30 % of the time).
@@ -92,7 +92,7 @@ protected:
 TEST_F(PowerUpWindowsTest, ShowsOnePanelPerKindInRoleOrderWithLevelFightValuePriceAndGold) {
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   data.AddRoleLevel(RoleType::Cavalry, 4);
-  UIPowerUpController* window = OpenFromMenu();
+  UiPowerUpController* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->Soldiers.size(), static_cast<size_t>(Kinds));
   const char* icons[] = {"ui://Main/bubingtu", "ui://Main/qibingtu", "ui://Main/maobingtu"};
@@ -105,7 +105,7 @@ TEST_F(PowerUpWindowsTest, ShowsOnePanelPerKindInRoleOrderWithLevelFightValuePri
     EXPECT_EQ(panel.Loader_Icon->Url(), icons[i]);
     EXPECT_EQ(panel.Text_Name->Text(), RoleServices::GetSoldierTypeName(kind));
     EXPECT_EQ(panel.Text_LevelValue->Text(), std::to_string(data.GetRoleCombineLevel(kind)));
-    EXPECT_EQ(panel.Text_FIghtValue->Text(), Short(FightAt(kind, level)));
+    EXPECT_EQ(panel.Text_FightValue->Text(), Short(FightAt(kind, level)));
     EXPECT_EQ(panel.Text_LevelUp->Text(), "+ 1");
     EXPECT_EQ(panel.Text_FightUp->Text(), "+ " + std::to_string(FightAt(kind, level + 1) - FightAt(kind, level)));
     EXPECT_EQ(panel.Btn_PowerUp->Title(), Short(Price(level)));
@@ -116,12 +116,12 @@ TEST_F(PowerUpWindowsTest, ShowsOnePanelPerKindInRoleOrderWithLevelFightValuePri
   EXPECT_EQ(window->Btn_Gold->Title(), Short(data.Gold.Value()));
 
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
   window = OpenFromMenu();
   // Under the top shade, beside the gold counter: nothing but the background takes the tap there.
   driver.Press({450.0f, 160.0f});
   driver.Release({450.0f, 160.0f});
-  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
       << "a tap on the background closes the window too";
 }
 
@@ -149,7 +149,7 @@ TEST_F(PowerUpWindowsTest, BuyingALevelSpendsGoldOnlyWhenAllowedAndEveryPriceRec
     const int price = level >= max ? 0 : Price(level);
     data.Gold.SetValue(price + c.goldOverPrice);
     const int gold = data.Gold.Value();
-    UIPowerUpController* window = OpenFromMenu();
+    UiPowerUpController* window = OpenFromMenu();
     SoldierCom& infantry = *window->Soldiers[0];
     EXPECT_EQ(infantry.Btn_PowerUp->Title(), Short(price));
     EXPECT_EQ(infantry.HintType->SelectedIndex(), c.goldOverPrice >= 0 && level < max ? 1 : 0);
@@ -179,14 +179,14 @@ TEST_F(PowerUpWindowsTest, BuyingALevelSpendsGoldOnlyWhenAllowedAndEveryPriceRec
       EXPECT_FALSE(engine::UiRoot::Instance().Touchable()) << "no touches until the gold offer comes";
       driver.RunFrames(40);
       EXPECT_TRUE(engine::UiRoot::Instance().Touchable());
-      ASSERT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward))
+      ASSERT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward))
           << "the gold offer follows the toast";
       ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
       ASSERT_TRUE(
-          driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+          driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
     }
     ASSERT_TRUE(driver.Click(*window->Btn_Close));
-    EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
+    EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }))
         << "the window stays usable";
     TearDown();
   }
@@ -197,15 +197,15 @@ TEST_F(PowerUpWindowsTest, OfferFollowsOnlyAPaidLevelOfTheOfferedKindAndTheAdver
   SetOffer(100, 3);
   data.Gold.SetValue(10000);
   ASSERT_EQ(data.CurUpGradesType.Value(), 0);
-  UIPowerUpController* window = OpenFromMenu();
+  UiPowerUpController* window = OpenFromMenu();
   ASSERT_TRUE(driver.Click(*window->Soldiers[1]->Btn_PowerUp));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "cavalry is not the offered kind";
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "cavalry is not the offered kind";
 
-  ASSERT_TRUE(driver.WaitUntil([] { return UIPowerUpController::Ports().IsHaveAd("Upgrades"); }, 8.0f));
+  ASSERT_TRUE(driver.WaitUntil([] { return UiPowerUpController::Ports().IsHaveAd("Upgrades"); }, 8.0f));
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
   driver.RunFrames(30);
-  auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+  auto* offer = engine::Service<UiServices>().GetWindow<UiUpgradesController>(UiEnum::Panel_Upgrades);
   EXPECT_TRUE(offer->IsModal());
   EXPECT_EQ(offer->type->SelectedIndex(), 0);
   EXPECT_EQ(offer->Text_UpgradesLv->Text(), "Lv+3");
@@ -217,43 +217,43 @@ TEST_F(PowerUpWindowsTest, OfferFollowsOnlyAPaidLevelOfTheOfferedKindAndTheAdver
   ASSERT_TRUE(driver.Click(*offer->Btn_AdGetReward));
   ASSERT_TRUE(driver.WaitUntil([] { return engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 16.0f));
   ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<engine::AdNetwork>().Overlay().Visible(); }, 7.0f));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 4) << "with the paid level the kind gained the advertised 3";
   EXPECT_EQ(window->Soldiers[0]->Text_LevelValue->Text(), "4") << "the power-up window refreshed";
-  EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 4);
+  EXPECT_EQ(data.UpgradesCount.Value().at(RoleType::Infantry), 4);
   EXPECT_EQ(data.CurUpGradesType.Value(), 1);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, taskRate + 1) << "the watched advertisement counts for the task";
 
   driver.RunFrames(30);
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "the offer moved on to cavalry";
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades)) << "the offer moved on to cavalry";
   ASSERT_TRUE(driver.Click(*window->Soldiers[1]->Btn_PowerUp));
-  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades));
+  EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades));
 }
 
 TEST_F(PowerUpWindowsTest, OfferWithoutAReadyAdvertisementCannotBeTakenAndClosesFreely) {
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   SetOffer(100, 3);
   data.Gold.SetValue(10000);
-  UIPowerUpController* window = OpenFromMenu();
-  ASSERT_FALSE(UIPowerUpController::Ports().IsHaveAd("Upgrades")) << "nothing is preloaded in the first seconds";
+  UiPowerUpController* window = OpenFromMenu();
+  ASSERT_FALSE(UiPowerUpController::Ports().IsHaveAd("Upgrades")) << "nothing is preloaded in the first seconds";
   ASSERT_TRUE(driver.Click(*window->Soldiers[0]->Btn_PowerUp));
   ASSERT_TRUE(driver.WaitForWindow("Panel_Upgrades"));
   driver.RunFrames(30);
-  auto* offer = engine::Service<UIServices>().GetWindow<UIUpgradesController>(UiEnum::Panel_Upgrades);
+  auto* offer = engine::Service<UiServices>().GetWindow<UiUpgradesController>(UiEnum::Panel_Upgrades);
   EXPECT_EQ(offer->ADMask->SelectedIndex(), 0);
   EXPECT_FALSE(offer->Btn_AdGetReward->Touchable());
   offer->OnClickBtn_AdGetReward();
   EXPECT_EQ(Toasts(), std::vector<std::string>{LanguageHelper::GetLanguage(100055)});
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 2);
-  ASSERT_TRUE(driver.WaitUntil([] { return UIPowerUpController::Ports().IsHaveAd("Upgrades"); }, 8.0f));
+  ASSERT_TRUE(driver.WaitUntil([] { return UiPowerUpController::Ports().IsHaveAd("Upgrades"); }, 8.0f));
   driver.RunFrames(65);
   EXPECT_EQ(offer->ADMask->SelectedIndex(), 1) << "the badge follows readiness once a second";
   EXPECT_TRUE(offer->Btn_AdGetReward->Touchable());
   ASSERT_TRUE(driver.Click(*offer->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Upgrades); }));
   EXPECT_EQ(data.GetRoleLevel(RoleType::Infantry), 2);
-  EXPECT_EQ(data.UpgreadesCount.Value().at(RoleType::Infantry), 5) << "an offer left untaken costs nothing";
+  EXPECT_EQ(data.UpgradesCount.Value().at(RoleType::Infantry), 5) << "an offer left untaken costs nothing";
   EXPECT_EQ(data.CurUpGradesType.Value(), 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(PowerUpWindowsTest, DefeatSendsThePlayerToThePowerUpWindowOnceTheMenuIsBa
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main", 10.0f));
   EXPECT_TRUE(driver.WaitForWindow("Panel_PowerUp", 2.0f)) << "the back-to-menu task opens it after the defeat";
   driver.RunFrames(120);
-  auto* window = engine::Service<UIServices>().GetWindow<UIPowerUpController>(UiEnum::Panel_PowerUp);
+  auto* window = engine::Service<UiServices>().GetWindow<UiPowerUpController>(UiEnum::Panel_PowerUp);
   ASSERT_NE(window, nullptr);
   const int gold = engine::Service<PlayerDataServices>().Gold.Value();
   ASSERT_TRUE(driver.Click(*window->Soldiers[2]->Btn_PowerUp));
@@ -303,24 +303,24 @@ public:
 
 TEST_F(PowerUpWindowsTest, IntensifyGuideIsToldOfTheFirstShowAndCloseAndPointsAtItsButtons) {
   auto ports = std::make_shared<GuidePorts>();
-  UIPowerUpController::SetPorts(ports);
-  UIPowerUpController* window = OpenFromMenu();
+  UiPowerUpController::SetPorts(ports);
+  UiPowerUpController* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);
   driver.RunFrames(2);
-  window->DoGuide(UIPowerUpController::GuideIntensify, 1);
-  window->DoGuide(UIPowerUpController::GuideIntensify, 3);
-  window->DoGuide(UIPowerUpController::GuideIntensify, 4);
+  window->DoGuide(UiPowerUpController::GuideIntensify, 1);
+  window->DoGuide(UiPowerUpController::GuideIntensify, 3);
+  window->DoGuide(UiPowerUpController::GuideIntensify, 4);
   window->DoGuide(1, 1);
   const std::vector<std::pair<engine::UiNode*, int>> masks = {
-      {window->Soldiers[0]->Btn_PowerUp, UIPowerUpController::MaskBox},
-      {window->Btn_Close, UIPowerUpController::MaskBox}};
+      {window->Soldiers[0]->Btn_PowerUp, UiPowerUpController::MaskBox},
+      {window->Btn_Close, UiPowerUpController::MaskBox}};
   EXPECT_EQ(ports->masks, masks);
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_PowerUp); }));
   OpenFromMenu();
   ASSERT_TRUE(driver.Click(*window->Btn_Close));
-  const std::vector<std::pair<int, int>> reports = {{UIPowerUpController::GuideIntensify, 2},
-                                                    {UIPowerUpController::GuideIntensify, 5}};
+  const std::vector<std::pair<int, int>> reports = {{UiPowerUpController::GuideIntensify, 2},
+                                                    {UiPowerUpController::GuideIntensify, 5}};
   EXPECT_EQ(ports->reports, reports) << "each report unhooks itself once the guide takes it";
 }
 

@@ -18,12 +18,13 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/GameController.h"
-#include "src/ui/UIFlyItemController.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UIMainController.h"
+#include "src/ui/UiFlyItemController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiMainController.h"
 #include "ui/UiTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,21 +87,22 @@ protected:
   void SetUp() override {
     UiTest::SetUp();
     ports = std::make_shared<FakeReward>();
-    UIGoldRewardController::SetPorts(ports);
+    UiGoldRewardController::SetPorts(ports);
   }
-  UIGoldRewardController* Open(int state, bool victory = false) {
+  UiGoldRewardController* Open(int state, bool victory = false) {
     ui().OpenGoldReward(state, victory, UiLayer::Low);
     Seconds(0.4f);
-    return ui().GetWindow<UIGoldRewardController>(UiEnum::Panel_GoldReward);
+    return ui().GetWindow<UiGoldRewardController>(UiEnum::Panel_GoldReward);
   }
   // Frames of a fixed step so that the game timers advance with them.
   void Seconds(float seconds) {
-    for (float t = 0; t < seconds; t += driver.frameTime) {
+    const int frames = static_cast<int>(std::ceil(seconds / driver.frameTime));
+    for (int i = 0; i < frames; ++i) {
       driver.RunFrames(1);
       engine::Service<TimerService>().Update();
     }
   }
-  static bool IsOpen() { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }
+  static bool IsOpen() { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }
   std::shared_ptr<FakeReward> ports;
 };
 
@@ -117,7 +119,7 @@ TEST_F(RewardWindowsTest, EachOfferShowsItsTitleGoldAndButtons) {
                                    {2, 100101, "80", false, true},
                                    {3, 100114, "300", false, true}};
   for (const Case& c : cases) {
-    UIGoldRewardController* window = Open(c.state);
+    UiGoldRewardController* window = Open(c.state);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_Title"), LanguageHelper::GetLanguage(c.title)) << c.state;
     EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_RewardNum"), c.gold) << c.state;
@@ -173,7 +175,7 @@ TEST_F(RewardWindowsTest, WithoutAnAdvertisementOrWithTodaysGoldUsedUpTheButtonE
   for (const Case& c : {Case{false, 5, 100055}, Case{true, 0, 100205}}) {
     ports->adReady = c.ready;
     ports->today = c.today;
-    UIGoldRewardController* window = Open(0);
+    UiGoldRewardController* window = Open(0);
     EXPECT_FALSE(window->Btn_AdGetReward->Touchable());
     EXPECT_EQ(window->ADMask->SelectedIndex(), 0) << "no badge";
     window->OnClickBtn_AdGetReward();
@@ -187,7 +189,7 @@ TEST_F(RewardWindowsTest, WithoutAnAdvertisementOrWithTodaysGoldUsedUpTheButtonE
 
 TEST_F(RewardWindowsTest, BadgeFollowsTheAdvertisementReadinessEverySecond) {
   ports->adReady = false;
-  UIGoldRewardController* window = Open(0);
+  UiGoldRewardController* window = Open(0);
   EXPECT_EQ(window->ADMask->SelectedIndex(), 0);
   ports->adReady = true;
   Seconds(1.1f);
@@ -213,10 +215,10 @@ TEST_F(RewardWindowsTest, SuperRewardAfterALossPaysAtOnceAndReportsTheFailedLeve
 TEST_F(RewardWindowsTest, SuperRewardAfterAWinHoldsTheBattleAndClosingPaysTheLevelOnly) {
   ports->victory = true;
   Open(1, true);
-  EXPECT_EQ(ports->pauses, std::vector<std::string>{"+UIGoldRewardController"});
+  EXPECT_EQ(ports->pauses, std::vector<std::string>{"+UiGoldRewardController"});
   EXPECT_TRUE(driver.IsShown("Panel_GoldReward/Banner"));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-  EXPECT_EQ(ports->pauses.back(), "-UIGoldRewardController");
+  EXPECT_EQ(ports->pauses.back(), "-UiGoldRewardController");
   ASSERT_EQ(ports->completed.size(), 1u);
   EXPECT_EQ(ports->completed[0], std::make_pair(true, 0)) << "no advertisement watched: the level's own gold";
   EXPECT_EQ(ports->gold, 0) << "the level flow pays it";
@@ -227,7 +229,7 @@ TEST_F(RewardWindowsTest, DailyGoldIsPaidWhenClaimedAndRunsTheMenuTasks) {
   Open(3);
   ui().CloseWindow(UiEnum::Panel_GoldReward);
   Seconds(0.5f);
-  UIGoldRewardController* window = Open(2);
+  UiGoldRewardController* window = Open(2);
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->OkHint, nullptr);
   EXPECT_EQ(window->OkHint->SelectedIndex(), 1) << "the claim shows as ready";
@@ -260,8 +262,8 @@ TEST_F(RewardWindowsTest, TaskRewardIsTakenOnlyWhenTheTaskIsDone) {
 
 class FlyItemTest : public UiTest {
 protected:
-  UIFlyItemController* OpenFly() {
-    return dynamic_cast<UIFlyItemController*>(
+  UiFlyItemController* OpenFly() {
+    return dynamic_cast<UiFlyItemController*>(
         ui().OpenWindow(UiEnum::Panel_FlyItem, UiLayer::High, UiPackageEnum::Public, false, WindowAnimationType::None));
   }
   void Step() {
@@ -269,7 +271,7 @@ protected:
     driver.RunFrames(1);
   }
   // Icons launched and not yet landed.
-  static int InAir(const UIFlyItemController& fly) {
+  static int InAir(const UiFlyItemController& fly) {
     int count = 0;
     for (const auto& item : fly.curList) count += item->State == 1 ? 1 : 0;
     return count;
@@ -277,7 +279,7 @@ protected:
 };
 
 TEST_F(FlyItemTest, SevenIconsLeaveOneFixedStepApartAndTheArrivalIsReportedOnce) {
-  UIFlyItemController* fly = OpenFly();
+  UiFlyItemController* fly = OpenFly();
   ASSERT_NE(fly, nullptr);
   int arrivals = 0;
   fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 7, [&] { ++arrivals; });
@@ -300,7 +302,7 @@ TEST_F(FlyItemTest, SevenIconsLeaveOneFixedStepApartAndTheArrivalIsReportedOnce)
 }
 
 TEST_F(FlyItemTest, AFlightStartedDuringAnotherJoinsItAndTheArrivalWaitsForEveryIcon) {
-  UIFlyItemController* fly = OpenFly();
+  UiFlyItemController* fly = OpenFly();
   int first = 0;
   int second = 0;
   fly->Fly({375, 974}, {100, 100}, "ui://Public/jinbi", {-70, 70}, 3, [&] { ++first; });
@@ -324,10 +326,10 @@ TEST_F(FlyItemTest, AFlightStartedDuringAnotherJoinsItAndTheArrivalWaitsForEvery
 // The player services' way to the menu's flying gold, as the window manager answers it.
 class MenuFlyWindows : public NullPlayerWindows {
 public:
-  bool IsMainMenuOpen() override { return engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Main); }
+  bool IsMainMenuOpen() override { return engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Main); }
   void ShowFlyItem() override {
-    UIMainController* menu = nullptr;
-    if (engine::Service<UIServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
+    UiMainController* menu = nullptr;
+    if (engine::Service<UiServices>().TryGetOpeningWindow(UiEnum::Panel_Main, menu)) menu->ShowFlyItem();
   }
 };
 
@@ -365,19 +367,19 @@ TEST_F(RewardGameTest, AdvertisementGoldFromTheMenuFliesToTheCounterAndCountsATa
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_AdGetReward"));
   engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
   ASSERT_TRUE(
-      driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
+      driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
   ASSERT_TRUE(driver.WaitForWindow("Panel_FlyItem", 2.0f)) << "the coins fly to the menu's counter";
   ASSERT_TRUE(
-      driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_FlyItem); }, 5.0f));
+      driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_FlyItem); }, 5.0f));
   driver.RunFrames(90);
 
   EXPECT_EQ(data.Gold.Value(), gold + offer);
   EXPECT_EQ(data.TodayGoldRewardCount.Value(), today - 1);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, rate + 1);
   EXPECT_EQ(driver.ReadText("Panel_Main/Btn_Gold"), std::to_string(gold + offer)) << "the menu shows the new gold";
-  EXPECT_TRUE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
+  EXPECT_TRUE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
 }
 
 TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysItsGoldOnTheWayBack) {
@@ -404,7 +406,7 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   }
   ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
   const auto& codes = engine::Service<BattleServices>().PauseCode;
-  EXPECT_NE(std::find(codes.begin(), codes.end(), UIGoldRewardController::PauseCode), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), UiGoldRewardController::PauseCode), codes.end());
   EXPECT_EQ(driver.ReadText("Panel_GoldReward/Text_RewardNum"), std::to_string(offer));
   ASSERT_TRUE(driver.WaitUntil(
       [] { return engine::UiAutomation::Find("Panel_GoldReward/Btn_AdGetReward")->Touchable(); }, 10.0f));
@@ -418,8 +420,8 @@ TEST_F(RewardGameTest, SuperRewardAfterAWinHoldsTheBattleAndTheWatchedOfferPaysI
   EXPECT_EQ(data.GetSuperReward(), 1);
   EXPECT_EQ(data.ADTaskSaveData.Value().CurRate, rate + 1);
   EXPECT_FALSE(engine::Service<BattleServices>().IsPause());
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Battle));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward));
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Battle));
 }
 
 }  // namespace

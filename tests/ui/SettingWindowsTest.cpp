@@ -16,11 +16,11 @@
 #include "src/player/PlayerLifecycle.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/PlayerWindows.h"
-#include "src/ui/UIEvaluateController.h"
-#include "src/ui/UIGuideController.h"
-#include "src/ui/UIHandBookController.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISettingController.h"
+#include "src/ui/UiEvaluateController.h"
+#include "src/ui/UiGuideController.h"
+#include "src/ui/UiHandBookController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSettingController.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
@@ -61,19 +61,19 @@ protected:
     engine::Time::Reset();
     Boot();
   }
-  UISettingController* OpenSettings() {
+  UiSettingController* OpenSettings() {
     EXPECT_TRUE(driver.WaitForWindow("Panel_Main"));
     EXPECT_TRUE(driver.Click("Panel_Main/Btn_Setting"));
     EXPECT_TRUE(driver.WaitForWindow("Panel_Setting"));
     driver.RunFrames(30);
-    return engine::Service<UIServices>().GetWindow<UISettingController>(UiEnum::Panel_Setting);
+    return engine::Service<UiServices>().GetWindow<UiSettingController>(UiEnum::Panel_Setting);
   }
   engine::UiAutomation driver;
 };
 
 TEST_F(SettingsTest, SwitchesAreKeptInTheSaveAcrossARestart) {
   Boot();
-  UISettingController* settings = OpenSettings();
+  UiSettingController* settings = OpenSettings();
   ASSERT_NE(settings, nullptr);
   AudioServices& audio = engine::Service<AudioServices>();
   ASSERT_FALSE(audio.IsBGMMute);
@@ -111,10 +111,10 @@ TEST_F(SettingsTest, GuideButtonClosesTheSettingsAndOpensTheHelpBookAtItsFirstPa
   ASSERT_NE(OpenSettings(), nullptr);
   ASSERT_TRUE(driver.Click("Panel_Setting/Btn_Guide"));
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook"));
-  auto* book = engine::Service<UIServices>().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook);
+  auto* book = engine::Service<UiServices>().GetWindow<UiHandBookController>(UiEnum::Panel_HandBook);
   EXPECT_EQ(book->useIndex.x, 0);
   EXPECT_FALSE(book->isGuidance);
-  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
 }
 
 // The area-weighted colour of a picture, scaled so its strongest channel is 1.
@@ -132,7 +132,7 @@ TEST_F(SettingsTest, HelpBookTowersAreTheBattlesTowersInTheirSidesColours) {
   Boot();
   ASSERT_TRUE(driver.WaitForWindow("Panel_Main"));
   // The capture page: the player's tower against an enemy's.
-  engine::Service<UIServices>().OpenHandBook(1, false);
+  engine::Service<UiServices>().OpenHandBook(1, false);
   ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook"));
   const BattleServices& battle = engine::Service<BattleServices>();
   struct Tower {
@@ -165,7 +165,7 @@ std::vector<std::string> ToastTexts() {
   for (const auto& child : engine::UiRoot::Instance().Children()) {
     auto* toast = dynamic_cast<engine::UiComponent*>(child.get());
     if (toast == nullptr || !toast->Visible()) continue;
-    if (engine::UiNode* text = toast->GetChild(UIServices::ToastText)) texts.push_back(text->Text());
+    if (engine::UiNode* text = toast->GetChild(UiServices::ToastText)) texts.push_back(text->Text());
   }
   return texts;
 }
@@ -177,13 +177,13 @@ TEST_F(SettingsTest, RateUsSaysWhetherTheStorePageOpenedAndButtonsWithoutAServic
     int answer;
   };
   for (const Case& rating :
-       {Case{true, UISettingController::RateOpenedText}, Case{false, UISettingController::RateFailedText}}) {
+       {Case{true, UiSettingController::RateOpenedText}, Case{false, UiSettingController::RateFailedText}}) {
     std::vector<std::string> launched;
     engine::OpenUrl::SetLauncher([&](const std::vector<std::string>& arguments) {
       launched = arguments;
       return rating.opens;
     });
-    UISettingController* settings = OpenSettings();
+    UiSettingController* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(driver.Click("Panel_Setting/Btn_RateUs"));
     driver.RunFrames(2);
@@ -198,7 +198,7 @@ TEST_F(SettingsTest, RateUsSaysWhetherTheStorePageOpenedAndButtonsWithoutAServic
     EXPECT_FLOAT_EQ(settings->Btn_RateUs->Alpha(), 1.0f);
     driver.RunFrames(90);
     ASSERT_TRUE(driver.Click("Panel_Setting/Btn_Close"));
-    ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
+    ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_Setting); }));
   }
   engine::OpenUrl::SetLauncher({});
 }
@@ -208,10 +208,10 @@ protected:
   void SetUp() override {
     UiTest::SetUp();
     ports = std::make_shared<RecordingGuidePorts>();
-    UIGuideController::SetPorts(ports);
+    UiGuideController::SetPorts(ports);
     ui().AddPackage(UiPackageEnum::Public);
   }
-  UIHandBookController* Book() { return ui().GetWindow<UIHandBookController>(UiEnum::Panel_HandBook); }
+  UiHandBookController* Book() { return ui().GetWindow<UiHandBookController>(UiEnum::Panel_HandBook); }
   std::shared_ptr<RecordingGuidePorts> ports;
 };
 
@@ -226,7 +226,7 @@ TEST_F(HandBookTest, OkTurnsThePagesInOrderAndClosesAfterTheLast) {
     ASSERT_TRUE(driver.WaitForWindow("Panel_HandBook"));
     std::vector<int> seen;
     while (ui().IsWindowOpen(UiEnum::Panel_HandBook) && seen.size() < 10) {
-      UIHandBookController* book = Book();
+      UiHandBookController* book = Book();
       seen.push_back(book->useIndex.x);
       EXPECT_EQ(book->ShowType->SelectedIndex(), book->useIndex.x);
       ASSERT_TRUE(driver.Click("Panel_HandBook/Btn_OK"));
@@ -235,7 +235,7 @@ TEST_F(HandBookTest, OkTurnsThePagesInOrderAndClosesAfterTheLast) {
     EXPECT_EQ(seen, run.pages) << "opened at page " << run.start;
     EXPECT_TRUE(ports->reports.empty()) << "outside a tutorial nothing is reported";
     ASSERT_FALSE(ports->pauses.empty());
-    EXPECT_EQ(ports->pauses.back(), std::make_pair(false, std::string(UIHandBookController::PauseCode)));
+    EXPECT_EQ(ports->pauses.back(), std::make_pair(false, std::string(UiHandBookController::PauseCode)));
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(HandBookTest, PagesShowTheirTextsTheTowerFactorsAndTheHandOnTheFirstTwo) 
   for (const Page& page : {Page{0, 100028, true}, Page{1, 100030, true}, Page{2, 100032, false}, Page{4, 100040, false},
                            Page{5, 100042, false}, Page{7, 100054, false}}) {
     ui().OpenHandBook(page.page, false);
-    UIHandBookController* book = Book();
+    UiHandBookController* book = Book();
     EXPECT_EQ(book->Text_Title->Text(), LanguageHelper::GetLanguage(page.title)) << "page " << page.page;
     EXPECT_EQ(book->HandRuns(), page.hand) << "page " << page.page;
     EXPECT_EQ(book->ShowHandController->SelectedIndex(), page.hand ? 1 : 0);
@@ -297,7 +297,7 @@ TEST_F(HandBookTest, RatingPromptConfirmOpensTheRatingPageLocksTouchesForASecond
   ASSERT_TRUE(driver.Click("Panel_Evaluate/Btn_Goto"));
   EXPECT_EQ(ports->ratings, 1);
   EXPECT_FALSE(ui().IsWindowOpen(UiEnum::Panel_Evaluate));
-  const std::vector<std::pair<int, std::vector<int>>> expected = {{UIEvaluateController::GuideEvaluate, {1}}};
+  const std::vector<std::pair<int, std::vector<int>>> expected = {{UiEvaluateController::GuideEvaluate, {1}}};
   EXPECT_EQ(ports->reports, expected);
   EXPECT_FALSE(engine::UiRoot::Instance().Touchable()) << "the whole UI ignores touches";
   driver.RunFrames(30);

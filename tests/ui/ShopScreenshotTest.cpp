@@ -2,18 +2,16 @@
 // English and Simplified Chinese, written as PNGs beside the build and checked
 // where the palette puts the gold counter, the advertisement badge and the
 // claim button.
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIGoldRewardController.h"
-#include "src/ui/UISkinShopController.h"
+#include "src/ui/UiGoldRewardController.h"
+#include "src/ui/UiSkinShopController.h"
 #include "support/HiddenWindow.h"
-#include "support/PngDecode.h"
+#include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -77,10 +75,9 @@ protected:
     platform = OpenHiddenWindow(why);
     if (!platform) GTEST_SKIP() << "no GL on this machine: " << why;
     if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
-    platform->SetClearColor(0.92f, 0.85f, 0.66f);
-    platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-    UISkinShopController::SetPorts(std::make_shared<ShowcaseShop>());
-    UIGoldRewardController::SetPorts(std::make_shared<Offers>());
+    DrawWindowsOn(*platform);
+    UiSkinShopController::SetPorts(std::make_shared<ShowcaseShop>());
+    UiGoldRewardController::SetPorts(std::make_shared<Offers>());
     ui().AddPackage(UiPackageEnum::Public);
     ui().AddPackage(UiPackageEnum::Main);
   }
@@ -91,29 +88,12 @@ protected:
   }
   // Draws a few frames and writes them; the decoded pixels, empty without a decoder.
   std::vector<uint8_t> Shoot(const std::string& name, int& width) {
-    for (int i = 0; i < 30; ++i) {
-      platform->PollEvents();
-      engine::World::Current().Frame(1.0f / 60.0f, true);
-      platform->Present();
-    }
-    const std::string shots =
-        (std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build").string();
-    std::filesystem::create_directories(shots);
-    const std::string path = shots + "/ui-" + name + ".png";
-    EXPECT_TRUE(platform->SaveScreenshot(path));
     int height = 0;
-    return DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
-  }
-  static glm::ivec3 At(const std::vector<uint8_t>& rgba, int width, glm::vec2 design) {
-    const float scale = static_cast<float>(width) / engine::UiDesignWidth;
-    const size_t x = static_cast<size_t>(design.x * scale);
-    const size_t y = static_cast<size_t>(design.y * scale);
-    const size_t i = (y * static_cast<size_t>(width) + x) * 4;
-    return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return CaptureWindow(*platform, "ui-" + name, 30, width, height);
   }
   void UseLanguage(SystemLanguage language) {
     LanguageHelper::SetSystemLanguage(language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
   }
   std::unique_ptr<engine::SdlPlatform> platform;
 };
@@ -134,16 +114,16 @@ TEST_P(ShopScreenshotLanguageTest, ShopAndRewardWindowsDrawTheirGoldBadgeAndButt
   ui().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
   auto rgba = Shoot("skin-shop" + suffix, width);
   if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
-  const glm::ivec3 coin = At(rgba, width, {430.0f + 22.0f, 52.0f + 43.0f});
+  const glm::ivec3 coin = ColourAtDesignPoint(rgba, width, {430.0f + 22.0f, 52.0f + 43.0f});
   EXPECT_GT(coin.r, 200) << "the gold coin of the counter";
   EXPECT_GT(coin.g, 150);
   // The advertisement badge on the second item's button (locked, ready).
-  const glm::ivec3 badge = At(rgba, width, {30.0f + 474.0f + 170.0f, 942.0f + 194.0f + 14.0f + 2.0f});
+  const glm::ivec3 badge = ColourAtDesignPoint(rgba, width, {30.0f + 474.0f + 170.0f, 942.0f + 194.0f + 14.0f + 2.0f});
   EXPECT_GT(badge.r, 200);
   EXPECT_LT(badge.b, 120);
 
-  auto* shop = ui().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
-  shop->SetContentSelect(UISkinShopController::MapSlot);
+  auto* shop = ui().GetWindow<UiSkinShopController>(UiEnum::Panel_SkinShop);
+  shop->SetContentSelect(UiSkinShopController::MapSlot);
   Shoot("skin-shop-maps" + suffix, width);
   ui().OpenWindow(UiEnum::Panel_SkinAdd, UiLayer::Low, UiPackageEnum::Main);
   Shoot("skin-bonus" + suffix, width);
@@ -154,7 +134,7 @@ TEST_P(ShopScreenshotLanguageTest, ShopAndRewardWindowsDrawTheirGoldBadgeAndButt
     ui().OpenGoldReward(state, state == 1, UiLayer::Low);
     rgba = Shoot("gold-reward-" + std::to_string(state) + suffix, width);
     if (state == 0) {
-      const glm::ivec3 button = At(rgba, width, {145.0f + 230.0f, 1070.0f + 100.0f});
+      const glm::ivec3 button = ColourAtDesignPoint(rgba, width, {145.0f + 230.0f, 1070.0f + 100.0f});
       EXPECT_GT(button.b, 180) << "the blue advertisement button";
     }
     ui().CloseWindow(UiEnum::Panel_GoldReward);
@@ -165,7 +145,7 @@ TEST_P(ShopScreenshotLanguageTest, ShopAndRewardWindowsDrawTheirGoldBadgeAndButt
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenshotLanguageTest,
                          ::testing::Values(ShotCase{"en", SystemLanguage::English},
                                            ShotCase{"zh", SystemLanguage::ChineseSimplified}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace siege::test

@@ -23,8 +23,8 @@
 #include "src/settings/BuildSettings.h"
 #include "src/shell/AutoplayLauncher.h"
 #include "src/shell/SkinShopPorts.h"
-#include "src/ui/UIServices.h"
-#include "src/ui/UISkinShopController.h"
+#include "src/ui/UiServices.h"
+#include "src/ui/UiSkinShopController.h"
 #include "ui/UiTestSupport.h"
 
 #include <string>
@@ -56,13 +56,13 @@ protected:
     ASSERT_TRUE(driver.WaitUntil([] { return engine::UiRoot::Instance().Touchable(); }, 5.0f));
     ASSERT_TRUE(driver.Click("Panel_Main/Btn_Clothes"));
     ASSERT_TRUE(driver.WaitForWindow("Panel_SkinShop", 5.0f));
-    shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    shop = engine::Service<UiServices>().GetWindow<UiSkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
     driver.RunFrames(5);
   }
   // The shown item of a skin in the visible list (scrolled into view).
   engine::UiComponent* Item(int slot, int id) {
-    ISkinShopPorts& ports = UISkinShopController::Ports();
+    ISkinShopPorts& ports = UiSkinShopController::Ports();
     engine::UiList* list = shop->VisibleList();
     for (int index = 0; index < ports.GetSkimCount(slot); ++index) {
       if (ports.GetSkinConfig(slot, index).Id != id) continue;
@@ -85,7 +85,7 @@ protected:
     ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
     engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
     ASSERT_TRUE(
-        driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
+        driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); }, 5.0f));
     driver.RunFrames(10);
   }
   // Lets the cool-down of a skin run out and the shop notice it on its once-a-second update.
@@ -95,25 +95,25 @@ protected:
   }
 
   engine::UiAutomation driver;
-  UISkinShopController* shop = nullptr;
+  UiSkinShopController* shop = nullptr;
 };
 
 TEST_F(SkinShopWindowsTest, ReopenedShopDrawsItsTabsAndRowsInTheLanguageOfThatOpen) {
   Boot();
-  constexpr int slot = UISkinShopController::ClothesSlot;
-  const int first = UISkinShopController::Ports().GetSkinConfig(slot, 0).Id;
+  constexpr int slot = UiSkinShopController::ClothesSlot;
+  const int first = UiSkinShopController::Ports().GetSkinConfig(slot, 0).Id;
   for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::ChineseSimplified}) {
     LanguageHelper::SetSystemLanguage(language);
-    engine::Service<UIServices>().CloseWindow(UiEnum::Panel_SkinShop);
+    engine::Service<UiServices>().CloseWindow(UiEnum::Panel_SkinShop);
     driver.RunFrames(5);
-    engine::Service<UIServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
-    shop = engine::Service<UIServices>().GetWindow<UISkinShopController>(UiEnum::Panel_SkinShop);
+    engine::Service<UiServices>().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main);
+    shop = engine::Service<UiServices>().GetWindow<UiSkinShopController>(UiEnum::Panel_SkinShop);
     ASSERT_NE(shop, nullptr);
     driver.RunFrames(5);
     engine::UiComponent* item = Item(slot, first);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetChild("Text_Name")->Text(),
-              LanguageHelper::GetLanguage(UISkinShopController::Ports().GetSkinConfig(slot, 0).NameID));
+              LanguageHelper::GetLanguage(UiSkinShopController::Ports().GetSkinConfig(slot, 0).NameID));
     EXPECT_EQ(shop->ContentSelect->ItemAt(0)->Text(), LanguageHelper::GetLanguage(100200)) << "the outfits tab";
   }
   EXPECT_NE(LanguageHelper::GetLanguage(100200), "Outfits") << "the last open was in Chinese";
@@ -122,7 +122,7 @@ TEST_F(SkinShopWindowsTest, ReopenedShopDrawsItsTabsAndRowsInTheLanguageOfThatOp
 TEST_F(SkinShopWindowsTest, ThreeWatchedAdvertisementsUnlockAClothesSkinWithCoolDownsBetween) {
   Boot();
   OpenShop();
-  constexpr int slot = UISkinShopController::ClothesSlot;
+  constexpr int slot = UiSkinShopController::ClothesSlot;
   const int needed = engine::Service<GameConfigService>().GetSkinADCount(SkinType::Clothes);
   ASSERT_EQ(needed, 3);
   engine::UiComponent* item = Item(slot, RoyalGuard);
@@ -184,15 +184,15 @@ TEST_P(SkinShopLostAdTest, AnAdvertisementThatFailsOrTimesOutGrantsNothingAndLea
   const LostAdCase& c = GetParam();
   Boot(c.failure);
   // A show error only comes out on the show; a network that never fills needs a ready-looking button.
-  UISkinShopController::SetPorts(std::make_shared<AlwaysReadyShop>());
+  UiSkinShopController::SetPorts(std::make_shared<AlwaysReadyShop>());
   OpenShop();
-  engine::UiComponent* item = Item(UISkinShopController::ClothesSlot, RoyalGuard);
+  engine::UiComponent* item = Item(UiSkinShopController::ClothesSlot, RoyalGuard);
   ASSERT_NE(item, nullptr);
   const int rate = TaskRate();
   ASSERT_TRUE(driver.WaitUntil([item] { return item->GetChild("Btn_AD")->Touchable(); }, 10.0f));
   ASSERT_TRUE(driver.Click(*item->GetChild("Btn_AD")));
   engine::Service<engine::AdNetwork>().Overlay().FinishCountdown();
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); },
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_LoadingMask); },
                                c.waitSeconds));
   driver.RunFrames(10);
 
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkinShopLostAdTest,
                          ::testing::Values(LostAdCase{"ShowError", engine::AdNetworkFailureMode::ShowError, 5.0f, 0.0f},
                                            LostAdCase{"WaitTimesOut", engine::AdNetworkFailureMode::NoFill, 20.0f,
                                                       14.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SkinShopWindowsTest, TheSoldierWearsTheOutfitAnAdvertisementIsWatchedForUntilTheShopCloses) {
   Boot();
@@ -222,7 +222,7 @@ TEST_F(SkinShopWindowsTest, TheSoldierWearsTheOutfitAnAdvertisementIsWatchedForU
   };
   const std::string inUse = worn();
   OpenShop();
-  engine::UiComponent* item = Item(UISkinShopController::ClothesSlot, RoyalGuard);
+  engine::UiComponent* item = Item(UiSkinShopController::ClothesSlot, RoyalGuard);
   ASSERT_NE(item, nullptr);
   WatchFor(item);
   EXPECT_EQ(worn(), "Clothes_RoyalGuard") << "what the advertisement is for";
@@ -235,12 +235,12 @@ TEST_F(SkinShopWindowsTest, MapSkinsSellForGoldOnlyWhenThePlayerHasEnough) {
   Boot();
   OpenShop();
   ASSERT_TRUE(driver.Click(*shop->ContentSelect->ItemAt(1)));
-  EXPECT_EQ(shop->MySelectType, UISkinShopController::MapSlot);
+  EXPECT_EQ(shop->MySelectType, UiSkinShopController::MapSlot);
   EXPECT_FALSE(driver.IsShown("Panel_SkinShop/Btn_Help")) << "the map tab has no bonus help";
   PlayerDataServices& data = engine::Service<PlayerDataServices>();
   const int price = engine::Service<SkinServices>().GetMapExpend(AutumnValley);
   ASSERT_GT(price, data.Gold.Value());
-  engine::UiComponent* item = Item(UISkinShopController::MapSlot, AutumnValley);
+  engine::UiComponent* item = Item(UiSkinShopController::MapSlot, AutumnValley);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetChild("Text_Addition")->Text(), "") << "map skins strengthen no soldier kind";
   EXPECT_EQ(item->GetChild("Btn_Buy")->Text(), StringHelper::SetNumToKMB(std::to_string(price)));
@@ -269,7 +269,7 @@ TEST_F(SkinShopWindowsTest, ClickingTheSkinInUseTakesItOffButTheDefaultStaysOn) 
   Boot();
   for (int i = 0; i < 3; ++i) engine::Service<SkinServices>().SetADCount(SkinType::Clothes, RoyalGuard);
   OpenShop();
-  constexpr int slot = UISkinShopController::ClothesSlot;
+  constexpr int slot = UiSkinShopController::ClothesSlot;
   const int defaultId = engine::Service<SkinServices>().GetDefaultSkinID(SkinType::Clothes);
   engine::UiComponent* guard = Item(slot, RoyalGuard);
   ASSERT_TRUE(driver.Click(*guard));
@@ -302,7 +302,7 @@ TEST_F(SkinShopWindowsTest, BonusWindowCountsOwnedClothesAndTheLevelsPerKind) {
   EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Cavalry/Text_Number"), "(+0)");
   EXPECT_EQ(driver.ReadText("Panel_SkinAdd/Pikeman/Text_Name"), LanguageHelper::GetLanguage(100015));
   ASSERT_TRUE(driver.Click("Panel_SkinAdd/Btn_OK"));
-  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_SkinAdd); }));
+  EXPECT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_SkinAdd); }));
 }
 
 TEST_F(SkinShopWindowsTest, CloseGoesBackToTheMenuAndTheGoldButtonOffersAdvertisementGold) {
@@ -314,12 +314,12 @@ TEST_F(SkinShopWindowsTest, CloseGoesBackToTheMenuAndTheGoldButtonOffersAdvertis
   ASSERT_TRUE(driver.WaitForWindow("Panel_GoldReward"));
   driver.RunFrames(30);
   ASSERT_TRUE(driver.Click("Panel_GoldReward/Btn_Close"));
-  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
+  ASSERT_TRUE(driver.WaitUntil([] { return !engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_GoldReward); }));
 
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
   EXPECT_TRUE(driver.WaitForWindow("Panel_Main"));
-  EXPECT_FALSE(engine::Service<UIServices>().IsWindowOpen(UiEnum::Panel_SkinShop));
-  EXPECT_EQ(shop->MySelectType, UISkinShopController::NoSlot);
+  EXPECT_FALSE(engine::Service<UiServices>().IsWindowOpen(UiEnum::Panel_SkinShop));
+  EXPECT_EQ(shop->MySelectType, UiSkinShopController::NoSlot);
 }
 
 // The shop alone over recording ports: guides, the camera and the item states.
@@ -336,7 +336,7 @@ public:
   ShopSkinRow GetSkinConfig(int /*slot*/, int index) const override { return rows[static_cast<size_t>(index)]; }
   bool GetHaveAD(int /*slot*/, int id) const override { return id == 8; }
   bool IsNewSkin(int /*slot*/, int id) const override { return id == 9; }
-  bool HaveNewSkin(int slot) const override { return slot == UISkinShopController::ClothesSlot; }
+  bool HaveNewSkin(int slot) const override { return slot == UiSkinShopController::ClothesSlot; }
   bool SetCamera(int /*cameraType*/) override { return cameraAccepts; }
   bool IsHaveAd(const std::string& /*place*/) const override { return adReady; }
   bool IsGuideOver(int /*guideType*/) const override { return false; }
@@ -352,18 +352,18 @@ protected:
   void SetUp() override {
     UiTest::SetUp();
     ports = std::make_shared<GuidedShop>();
-    UISkinShopController::SetPorts(ports);
+    UiSkinShopController::SetPorts(ports);
     shop =
-        dynamic_cast<UISkinShopController*>(ui().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main));
+        dynamic_cast<UiSkinShopController*>(ui().OpenWindow(UiEnum::Panel_SkinShop, UiLayer::Low, UiPackageEnum::Main));
     driver.RunFrames(2);
   }
   std::shared_ptr<GuidedShop> ports;
-  UISkinShopController* shop = nullptr;
+  UiSkinShopController* shop = nullptr;
 };
 
 TEST_F(SkinShopAloneTest, TheGetSkinGuideMasksTheNewSkinThenTheCloseButtonAndHearsItsSteps) {
   ASSERT_NE(shop, nullptr);
-  EXPECT_EQ(ports->steps, std::vector<int>{UISkinShopController::GuideShownStep}) << "reported once shown";
+  EXPECT_EQ(ports->steps, std::vector<int>{UiSkinShopController::GuideShownStep}) << "reported once shown";
   EventServices::Broadcast<GuideType, int>(CustomEventType::DoGuide, GuideType::GetSkin, 6);
   ASSERT_EQ(ports->masks.size(), 1u);
   EXPECT_EQ(ports->masks[0], shop->VisibleList()->ItemAt(2)) << "the first skin with the new mark";
@@ -373,7 +373,7 @@ TEST_F(SkinShopAloneTest, TheGetSkinGuideMasksTheNewSkinThenTheCloseButtonAndHea
   EXPECT_EQ(ports->masks[1], shop->Btn_Close);
 
   ASSERT_TRUE(driver.Click(*shop->VisibleList()->ItemAt(2)));
-  EXPECT_EQ(ports->steps.back(), UISkinShopController::GuidePutOnStep);
+  EXPECT_EQ(ports->steps.back(), UiSkinShopController::GuidePutOnStep);
 }
 
 TEST_F(SkinShopAloneTest, TheShopStaysWhileTheCameraRefusesToMoveBack) {
@@ -381,7 +381,7 @@ TEST_F(SkinShopAloneTest, TheShopStaysWhileTheCameraRefusesToMoveBack) {
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
   driver.RunFrames(2);
   EXPECT_TRUE(ui().IsWindowOpen(UiEnum::Panel_SkinShop));
-  EXPECT_EQ(shop->MySelectType, UISkinShopController::ClothesSlot);
+  EXPECT_EQ(shop->MySelectType, UiSkinShopController::ClothesSlot);
   ports->cameraAccepts = true;
   ASSERT_TRUE(driver.Click("Panel_SkinShop/Btn_Close"));
   driver.RunFrames(2);
@@ -399,7 +399,7 @@ TEST_F(SkinShopAloneTest, TheAdvertisementBadgeFollowsReadinessAndAPressWithoutO
   auto meg = std::make_shared<ShowItemMeg>(*shop->FindItem(8));
   meg->InAD_CD = false;
   shop->Btn_ADDown(meg);
-  EXPECT_EQ(driver.ReadText("Com_TextTip/Text_Toast"), LanguageHelper::GetLanguage(UISkinShopController::NoAdToast));
+  EXPECT_EQ(driver.ReadText("Com_TextTip/Text_Toast"), LanguageHelper::GetLanguage(UiSkinShopController::NoAdToast));
 
   ports->adReady = true;
   for (int i = 0; i < 60; ++i) {

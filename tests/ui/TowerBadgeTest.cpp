@@ -45,8 +45,8 @@ TEST_F(TowerBadgeTest, SpecialTowersShowTheirHelpPageBadgeAndPlainTowersNone) {
   std::set<TowerGainType> seen;
   for (const auto& [id, tower] : engine::Service<BuildServices>().AllBuild()) {
     SCOPED_TRACE(::testing::Message() << "tower " << id);
-    ASSERT_NE(tower->myUIBuildMeg, nullptr);
-    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUIBuildMeg->View());
+    ASSERT_NE(tower->myUiBuildMeg, nullptr);
+    auto* view = dynamic_cast<UiBuildMegView*>(tower->myUiBuildMeg->View());
     ASSERT_NE(view, nullptr);
     const TowerGainType kind = tower->BuildData.TowerType;
     seen.insert(kind);

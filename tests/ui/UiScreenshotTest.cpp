@@ -1,20 +1,18 @@
 // The main menu drawn with GL into a hidden window, written as a PNG and checked
 // where the palette puts its colours.
 #include "engine/core/ServiceSet.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/ui/UiGraph.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSystem.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "support/HiddenWindow.h"
-#include "support/PngDecode.h"
+#include "support/WindowShots.h"
 #include "tests/support/TestContext.h"
 #include "ui/UiTestSupport.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -36,47 +34,29 @@ protected:
     UiTest::TearDown();
   }
 
-  // The colour at a design-space point of a 450-wide capture.
-  static glm::ivec3 At(const std::vector<uint8_t>& rgba, int width, glm::vec2 design) {
-    const float scale = static_cast<float>(width) / engine::UiDesignWidth;
-    const size_t x = static_cast<size_t>(design.x * scale);
-    const size_t y = static_cast<size_t>(design.y * scale);
-    const size_t i = (y * static_cast<size_t>(width) + x) * 4;
-    return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
-  }
-
   std::unique_ptr<engine::SdlPlatform> platform;
 };
 
 TEST_F(UiScreenshotTest, MainMenuShowsTheGreenStartAndTheNavyBottomBar) {
   if (!engine::PngWriter::Available()) GTEST_SKIP() << "no PNG encoder";
-  platform->SetClearColor(0.92f, 0.85f, 0.66f);
-  platform->SetRenderCallback([](int x, int y, int w, int h) { engine::UiSystem::DrawFrame(x, y, w, h); });
-  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
-  engine::Service<UIServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
-  for (int i = 0; i < 3; ++i) {
-    platform->PollEvents();
-    engine::World::Current().Frame(1.0f / 60.0f, true);
-    platform->Present();
-  }
-  const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
-  std::filesystem::create_directories(shots);
-  const std::string path = shots + "/ui-main-menu.png";
-  ASSERT_TRUE(platform->SaveScreenshot(path));
+  DrawWindowsOn(*platform);
+  engine::Service<UiServices>().AddPackage(UiPackageEnum::Public);
+  engine::Service<UiServices>().OpenWindow(UiEnum::Panel_Main, UiLayer::Low, UiPackageEnum::Main);
   int width = 0;
   int height = 0;
-  const auto rgba = DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
+  const auto rgba = CaptureWindow(*platform, "ui-main-menu", 3, width, height);
+  ASSERT_FALSE(HasFailure());
   if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
   // Inside the start button, above its title: the accent green.
-  const glm::ivec3 start = At(rgba, width, {170.0f, 1110.0f + 120.0f});
+  const glm::ivec3 start = ColourAtDesignPoint(rgba, width, {170.0f, 1110.0f + 120.0f});
   EXPECT_GT(start.g, 150);
   EXPECT_LT(start.r, 120);
   // The bottom bar between the two round buttons: deep navy over the sand clear colour.
-  const glm::ivec3 bar = At(rgba, width, {375.0f, 1560.0f});
+  const glm::ivec3 bar = ColourAtDesignPoint(rgba, width, {375.0f, 1560.0f});
   EXPECT_LT(bar.r, 90);
   EXPECT_LT(bar.b, 110);
   // The sand background shows where nothing is drawn.
-  const glm::ivec3 sand = At(rgba, width, {375.0f, 700.0f});
+  const glm::ivec3 sand = ColourAtDesignPoint(rgba, width, {375.0f, 700.0f});
   EXPECT_GT(sand.r, 200);
 }
 
@@ -94,18 +74,10 @@ TEST_F(UiScreenshotTest, StarShapeFillsItsFivePointsAndLeavesTheGapsBetweenThem)
   star->SetSize(Side, Side);
   star->SetXY(corner.x, corner.y);
   engine::UiRoot::Instance().AddChild(star);
-  for (int i = 0; i < 3; ++i) {
-    platform->PollEvents();
-    engine::World::Current().Frame(1.0f / 60.0f, true);
-    platform->Present();
-  }
-  const std::string shots = std::filesystem::path(SIEGELINE_TEST_DATA_DIR).parent_path().parent_path() / "build";
-  std::filesystem::create_directories(shots);
-  const std::string path = shots + "/ui-star.png";
-  ASSERT_TRUE(platform->SaveScreenshot(path));
   int width = 0;
   int height = 0;
-  const auto rgba = DecodePng(engine::FileSystem::ReadFile(path).value_or(""), width, height);
+  const auto rgba = CaptureWindow(*platform, "ui-star", 3, width, height);
+  ASSERT_FALSE(HasFailure());
   if (rgba.empty()) GTEST_SKIP() << "no PNG decoder";
   const glm::vec2 centre = corner + glm::vec2(Side * 0.5f);
   const float radius = Side * 0.5f;
@@ -114,7 +86,7 @@ TEST_F(UiScreenshotTest, StarShapeFillsItsFivePointsAndLeavesTheGapsBetweenThem)
     const float a = glm::radians(degrees);
     return centre + glm::vec2(std::sin(a), -std::cos(a)) * radius * along;
   };
-  auto filled = [&](glm::vec2 at) { return At(rgba, width, at).r < 128; };
+  auto filled = [&](glm::vec2 at) { return ColourAtDesignPoint(rgba, width, at).r < 128; };
   EXPECT_TRUE(filled(centre));
   for (float point : {0.0f, 72.0f, 144.0f, 216.0f, 288.0f}) {
     EXPECT_TRUE(filled(out(point, 0.85f))) << "the point at " << point << " degrees";

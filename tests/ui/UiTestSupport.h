@@ -12,7 +12,7 @@
 #include "src/config/LanguageHelper.h"
 #include "src/resources/ResourcesService.h"
 #include "src/shell/AssetTypes.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiServices.h"
 #include "support/GameTest.h"
 
 namespace siege::test {
@@ -28,14 +28,14 @@ protected:
     engine::Service<ConfigService>().PreLoad();
     LanguageHelper::SetDeviceLanguageSource([] { return SystemLanguage::English; });
     LanguageHelper::SetSystemLanguage(SystemLanguage::English);
-    UIServices::SetupFonts();
+    UiServices::SetupFonts();
   }
   void TearDown() override {
     engine::Input::Reset();
     GameTest::TearDown();
   }
 
-  UIServices& ui() { return engine::Service<UIServices>(); }
+  UiServices& ui() { return engine::Service<UiServices>(); }
   engine::UiAutomation driver;
 };
 

@@ -9,7 +9,7 @@
 #include "src/battle/LevelConfigCategory.h"
 #include "src/config/LanguageConfig.h"
 #include "src/config/StringHelper.h"
-#include "src/ui/UIBattleController.h"
+#include "src/ui/UiBattleController.h"
 #include "src/ui/UiWindowCatalog.h"
 #include "ui/UiTestSupport.h"
 
@@ -115,7 +115,7 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
   int checked = 0;
   for (const Column& column : Columns) {
     LanguageHelper::SetSystemLanguage(column.language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     for (const UiWindowEntry& entry : entries) {
       for (const UiWindowVariant& variant : entry.Variants) {
         const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
@@ -152,7 +152,7 @@ TEST_F(WindowFitTest, NoWindowShowsAnEnglishWordInChinese) {
   const std::set<std::string> marks = {"AD", "Lv", "SIEGELINE"};
   const std::regex word("[A-Za-z]{2,}");
   LanguageHelper::SetSystemLanguage(SystemLanguage::ChineseSimplified);
-  UIServices::ApplyLanguageFace();
+  UiServices::ApplyLanguageFace();
   for (const UiWindowEntry& entry : UiWindowCatalog::Openable()) {
     for (const UiWindowVariant& variant : entry.Variants) {
       const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
@@ -188,15 +188,15 @@ TEST_F(WindowFitTest, EveryLevelsIntroBannerFitsInEveryLanguage) {
       engine::FindService<ResourcesService>()->GetAsset<LevelConfigCategory>("LevelConfigCategory", "config");
   ASSERT_TRUE(designs);
   ASSERT_FALSE(designs->LevelConfigs.empty());
-  engine::Service<UIServices>().AddPackage(UiPackageEnum::Public);
-  auto* hud = dynamic_cast<UIBattleController*>(
+  engine::Service<UiServices>().AddPackage(UiPackageEnum::Public);
+  auto* hud = dynamic_cast<UiBattleController*>(
       ui().OpenWindow(UiEnum::Panel_Battle, UiLayer::Low, UiPackageEnum::Battle, false, WindowAnimationType::None));
   ASSERT_NE(hud, nullptr);
   ASSERT_NE(hud->Text_IntroName, nullptr);
   ASSERT_NE(hud->Text_IntroTip, nullptr);
   for (const Column& column : Columns) {
     LanguageHelper::SetSystemLanguage(column.language);
-    UIServices::ApplyLanguageFace();
+    UiServices::ApplyLanguageFace();
     for (const LevelConfig& level : designs->LevelConfigs) {
       hud->ShowLevelIntro(level.NameText, level.TipText);
       ASSERT_TRUE(Shown(*hud->Com_LevelIntro)) << level.LevelId;

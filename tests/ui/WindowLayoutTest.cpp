@@ -122,8 +122,8 @@ TEST_P(WindowLayoutTest, CloseButtonsAndTextsStandClearOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, WindowLayoutTest, ::testing::Values(glm::ivec2(450, 975), glm::ivec2(1080, 2340)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.x) + "x" + std::to_string(testCase.param.y);
                          });
 
 }  // namespace

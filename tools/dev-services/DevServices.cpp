@@ -94,8 +94,8 @@ std::string Get(const std::multimap<std::string, std::string>& form, const char*
 
 }  // namespace
 
-DevServices::DevServices(DevServicesOptions options)
-    : options(std::move(options)),
+DevServices::DevServices(DevServicesOptions serviceOptions)
+    : options(std::move(serviceOptions)),
       database(std::make_unique<CollectorDatabase>(this->options.Database)),
       signature(this->options.SignOffsets),
       server(std::make_unique<httplib::Server>()),

@@ -11,7 +11,7 @@ namespace devservices {
 
 class SignatureCheck {
 public:
-  explicit SignatureCheck(std::array<int, 3> offsets) : offsets(offsets) {}
+  explicit SignatureCheck(std::array<int, 3> offsetTable) : offsets(offsetTable) {}
 
   // The expected signature of `base` for an app name and a device time.
   std::string Expected(const std::string& base, const std::string& appName, const std::string& deviceTime) const;

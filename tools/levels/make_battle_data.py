@@ -64,8 +64,10 @@ def tuning():
     plain = {"StartActTime": 8, "ActWaitTime": 4, "AttackWeight": 1, "SelfAddWeight": 3}
     skills = ["IsLookAhead", "IsKnowCounters", "IsCutUnpaid", "IsGuardFalling", "IsGangUp"]
     presets = [dict(plain, **{skill: True for skill in skills[:count]}) for count in range(len(skills) + 1)]
-    # The checker's and autoplay's player bot: the best preset's decisions.
-    player_bot = dict(presets[-1])
+    # The level checker's strong player: the best preset's look-ahead, counters and ganging up, deciding every
+    # second and attacking first more often. Guarding and cutting made it wait out battles it led past the limit.
+    bot = dict(presets[-1], StartActTime=2, ActWaitTime=1, AttackWeight=5, SelfAddWeight=2, IsGuardFalling=False,
+               IsCutUnpaid=False)
     ad = {"ActivityTimeRate": 0.5, "FightValueRate": 1.5,
           "SkinADCount": {"Shield": 2, "Clothes": 3, "Weapon": 2, "Lance": 2, "Horse": 3, "OnHorseWeapon": 2},
           "SkinAD_CD": 30, "AutoGoldValue": 2, "GoldValue": 2, "SuperGoldValue": 5,
@@ -103,7 +105,7 @@ def tuning():
     write("gameconfig", "gameconfig.json", {"assets": [
         {"key": "GameContentValueConfig", "type": "GameContentValueConfig", "value": content},
         {"key": "GameAILevelConfig", "type": "GameAILevelConfig",
-         "value": {"PlayerAiDatas": presets, "PlayerBotAiData": player_bot}},
+         "value": {"PlayerAiDatas": presets, "PlayerBotAiData": bot}},
         {"key": "GamegGuideConfigs", "type": "GuideConfigs", "file": "GamegGuideConfigs.json"},
         {"key": "GameADConfig", "type": "GameADConfig", "value": ad},
         {"key": "GameGPUConfig", "type": "GameGPUConfig", "value": gpu},

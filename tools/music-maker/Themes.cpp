@@ -1,5 +1,6 @@
 #include "Themes.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace tools {
@@ -69,6 +70,42 @@ void Pad(Score& s, int channel, const Chord& c, double start, int velocity) {
   for (int tone : {0, Third(c), 7}) s.AddNote(channel, start, c.beats * 0.97, root + tone, velocity);
 }
 
+struct Part {
+  int channel;
+  int program;
+  int volume;
+  int pan;
+};
+
+// A 16-bar loop at the tempo, with its parts (the drums' program is 0).
+Score NewScore(int microsecondsPerBeat, std::initializer_list<Part> parts) {
+  Score s;
+  s.microsecondsPerBeat = microsecondsPerBeat;
+  s.loopBeats = Bars * BeatsPerBar;
+  for (const Part& p : parts) s.AddPart(p.channel, p.program, p.volume, p.pan);
+  return s;
+}
+
+// What plays under the melody on every chord: an arpeggio, the theme's bass (given the root an
+// octave down) and a held chord, in that order.
+struct Accompaniment {
+  int arpChannel;
+  std::vector<int> arpOffsets;
+  int arpVelocity;
+  double arpLegato;
+  int padChannel;
+  int padVelocity;
+};
+
+template <typename F>
+void Accompany(Score& s, const std::vector<Bar>& bars, const Accompaniment& a, F bass) {
+  ForEachChord(bars, [&](const Chord& c, double start) {
+    Arpeggio(s, a.arpChannel, c, start, a.arpOffsets, a.arpVelocity, a.arpLegato);
+    bass(c, start, Score::Pitch(c.root) - 12);
+    Pad(s, a.padChannel, c, start, a.padVelocity);
+  });
+}
+
 }  // namespace
 
 const std::vector<std::string>& Themes::Names() {
@@ -83,16 +120,14 @@ Score Themes::Make(const std::string& name) {
 }
 
 Score Themes::Menu() {
-  Score s;
-  s.microsecondsPerBeat = 600000;  // 100 beats a minute; a whole number of samples per beat at 44.1 kHz
-  s.loopBeats = Bars * BeatsPerBar;
   enum { Melody, Arp, Bass, Bell, Pads };
-  s.AddPart(Melody, Flute, 92, 70);
-  s.AddPart(Arp, Harp, 84, 44);
-  s.AddPart(Bass, PizzicatoStrings, 96, 64);
-  s.AddPart(Bell, Glockenspiel, 52, 84);
-  s.AddPart(Pads, Strings, 46, 64);
-  s.AddPart(Score::DrumChannel, 0, 58, 64);
+  // 100 beats a minute; a whole number of samples per beat at 44.1 kHz.
+  Score s = NewScore(600000, {{Melody, Flute, 92, 70},
+                              {Arp, Harp, 84, 44},
+                              {Bass, PizzicatoStrings, 96, 64},
+                              {Bell, Glockenspiel, 52, 84},
+                              {Pads, Strings, 46, 64},
+                              {Score::DrumChannel, 0, 58, 64}});
 
   const std::vector<Bar> bars = {
       {{"C4", false, 4}}, {{"A3", true, 4}},  {{"F3", false, 4}},
@@ -102,12 +137,9 @@ Score Themes::Menu() {
       {{"D3", true, 4}},  {{"G3", false, 4}}, {{"C4", false, 2}, {"F3", false, 2}},
       {{"G3", false, 4}},
   };
-  ForEachChord(bars, [&](const Chord& c, double start) {
-    Arpeggio(s, Arp, c, start, {0, 2, 3, 4, 5, 4, 3, 2}, 62, 1.6);
-    const int root = Score::Pitch(c.root) - 12;
+  Accompany(s, bars, {Arp, {0, 2, 3, 4, 5, 4, 3, 2}, 62, 1.6, Pads, 50}, [&](const Chord& c, double start, int root) {
     s.AddNote(Bass, start, 1.0, root, 88);
     if (c.beats >= 4) s.AddNote(Bass, start + 2, 1.0, root + 7, 76);
-    Pad(s, Pads, c, start, 50);
   });
 
   s.AddLine(Melody, 0,
@@ -130,16 +162,14 @@ Score Themes::Menu() {
 }
 
 Score Themes::Battle() {
-  Score s;
-  s.microsecondsPerBeat = 450000;  // 133 beats a minute; a whole number of samples per beat at 44.1 kHz
-  s.loopBeats = Bars * BeatsPerBar;
   enum { Melody, Ostinato, Bass, Timp, Horns };
-  s.AddPart(Melody, BrassSection, 100, 64);
-  s.AddPart(Ostinato, Strings, 80, 40);
-  s.AddPart(Bass, Cello, 92, 76);
-  s.AddPart(Timp, Timpani, 88, 64);
-  s.AddPart(Horns, FrenchHorn, 58, 88);
-  s.AddPart(Score::DrumChannel, 0, 76, 64);
+  // 133 beats a minute; a whole number of samples per beat at 44.1 kHz.
+  Score s = NewScore(450000, {{Melody, BrassSection, 100, 64},
+                              {Ostinato, Strings, 80, 40},
+                              {Bass, Cello, 92, 76},
+                              {Timp, Timpani, 88, 64},
+                              {Horns, FrenchHorn, 58, 88},
+                              {Score::DrumChannel, 0, 76, 64}});
 
   const std::vector<Bar> bars = {
       {{"D4", true, 4}},
@@ -159,14 +189,12 @@ Score Themes::Battle() {
       {{"Bb3", false, 2}, {"C4", false, 2}},
       {{"A3", false, 4}},
   };
-  ForEachChord(bars, [&](const Chord& c, double start) {
-    Arpeggio(s, Ostinato, c, start, {0, 3, 2, 3, 1, 3, 2, 3}, 70, 0.45);
-    const int root = Score::Pitch(c.root) - 12;
-    for (int e = 0; e < static_cast<int>(c.beats * 2); ++e) {
-      s.AddNote(Bass, start + e * 0.5, 0.3, root - (root > 50 ? 12 : 0), e % 2 == 0 ? 92 : 70);
-    }
-    Pad(s, Horns, c, start, 54);
-  });
+  Accompany(s, bars, {Ostinato, {0, 3, 2, 3, 1, 3, 2, 3}, 70, 0.45, Horns, 54},
+            [&](const Chord& c, double start, int root) {
+              for (int e = 0; e < static_cast<int>(c.beats * 2); ++e) {
+                s.AddNote(Bass, start + e * 0.5, 0.3, root - (root > 50 ? 12 : 0), e % 2 == 0 ? 92 : 70);
+              }
+            });
 
   s.AddLine(Melody, 0,
             "D5:1.5 A4:0.5 D5:1 F5:1 | E5:0.5 F5:0.5 E5:1 D5:1 A4:1 | Bb4:1.5 D5:0.5 F5:1 Bb5:1 |"

@@ -24,13 +24,14 @@
 #include "src/shell/GameContext.h"
 #include "src/shell/GameController.h"
 #include "src/shell/GameLauncher.h"
-#include "src/ui/UIBattleController.h"
-#include "src/ui/UIServices.h"
+#include "src/ui/UiBattleController.h"
+#include "src/ui/UiServices.h"
 #include "src/ui/UiWindowCatalog.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -70,8 +71,8 @@ const std::map<std::string, siege::SystemLanguage>& Languages() {
 
 class Shooter {
 public:
-  Shooter(engine::SdlPlatform& platform, std::string out, std::string size)
-      : platform(platform), out(std::move(out)), size(std::move(size)) {}
+  Shooter(engine::SdlPlatform& sdl, std::string outDir, std::string sizeName)
+      : platform(sdl), out(std::move(outDir)), size(std::move(sizeName)) {}
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -82,7 +83,8 @@ public:
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double waited = 0.0; waited < seconds; waited += FrameStep) {
+    const int frames = static_cast<int>(std::ceil(seconds / FrameStep));
+    for (int i = 0; i < frames; ++i) {
       if (done()) return true;
       Frames(1);
     }
@@ -90,7 +92,7 @@ public:
   }
 
   void CloseAll() {
-    siege::UIServices& ui = engine::Service<siege::UIServices>();
+    siege::UiServices& ui = engine::Service<siege::UiServices>();
     for (siege::UiEnum id : siege::AllUiEnums()) {
       if (ui.IsWindowOpen(id)) ui.CloseWindow(id);
     }
@@ -99,7 +101,7 @@ public:
 
   void SetLanguage(const std::string& code) {
     siege::LanguageHelper::SetSystemLanguage(Languages().at(code));
-    siege::UIServices::ApplyLanguageFace();
+    siege::UiServices::ApplyLanguageFace();
   }
 
   // Brings the view to a paused battle on the shot level; false when the battle does not start.
@@ -107,7 +109,7 @@ public:
     auto inBattle = [] { return engine::Service<siege::BattleServices>().IsInScene(siege::GameType::Battle); };
     if (inBattle()) return true;
     // Closing a result window leaves the battle: the camera flies back and the menu reopens first.
-    RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
+    RunUntil([] { return engine::Service<siege::UiServices>().IsWindowOpen(siege::UiEnum::Panel_Main); }, BattleLimit);
     CloseAll();
     // The battle windows are shown as a player past the tutorial sees them: no help page over them.
     engine::Service<siege::GuideService>().SkipAllGuides();
@@ -132,7 +134,7 @@ public:
 
   // The main menu open and taking touches, for a window that points at its buttons.
   bool OpenMainMenu() {
-    siege::UIServices& ui = engine::Service<siege::UIServices>();
+    siege::UiServices& ui = engine::Service<siege::UiServices>();
     ui.OpenWindow(siege::UiEnum::Panel_Main, siege::UiLayer::Low, siege::UiPackageEnum::Main, false,
                   siege::WindowAnimationType::None);
     // What the menu runs on opening (a flight, a reward) is not the window being shown.
@@ -160,18 +162,18 @@ public:
       std::cerr << "window-shots: the main menu did not open under " << siege::ToString(entry.Id) << "\n";
       return false;
     }
-    siege::BaseUi* window = engine::Service<siege::UIServices>().OpenWindow(
+    siege::BaseUi* window = engine::Service<siege::UiServices>().OpenWindow(
         entry.Id, entry.Layer, entry.Package, entry.Modal, siege::WindowAnimationType::None, variant.Values());
     Frames(1);
     // Shot after other battle windows hid it: the banner the battle opens with, shown again.
-    if (auto* hud = dynamic_cast<siege::UIBattleController*>(window)) hud->ShowLevelIntro();
+    if (auto* hud = dynamic_cast<siege::UiBattleController*>(window)) hud->ShowLevelIntro();
     if (window != nullptr && variant.Fill) variant.Fill(*window);
     Frames(variant.SettleFrames > 0 ? variant.SettleFrames : SettleFrames);
     std::string name = siege::ToString(entry.Id);
     if (!variant.Name.empty()) name += "-" + variant.Name;
     name += "-" + language + "-" + size + ".png";
     const std::string path = (std::filesystem::path(out) / name).string();
-    if (!engine::Service<siege::UIServices>().IsWindowOpen(entry.Id)) {
+    if (!engine::Service<siege::UiServices>().IsWindowOpen(entry.Id)) {
       std::cerr << "window-shots: " << name << ": the window did not open\n";
       return false;
     }
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
       std::cerr << "window-shots: the game did not start\n";
       return 2;
     }
-    shooter.RunUntil([] { return engine::Service<siege::UIServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
+    shooter.RunUntil([] { return engine::Service<siege::UiServices>().IsWindowOpen(siege::UiEnum::Panel_Main); },
                      StartLimit);
     // The advertisement buttons as a player sees them once the network has loaded, not greyed by its start-up.
     shooter.RunUntil([] { return engine::Service<siege::SDKHelper>().IsHaveAd(AdPlace); }, StartLimit);
