@@ -13,6 +13,7 @@
 #include "src/ui/UiWindowCatalog.h"
 #include "ui/UiTestSupport.h"
 
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -104,6 +105,29 @@ protected:
     }
     return problem.str();
   }
+
+  // Opens every catalogued window in each of its variants as the game fills it, hands `check` the
+  // window's name, its content and every text shown in it, and closes it again.
+  void ForEachShownText(
+      const std::vector<UiWindowEntry>& entries,
+      const std::function<void(const std::string&, const UiWindowEntry&, BaseUi&, engine::UiText&)>& check) {
+    for (const UiWindowEntry& entry : entries) {
+      for (const UiWindowVariant& variant : entry.Variants) {
+        const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
+        BaseUi* opened =
+            ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
+        ASSERT_NE(opened, nullptr) << window;
+        driver.RunFrames(1);
+        if (variant.Fill) variant.Fill(*opened);
+        driver.RunFrames(2);
+        std::vector<engine::UiText*> texts;
+        CollectTexts(*opened->ContentPane(), texts);
+        for (engine::UiText* text : texts) check(window, entry, *opened, *text);
+        ui().CloseWindow(entry.Id);
+        ASSERT_TRUE(driver.WaitUntil([&] { return !ui().IsWindowOpen(entry.Id); })) << window << " does not close";
+      }
+    }
+  }
 };
 
 TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
@@ -116,32 +140,19 @@ TEST_F(WindowFitTest, EveryTextOfEveryWindowFitsItsBoxInEveryLanguage) {
   for (const Column& column : Columns) {
     LanguageHelper::SetSystemLanguage(column.language);
     UiServices::ApplyLanguageFace();
-    for (const UiWindowEntry& entry : entries) {
-      for (const UiWindowVariant& variant : entry.Variants) {
-        const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
-        BaseUi* opened =
-            ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
-        ASSERT_NE(opened, nullptr) << window;
-        driver.RunFrames(1);
-        if (variant.Fill) variant.Fill(*opened);
-        driver.RunFrames(2);
-        std::vector<engine::UiText*> texts;
-        CollectTexts(*opened->ContentPane(), texts);
-        for (engine::UiText* text : texts) {
+    ForEachShownText(
+        entries, [&](const std::string& window, const UiWindowEntry& entry, BaseUi& opened, engine::UiText& text) {
           int id = 0;
-          if (!column.selectable && !text->data.empty() && StringHelper::TryParseInt(text->data, id)) {
-            if (auto row = engine::Service<ConfigService>().Get<LanguageConfig>(id)) text->SetText((*row).*column.text);
+          if (!column.selectable && !text.data.empty() && StringHelper::TryParseInt(text.data, id)) {
+            if (auto row = engine::Service<ConfigService>().Get<LanguageConfig>(id)) text.SetText((*row).*column.text);
           }
-          if (!Shown(*text)) continue;
+          if (!Shown(text)) return;
           ++checked;
-          const std::string problem = Problem(*text);
-          EXPECT_TRUE(problem.empty()) << window << " " << PathOf(*text, *opened->ContentPane(), ToString(entry.Id))
-                                       << " in " << column.name << ": \"" << text->PlainText() << "\": " << problem;
-        }
-        ui().CloseWindow(entry.Id);
-        ASSERT_TRUE(driver.WaitUntil([&] { return !ui().IsWindowOpen(entry.Id); })) << window << " does not close";
-      }
-    }
+          const std::string problem = Problem(text);
+          EXPECT_TRUE(problem.empty()) << window << " " << PathOf(text, *opened.ContentPane(), ToString(entry.Id))
+                                       << " in " << column.name << ": \"" << text.PlainText() << "\": " << problem;
+        });
+    if (HasFatalFailure()) return;
   }
   EXPECT_GT(checked, 0);
 }
@@ -153,29 +164,15 @@ TEST_F(WindowFitTest, NoWindowShowsAnEnglishWordInChinese) {
   const std::regex word("[A-Za-z]{2,}");
   LanguageHelper::SetSystemLanguage(SystemLanguage::ChineseSimplified);
   UiServices::ApplyLanguageFace();
-  for (const UiWindowEntry& entry : UiWindowCatalog::Openable()) {
-    for (const UiWindowVariant& variant : entry.Variants) {
-      const std::string window = ToString(entry.Id) + (variant.Name.empty() ? "" : " (" + variant.Name + ")");
-      BaseUi* opened =
-          ui().OpenWindow(entry.Id, entry.Layer, entry.Package, false, WindowAnimationType::None, variant.Values());
-      ASSERT_NE(opened, nullptr) << window;
-      driver.RunFrames(1);
-      if (variant.Fill) variant.Fill(*opened);
-      driver.RunFrames(2);
-      std::vector<engine::UiText*> texts;
-      CollectTexts(*opened->ContentPane(), texts);
-      for (engine::UiText* text : texts) {
-        if (!Shown(*text)) continue;
-        const std::string plain = text->PlainText();
-        for (auto it = std::sregex_iterator(plain.begin(), plain.end(), word); it != std::sregex_iterator(); ++it) {
-          EXPECT_TRUE(marks.count(it->str()) > 0)
-              << window << " " << PathOf(*text, *opened->ContentPane(), ToString(entry.Id)) << ": \"" << plain << "\"";
-        }
-      }
-      ui().CloseWindow(entry.Id);
-      ASSERT_TRUE(driver.WaitUntil([&] { return !ui().IsWindowOpen(entry.Id); })) << window << " does not close";
+  ForEachShownText(UiWindowCatalog::Openable(), [&](const std::string& window, const UiWindowEntry& entry,
+                                                    BaseUi& opened, engine::UiText& text) {
+    if (!Shown(text)) return;
+    const std::string plain = text.PlainText();
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), word); it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(marks.count(it->str()) > 0)
+          << window << " " << PathOf(text, *opened.ContentPane(), ToString(entry.Id)) << ": \"" << plain << "\"";
     }
-  }
+  });
 }
 
 // The battle's intro banner carries every level's name and tip; the catalog opens the battle window
